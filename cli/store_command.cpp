@@ -30,11 +30,7 @@ int runStore(const Args& args, Streams io) {
             io.err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
             return kExitUnusable;
         }
-        // As Calc does: the description joins the input, and only what stands
-        // before the first separator, without trailing spaces, is evaluated.
-        std::string text = word;
-        if (!description.empty()) text += " " + std::string(kDescSeparator) + " " + description;
-        const int32_t total = funcEvaluate(funcTrimRight(funcLeftOf(text, kDescSeparator)), table);
+        const int32_t total = funcEvaluate(evaluatedText(word, description), table);
         const std::string line = words.storeWord(word, description, total);
         words.save();
         if (!line.empty()) io.out << line << "\n";

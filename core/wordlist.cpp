@@ -25,6 +25,17 @@ std::string buildWordLine(std::string_view word, std::string_view description, i
     return formatValueField(value) + "=" + funcTrimNonPrintable(text);
 }
 
+std::string evaluatedText(std::string_view input, std::string_view description) {
+    std::string text(input);
+    if (!description.empty()) {
+        text += ' ';
+        text += kDescSeparator;
+        text += ' ';
+        text += description;
+    }
+    return funcTrimRight(funcLeftOf(text, kDescSeparator));
+}
+
 WordListLoad WordList::load(const std::string& file) {
     file_ = file;
     changed_ = false;

@@ -19,6 +19,11 @@ std::string formatValueField(int32_t value);
 // value is 0, which is never stored.
 std::string buildWordLine(std::string_view word, std::string_view description, int32_t value);
 
+// What Calc evaluates of an input and its description: the description joins
+// the input after " | ", and only what stands before the first separator,
+// without trailing spaces, is evaluated.
+std::string evaluatedText(std::string_view input, std::string_view description);
+
 enum class WordListLoad { Loaded, NoFile, Unreadable };
 
 // The active table's word list: its lines in memory, tied to one file.
