@@ -40,6 +40,14 @@ public:
     virtual QString openFile(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual QString saveFile(QWidget* parent, const FileDialogOptions& options) = 0;
 
+    // A one-line input box with a title, a prompt and the text it starts
+    // with; nothing when cancelled.
+    virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                             const QString& initial) = 0;
+
+    // A folder picker starting in startFolder; empty when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) = 0;
+
     // The chosen font, or nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
 

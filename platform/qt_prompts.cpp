@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -71,6 +72,18 @@ QString QtPrompts::saveFile(QWidget* parent, const FileDialogOptions& options) {
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
     return dialog->selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPrompts::inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                            const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString QtPrompts::chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(parent, title, startFolder);
 }
 
 std::optional<QFont> QtPrompts::chooseFont(QWidget* parent, const QFont& initial) {

@@ -15,6 +15,9 @@ public:
     Answer question(QWidget* parent, const QString& text) override;
     QString openFile(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFile(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& initial) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     void showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) override;
     int showModal(QDialog& dialog) override;

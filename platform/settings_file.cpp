@@ -44,11 +44,34 @@ std::string SettingsFile::read(const std::string& section, const std::string& ke
     return value ? std::string(value) : fallback;
 }
 
-void SettingsFile::write(const std::string& section, const std::string& key, const std::string& value) {
+SettingsFile::Values SettingsFile::readSection(const std::string& section) const {
     CSimpleIniA ini;
     configure(ini);
     loadInto(ini, path_);
-    ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    Values values;
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.c_str(), keys);
+    for (const auto& key : keys) {
+        const char* value = ini.GetValue(section.c_str(), key.pItem, "");
+        values.emplace(key.pItem, value);  // the first of repeated keys wins
+    }
+    return values;
+}
+
+void SettingsFile::write(const std::string& section, const std::string& key, const std::string& value) {
+    writeAll(section, {{key, value}});
+}
+
+void SettingsFile::writeAll(const std::string& section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+    CSimpleIniA ini;
+    configure(ini);
+    loadInto(ini, path_);
+    for (const auto& [key, value] : values) {
+        // Taken out and put back, so the keys stand in the order given.
+        ini.Delete(section.c_str(), key.c_str());
+        ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    }
     std::string bytes;
     if (ini.Save(bytes) < 0) throw FileError("Cannot create file " + path_);
     const std::filesystem::path folder = std::filesystem::path(path_).parent_path();

@@ -17,6 +17,8 @@ std::string toString(ScriptedPrompts::Kind kind) {
         case K::Question: return "question";
         case K::OpenFile: return "open file dialog";
         case K::SaveFile: return "save file dialog";
+        case K::Input: return "input box";
+        case K::Folder: return "folder picker";
         case K::Font: return "font dialog";
         case K::Find: return "find dialog";
         case K::Modal: return "modal window";
@@ -50,6 +52,19 @@ void ScriptedPrompts::expectOpenFile(const QString& chosen, const QString& filte
 void ScriptedPrompts::expectSaveFile(const QString& chosen, const QString& filter) {
     Expected e{Kind::SaveFile, filter};
     e.prefix = filter.isEmpty();
+    e.chosen = chosen;
+    expected_.push_back(std::move(e));
+}
+
+void ScriptedPrompts::expectInput(const QString& title, std::optional<QString> typed) {
+    Expected e{Kind::Input, title};
+    e.typed = std::move(typed);
+    expected_.push_back(std::move(e));
+}
+
+void ScriptedPrompts::expectFolder(const QString& chosen) {
+    Expected e{Kind::Folder, {}};
+    e.prefix = true;
     e.chosen = chosen;
     expected_.push_back(std::move(e));
 }
@@ -131,6 +146,20 @@ QString ScriptedPrompts::openFile(QWidget*, const FileDialogOptions& options) {
 QString ScriptedPrompts::saveFile(QWidget*, const FileDialogOptions& options) {
     lastFileOptions_ = options;
     const auto e = take(Kind::SaveFile, options.filter);
+    return e ? e->chosen : QString();
+}
+
+std::optional<QString> ScriptedPrompts::inputText(QWidget*, const QString& title, const QString& prompt,
+                                                  const QString& initial) {
+    lastInputPrompt_ = prompt;
+    lastInputInitial_ = initial;
+    const auto e = take(Kind::Input, title);
+    return e ? e->typed : std::nullopt;
+}
+
+QString ScriptedPrompts::chooseFolder(QWidget*, const QString&, const QString& startFolder) {
+    lastFolderStart_ = startFolder;
+    const auto e = take(Kind::Folder, {});
     return e ? e->chosen : QString();
 }
 

@@ -15,7 +15,7 @@ namespace numerel {
 // No / Cancel so that nothing waits for a user.
 class ScriptedPrompts : public Prompts {
 public:
-    enum class Kind { Information, Warning, Error, Question, OpenFile, SaveFile, Font, Find, Modal };
+    enum class Kind { Information, Warning, Error, Question, OpenFile, SaveFile, Input, Folder, Font, Find, Modal };
 
     struct Asked {
         Kind kind;
@@ -31,6 +31,10 @@ public:
     // chosen empty: the dialog is cancelled. filter, when given, must match.
     void expectOpenFile(const QString& chosen, const QString& filter = {});
     void expectSaveFile(const QString& chosen, const QString& filter = {});
+    // The input box with this title; chosen empty (nullopt): cancelled.
+    void expectInput(const QString& title, std::optional<QString> typed);
+    // The folder picker; chosen empty: cancelled.
+    void expectFolder(const QString& chosen);
     void expectFont(std::optional<QFont> chosen);
     void expectFind();
     // act runs while the dialog is up; if it leaves the dialog open, the
@@ -45,6 +49,10 @@ public:
     int beeps() const { return beeps_; }
     const FileDialogOptions& lastFileOptions() const { return lastFileOptions_; }
     const QFont& lastFontOffered() const { return lastFontOffered_; }
+    // What the last input box offered and where the last folder picker started.
+    const QString& lastInputPrompt() const { return lastInputPrompt_; }
+    const QString& lastInputInitial() const { return lastInputInitial_; }
+    const QString& lastFolderStart() const { return lastFolderStart_; }
     size_t pending() const { return expected_.size(); }
     // Fails the test for every planned prompt that never came.
     void expectAllAnswered();
@@ -55,6 +63,9 @@ public:
     Answer question(QWidget* parent, const QString& text) override;
     QString openFile(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFile(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& initial) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     void showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) override;
     int showModal(QDialog& dialog) override;
@@ -69,6 +80,7 @@ private:
         Answer answer = Answer::No;
         QString chosen;
         std::optional<QFont> font;
+        std::optional<QString> typed;
         std::function<void(QDialog&)> act;
     };
 
@@ -81,6 +93,9 @@ private:
     int beeps_ = 0;
     FileDialogOptions lastFileOptions_;
     QFont lastFontOffered_;
+    QString lastInputPrompt_;
+    QString lastInputInitial_;
+    QString lastFolderStart_;
     std::function<void(const QString&)> onFindNext_;
 };
 

@@ -1,0 +1,109 @@
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace numerel {
+
+namespace {
+
+// How often the windows are repainted while another program runs.
+constexpr int kRepaintIntervalMs = 50;
+
+struct Topic {
+    int number;
+    const char* page;
+};
+
+// One short page per subject the windows ask help for.
+constexpr Topic kTopics[] = {
+    {1, "calculator.html"},  {2, "maintenance.html"}, {3, "reports.html"},   {4, "options.html"},
+    {5, "systems.html"},     {6, "custom-keypad.html"}, {13, "about.html"}, {101, "file-menu.html"},
+    {102, "edit-menu.html"},
+};
+
+}  // namespace
+
+QString helpPageOf(int topic) {
+    for (const Topic& t : kTopics)
+        if (t.number == topic) return QString::fromLatin1(t.page);
+    return QStringLiteral("index.html");
+}
+
+ProgramRun runProgramAndWait(const QString& program, const QStringList& arguments) {
+    ProgramRun run;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        run.error = process.errorString();
+        return run;
+    }
+    run.started = true;
+    while (!process.waitForFinished(kRepaintIntervalMs))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (process.exitStatus() == QProcess::CrashExit) run.error = process.errorString();
+    run.exitCode = process.exitCode();
+    return run;
+}
+
+QtDesktop::~QtDesktop() { delete helpWindow_.data(); }
+
+ProgramRun QtDesktop::runAndWait(const QString& program, const QStringList& arguments) {
+    return runProgramAndWait(program, arguments);
+}
+
+bool QtDesktop::startDetached(const QStringList& programs) {
+    for (const QString& program : programs) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty() && QProcess::startDetached(found, {})) return true;
+    }
+    return false;
+}
+
+bool QtDesktop::openFolder(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+
+void QtDesktop::showHelp(QWidget* parent, int topic) {
+    if (!helpWindow_) {
+        auto* window = new QDialog(nullptr, Qt::Window);
+        window->setObjectName(QStringLiteral("HelpWindow"));
+        window->setWindowTitle(QStringLiteral("Numerel Help"));
+        window->resize(560, 480);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        helpBrowser_ = new QTextBrowser(window);
+        helpBrowser_->setObjectName(QStringLiteral("HelpBrowser"));
+        helpBrowser_->setOpenExternalLinks(false);
+        layout->addWidget(helpBrowser_);
+        helpWindow_ = window;
+    }
+    const QString page = QDir(helpFolder_).filePath(helpPageOf(topic));
+    if (QFileInfo::exists(page)) {
+        helpBrowser_->setSource(QUrl::fromLocalFile(page));
+    } else {
+        helpBrowser_->setHtml(QStringLiteral("<p>The help pages were not found in %1.</p>").arg(helpFolder_.toHtmlEscaped()));
+    }
+    if (parent && !helpWindow_->isVisible()) helpWindow_->move(parent->frameGeometry().topRight() + QPoint(8, 0));
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+QString QtDesktop::clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+void QtDesktop::setClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+}  // namespace numerel
