@@ -4,15 +4,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/fonts.h"
+
 namespace numerel {
 
 TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TAbout"));
     setWindowTitle(QStringLiteral("About Sivrano"));
     setFixedSize(237, 93);
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
+    const QFont font = fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13);
     setFont(font);
     setAutoFillBackground(true);
 

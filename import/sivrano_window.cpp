@@ -28,6 +28,7 @@
 #include "import/results.h"
 #include "import/zel.h"
 #include "platform/busy_cursor.h"
+#include "platform/fonts.h"
 #include "platform/prompts.h"
 
 namespace numerel {
@@ -67,14 +68,6 @@ FileDialogOptions openOptions(const QString& title, const QString& filter, const
     options.startFolder = QFileInfo(shown(fileInUse)).absolutePath();
     options.refuseReadOnly = true;
     return options;
-}
-
-QFont fontNamed(const QString& family, QFont::StyleHint hint, int pixels, bool bold = false) {
-    QFont font(family);
-    font.setStyleHint(hint);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 }  // namespace

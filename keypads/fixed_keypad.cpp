@@ -1,0 +1,136 @@
+#include "keypads/fixed_keypad.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+
+#include "platform/fonts.h"
+
+namespace numerel {
+
+namespace {
+
+QString shown(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The letter picture: black letters on a transparent ground, as large as
+// the picture's height allows.
+QPixmap letterPicture(const QString& letters, const FixedKeypadLayout& layout) {
+    QPixmap picture(layout.pictureWidth, layout.pictureHeight);
+    picture.fill(Qt::transparent);
+    QFont font = fontNamed(shown(layout.pictureFamily), QFont::SansSerif, layout.pictureHeight * 3 / 4);
+    // Shrink until the letters fit side by side.
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(letters) > layout.pictureWidth)
+        font.setPixelSize(font.pixelSize() - 1);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter, letters);
+    return picture;
+}
+
+// The key's frame takes this much on each side.
+constexpr int kKeyFrame = 2;
+
+// The caption font of a keypad: Arial at the designed height. Where the
+// installed stand-in for Arial is wider, so that a caption would not fit on
+// its key, a condensed face and then a smaller height are used, one font
+// for all keys of the keypad.
+QFont captionFont(const FixedKeypadLayout& layout) {
+    const int room = layout.keyWidth - 2 * kKeyFrame;
+    auto fits = [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        for (const FixedKeyDescription& key : layout.keys)
+            if (metrics.horizontalAdvance(shown(key.caption)) > room) return false;
+        return true;
+    };
+    QFont font = fontNamed(QStringLiteral("Arial"), QFont::SansSerif, layout.captionPixels);
+    if (fits(font)) return font;
+    font.setStretch(QFont::Condensed);
+    while (!fits(font) && font.pixelSize() > 8) font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// A key face: the letter picture with the caption right under it, the two
+// centred together on the key. The style draws the key itself, so pressed
+// and hovered keys look like any other button.
+class FixedKey : public QToolButton {
+public:
+    FixedKey(const FixedKeyDescription& key, const FixedKeypadLayout& layout, const QFont& font, QWidget* parent)
+        : QToolButton(parent) {
+        setObjectName(shown(key.name));
+        setText(shown(key.caption));
+        setIcon(QIcon(letterPicture(shown(key.picture), layout)));
+        setIconSize(QSize(layout.pictureWidth, layout.pictureHeight));
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        setFont(font);
+        // The keyboard stays with the calculator window.
+        setFocusPolicy(Qt::NoFocus);
+        const KeyPlace place = keyPlace(layout, key);
+        setGeometry(place.x, place.y, layout.keyWidth, layout.keyHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+        const QFontMetrics metrics(font());
+        const QSize picture = iconSize();
+        const int faceHeight = picture.height() + metrics.height();
+        int top = (height() - faceHeight) / 2;
+        if (isDown()) top += 1;
+        painter.drawPixmap((width() - picture.width()) / 2, top,
+                           icon().pixmap(picture, isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(QRect(0, top + picture.height(), width(), metrics.height()), Qt::AlignCenter, text());
+    }
+};
+
+}  // namespace
+
+FixedKeypad::FixedKeypad(const FixedKeypadLayout& layout, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), layout_(layout) {
+    setObjectName(shown(layout.name));
+    setWindowTitle(shown(layout.title));
+    setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13));
+    setFixedSize(layout.clientWidth, layout.clientHeight);
+    createKeys();
+}
+
+void FixedKeypad::createKeys() {
+    const QFont font = captionFont(layout_);
+    for (const FixedKeyDescription& description : layout_.keys) {
+        auto* key = new FixedKey(description, layout_, font, this);
+        connect(key, &QToolButton::clicked, this, [this, key] { ButtonClick(*key); });
+    }
+}
+
+void FixedKeypad::ButtonClick(const QAbstractButton& key) {
+    const QString caption = key.text();
+    emit keyPressed(QString::fromStdString(keyInsertion(layout_.rule, caption.toStdString())), caption);
+}
+
+void FixedKeypad::placeBelow(const QWidget& calculator) {
+    const QRect frame = calculator.frameGeometry();
+    move(frame.left(), frame.top() + frame.height() + 4);
+}
+
+void FixedKeypad::closeEvent(QCloseEvent* event) {
+    hide();
+    event->ignore();
+    emit closed();
+}
+
+TfrmPadHeb::TfrmPadHeb(QWidget* parent) : FixedKeypad(hebrewKeypadLayout(), parent) {}
+TfrmPadGreek::TfrmPadGreek(QWidget* parent) : FixedKeypad(greekKeypadLayout(), parent) {}
+TfrmPadEnoch::TfrmPadEnoch(QWidget* parent) : FixedKeypad(enochianKeypadLayout(), parent) {}
+
+}  // namespace numerel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "keypads/fixed_keypad_layouts.h"
+
+class QAbstractButton;
+
+namespace numerel {
+
+// A fixed keypad window built from its description: one key per letter, a
+// fixed-size tool window. It only reports what was pressed; the calculator
+// appends the text to its fields and makes itself active again.
+class FixedKeypad : public QWidget {
+    Q_OBJECT
+public:
+    // parent: the calculator window, which owns the keypad.
+    explicit FixedKeypad(const FixedKeypadLayout& layout, QWidget* parent = nullptr);
+
+    const FixedKeypadLayout& layout() const { return layout_; }
+    int helpTopic() const { return layout_.helpTopic; }
+
+    // Directly under the calculator window: same left edge, 4 pixels below
+    // its frame.
+    void placeBelow(const QWidget& calculator);
+
+signals:
+    // insertion: what goes at the end of the input; caption: the key's
+    // caption, which goes to the description.
+    void keyPressed(const QString& insertion, const QString& caption);
+    // The keypad was closed by the user and is now hidden.
+    void closed();
+
+protected:
+    // Closing only hides the keypad, so the calculator can show it again.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createKeys();
+    void ButtonClick(const QAbstractButton& key);
+
+    const FixedKeypadLayout& layout_;
+};
+
+class TfrmPadHeb : public FixedKeypad {
+    Q_OBJECT
+public:
+    explicit TfrmPadHeb(QWidget* parent = nullptr);
+};
+
+class TfrmPadGreek : public FixedKeypad {
+    Q_OBJECT
+public:
+    explicit TfrmPadGreek(QWidget* parent = nullptr);
+};
+
+class TfrmPadEnoch : public FixedKeypad {
+    Q_OBJECT
+public:
+    explicit TfrmPadEnoch(QWidget* parent = nullptr);
+};
+
+}  // namespace numerel

@@ -1,0 +1,111 @@
+// The evaluation decisions panel beside a stand-in calculator window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "windows/decisions_window.h"
+
+namespace numerel {
+namespace {
+
+class DecisionsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calculator.setGeometry(100, 80, 300, 200);
+        calculator.show();
+        calculator.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    }
+
+    QPlainTextEdit* memo() const {
+        auto* found = panel->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+
+    // Beside the calculator: 4 pixels right of its frame, same top, same
+    // outer height; the panel's own (client) width kept.
+    void expectDockedBeside(int width) const {
+        const QRect host = calculator.frameGeometry();
+        const QRect own = panel->frameGeometry();
+        EXPECT_EQ(own.left(), host.left() + host.width() + 4);
+        EXPECT_EQ(own.top(), host.top());
+        EXPECT_EQ(own.height(), host.height());
+        EXPECT_EQ(panel->width(), width);
+    }
+
+    bool calculatorActive() {
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == &calculator; }, 500);
+    }
+
+    QWidget calculator;
+    TZelD* panel = new TZelD(calculator);
+};
+
+TEST_F(DecisionsWindow, DocksBesideTheCalculatorWhenShownAndLeavesItActive) {
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Evaluation Decisions"));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Tool));
+    const int width = panel->width();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    expectDockedBeside(width);
+    EXPECT_TRUE(calculatorActive());
+
+    // Hidden, the calculator moves and grows; shown again, the panel follows.
+    panel->hide();
+    calculator.setGeometry(30, 20, 360, 260);
+    panel->show();
+    expectDockedBeside(width);
+}
+
+TEST_F(DecisionsWindow, FollowsTheCalculatorWhenDockedAfterAResize) {
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const int width = panel->width();
+    calculator.resize(420, 330);
+    EXPECT_NE(panel->frameGeometry().height(), calculator.frameGeometry().height());
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    panel->dock();
+    expectDockedBeside(width);
+    EXPECT_TRUE(calculatorActive());
+}
+
+TEST_F(DecisionsWindow, IsReadOnlyInToolTipColours) {
+    EXPECT_TRUE(memo()->isReadOnly());
+    EXPECT_EQ(memo()->palette().color(QPalette::Base), memo()->palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(memo()->palette().color(QPalette::Text), memo()->palette().color(QPalette::ToolTipText));
+    EXPECT_EQ(memo()->font().pixelSize(), 13);
+    const QFontMetrics metrics(memo()->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')))
+        << "the decisions are not in a fixed-pitch font";
+}
+
+TEST_F(DecisionsWindow, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
+    panel->appendDecisions({"b = 2", "a = 1"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("b = 2\na = 1\n"));
+    // Bytes that are not UTF-8 are shown as Latin-1.
+    panel->appendDecisions({"\xE9 = 5"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("b = 2\na = 1\n\n\u00E9 = 5\n"));
+
+    panel->clearDecisions();
+    EXPECT_EQ(memo()->toPlainText(), QString());
+    panel->appendDecisions({"h = 8"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("h = 8\n"));
+}
+
+TEST_F(DecisionsWindow, KeepsItsTextWhileHidden) {
+    panel->show();
+    panel->appendDecisions({"t = 100"});
+    panel->hide();
+    panel->show();
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("t = 100\n"));
+}
+
+}  // namespace
+}  // namespace numerel

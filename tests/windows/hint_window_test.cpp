@@ -1,0 +1,98 @@
+// The hint note under a stand-in calculator window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include "windows/hint_window.h"
+
+namespace numerel {
+namespace {
+
+class HintWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calculator.setGeometry(300, 60, 400, 250);
+        calculator.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    }
+
+    TfrmHint* open(const QString& text) {
+        auto* hint = new TfrmHint(calculator, text);
+        hint->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(hint));
+        return hint;
+    }
+
+    static QPlainTextEdit* memo(const TfrmHint* hint) {
+        auto* found = hint->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+
+    static int lineHeight(const TfrmHint* hint) { return QFontMetrics(memo(hint)->font()).height(); }
+
+    // The lines the note's own text area shows, after wrapping.
+    static int shownLines(const TfrmHint* hint) {
+        QApplication::processEvents();
+        return static_cast<int>(memo(hint)->document()->documentLayout()->documentSize().height());
+    }
+
+    QWidget calculator;
+};
+
+TEST_F(HintWindow, OneLineOpensTwoLinesTallUnderTheCalculator) {
+    TfrmHint* hint = open(QStringLiteral("Adds the word to the word list."));
+    EXPECT_TRUE(hint->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(hint->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(memo(hint)->isReadOnly());
+    EXPECT_EQ(memo(hint)->font().pixelSize(), 11);
+    EXPECT_EQ(memo(hint)->palette().color(QPalette::Base), memo(hint)->palette().color(QPalette::ToolTipBase));
+
+    const QRect host = calculator.frameGeometry();
+    EXPECT_EQ(hint->frameGeometry().top(), host.top() + host.height() + 4);
+    EXPECT_EQ(hint->frameGeometry().left(), 222);
+    EXPECT_EQ(hint->width(), 200);
+    EXPECT_EQ(shownLines(hint), 1);
+    EXPECT_EQ(hint->height(), 2 * lineHeight(hint));
+    delete hint;
+}
+
+TEST_F(HintWindow, LongTextWrapsToHalfTheCalculatorAndGrows) {
+    QString text;
+    for (int i = 0; i < 30; ++i) text += QStringLiteral("explanation ");
+    text += QStringLiteral("\nA second paragraph.");
+    TfrmHint* hint = open(text);
+    EXPECT_EQ(hint->width(), 200);
+    const int lines = shownLines(hint);
+    EXPECT_GT(lines, 4);
+    EXPECT_EQ(hint->height(), (lines + 1) * lineHeight(hint));
+    EXPECT_EQ(memo(hint)->verticalScrollBar()->maximum(), 0) << "part of the text is hidden";
+
+    // A wider calculator gives a wider note with fewer lines.
+    delete hint;
+    calculator.resize(800, 250);
+    hint = open(text);
+    EXPECT_EQ(hint->width(), 400);
+    const int wideLines = shownLines(hint);
+    EXPECT_LT(wideLines, lines);
+    EXPECT_EQ(hint->height(), (wideLines + 1) * lineHeight(hint));
+    delete hint;
+}
+
+TEST_F(HintWindow, ClickOnTheTextClosesAndDestroysIt) {
+    QPointer<TfrmHint> hint = open(QStringLiteral("Clears the running total."));
+    QPointer<TfrmHint> other = open(QStringLiteral("A second note."));
+    QTest::mouseClick(memo(hint)->viewport(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(hint.isNull());
+    ASSERT_FALSE(other.isNull()) << "each note closes on its own";
+    EXPECT_TRUE(other->isVisible());
+    delete other;
+}
+
+}  // namespace
+}  // namespace numerel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace numerel {
+
+// "Evaluation Decisions": a read-only panel docked to the right of the
+// calculator window, where the decision lines of each calculation are
+// written. It keeps its text while hidden.
+class TZelD : public QWidget {
+    Q_OBJECT
+public:
+    // The calculator window owns the panel and is the window it docks to.
+    // The panel is not shown here; showing it docks it.
+    explicit TZelD(QWidget& calculator);
+
+    // Beside the calculator window: same top and height (outer), 4 pixels
+    // right of its frame; the width stays. Then the calculator window is
+    // made active again so the keyboard stays with it. Called on every
+    // showing and by the calculator while the panel is visible and the
+    // calculator is resized.
+    void dock();
+
+    // The lines of one evaluation (bytes) and an empty line after them.
+    void appendDecisions(const std::vector<std::string>& lines);
+    void clearDecisions();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget& calculator_;
+    QPlainTextEdit* Memo1 = nullptr;
+};
+
+}  // namespace numerel

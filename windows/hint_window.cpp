@@ -1,0 +1,89 @@
+#include "windows/hint_window.h"
+
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include "platform/fonts.h"
+#include "windows/tool_tip_colours.h"
+
+namespace numerel {
+
+namespace {
+
+// The note's left edge, from the left of the screen.
+constexpr int kHintLeft = 222;
+
+}  // namespace
+
+TfrmHint::TfrmHint(QWidget& calculator, const QString& text)
+    : QWidget(&calculator, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      calculator_(calculator) {
+    setObjectName(QStringLiteral("TfrmHint"));
+    setWindowTitle(QStringLiteral("frmHint"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(fontNamed(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11));
+    resize(427, 273);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 11));
+    useToolTipColours(*Memo1);
+    Memo1->setPlainText(text);
+    // The note is sized to its text, however small that is.
+    Memo1->setMinimumSize(1, 1);
+    Memo1->viewport()->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+}
+
+int TfrmHint::wrappedLineCount(int clientWidth) const {
+    // The memo fills the note and has no frame: its text runs between the
+    // document's margins.
+    const qreal textWidth = clientWidth - 2 * Memo1->document()->documentMargin();
+    QTextOption option;
+    option.setWrapMode(Memo1->wordWrapMode());
+    int lines = 0;
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), Memo1->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+void TfrmHint::showEvent(QShowEvent* event) {
+    const QRect host = calculator_.frameGeometry();
+    const int clientWidth = calculator_.width() / 2;
+    const int lineHeight = QFontMetrics(Memo1->font()).height();
+    const int screenLeft = calculator_.screen() ? calculator_.screen()->geometry().left() : 0;
+    move(screenLeft + kHintLeft, host.top() + host.height() + 4);
+    resize(clientWidth, lineHeight * (wrappedLineCount(clientWidth) + 1));
+    QWidget::showEvent(event);
+}
+
+void TfrmHint::Memo1Click() { close(); }
+
+bool TfrmHint::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Memo1Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace numerel
