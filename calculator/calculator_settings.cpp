@@ -1,0 +1,179 @@
+#include "calculator/calculator_settings.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "core/lines.h"
+#include "core/paths.h"
+
+namespace numerel {
+
+namespace {
+
+// Values are texts of at most this many characters; longer ones are cut.
+constexpr size_t kMaxValueChars = 1023;
+
+// Bounds past which a stored number cannot be meant for this window.
+constexpr int kMaxWindowExtent = 16384;
+constexpr int kMaxFontPoints = 144;
+constexpr int kMinFontPoints = 4;
+constexpr int kMaxInputHeight = 2000;
+constexpr int kMinInputHeight = 8;
+
+using Values = std::map<std::string, std::string, LessNoCase>;
+
+std::optional<std::string> text(const Values& values, const char* key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second.substr(0, kMaxValueChars);
+}
+
+int integer(const Values& values, const char* key, int fallback, int low, int high) {
+    const auto value = text(values, key);
+    if (!value) return fallback;
+    const auto number = parseSettingsInteger(*value);
+    if (!number || *number < low || *number > high) return fallback;
+    return *number;
+}
+
+bool flag(const Values& values, const char* key, bool fallback) {
+    const auto value = text(values, key);
+    if (!value) return fallback;
+    const auto number = parseSettingsInteger(*value);
+    return number ? *number != 0 : fallback;
+}
+
+std::string textOr(const Values& values, const char* key, const std::string& fallback) {
+    const auto value = text(values, key);
+    return value ? *value : fallback;
+}
+
+bool isWritableFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+}  // namespace
+
+std::optional<int> parseSettingsInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const bool hex = text[0] == '$';
+    const char* begin = text.c_str() + (hex ? 1 : 0);
+    if (*begin == '\0' || *begin == ' ' || *begin == '+' || (hex && *begin == '-')) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, hex ? 16 : 10);
+    if (errno != 0 || *end != '\0') return std::nullopt;
+    if (hex) {
+        // "$FFFFFFFF" is -1, as a 32-bit pattern.
+        if (value < 0 || value > 0xFFFFFFFFLL) return std::nullopt;
+        return static_cast<int>(static_cast<unsigned int>(value));
+    }
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string defaultDataPath(const std::string& programFolder) { return joinPath(programFolder, "Data"); }
+
+SystemTablePaths defaultSystemTables(const std::string& dataPath) {
+    return {
+        joinPath(dataPath, "English/New Aeon English Qabala.tab"),
+        joinPath(dataPath, "Enochian/Enochian (Vantrel).tab"),
+        joinPath(dataPath, "Greek/Greek (Keypad).tab"),
+        joinPath(dataPath, "Hebrew/Hebrew (Keypad).tab"),
+        joinPath(dataPath, "Custom/Coptic (Custom Keypad).tab"),
+    };
+}
+
+CalculatorSettings readCalculatorSettings(const Values& values, const std::string& programFolder) {
+    CalculatorSettings s;
+    s.Top = integer(values, "Top", s.Top, -kMaxWindowExtent, kMaxWindowExtent);
+    s.Left = integer(values, "Left", s.Left, -kMaxWindowExtent, kMaxWindowExtent);
+    s.Width = integer(values, "Width", s.Width, 1, kMaxWindowExtent);
+    s.Height = integer(values, "Height", s.Height, 1, kMaxWindowExtent);
+    s.AddWordOnCalc = flag(values, "Add Word on Calc", s.AddWordOnCalc);
+    s.ShowTools = flag(values, "Show Tools", s.ShowTools);
+    s.ShowHints = flag(values, "Show Hints", s.ShowHints);
+    s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
+
+    const std::string dataPath = textOr(values, "Data Path", defaultDataPath(programFolder));
+    const SystemTablePaths defaults = defaultSystemTables(dataPath);
+    s.EnglishTable = textOr(values, "English Table", defaults.English);
+    s.EnochianTable = textOr(values, "Enochian Table", defaults.Enochian);
+    s.GreekTable = textOr(values, "Greek Table", defaults.Greek);
+    s.HebrewTable = textOr(values, "Hebrew Table", defaults.Hebrew);
+    s.CustomTable = textOr(values, "Custom Table", defaults.Custom);
+    s.LastTable = textOr(values, "Last Table", s.HebrewTable);
+    const auto version = text(values, "Version");
+    s.InputFontName = textOr(values, "Input Font Name", s.InputFontName);
+    if (s.InputFontName.empty()) s.InputFontName = "Arial";
+    s.InputFontSize = integer(values, "Input Font Size", s.InputFontSize, kMinFontPoints, kMaxFontPoints);
+    s.InputWindowSize = integer(values, "Input Window Size", s.InputWindowSize, kMinInputHeight, kMaxInputHeight);
+
+    s.NewVersion = !version || *version != kProgramVersion;
+    if (s.NewVersion) {
+        const CalculatorSettings fresh;
+        s.Top = fresh.Top;
+        s.Left = fresh.Left;
+        s.Width = fresh.Width;
+        s.Height = fresh.Height;
+        const SystemTablePaths shipped = defaultSystemTables(defaultDataPath(programFolder));
+        s.EnglishTable = shipped.English;
+        s.EnochianTable = shipped.Enochian;
+        s.GreekTable = shipped.Greek;
+        s.HebrewTable = shipped.Hebrew;
+        s.CustomTable = shipped.Custom;
+        s.LastTable = s.HebrewTable;
+        s.InputFontName = fresh.InputFontName;
+        s.InputFontSize = fresh.InputFontSize;
+    }
+    // The working folder at start is always the active table's folder.
+    s.DataPath = folderOf(s.LastTable);
+    return s;
+}
+
+std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const CalculatorSettings& s,
+                                                                           const std::string& dataPath) {
+    const auto flagText = [](bool on) { return std::string(on ? "1" : "0"); };
+    return {
+        {"Top", std::to_string(s.Top)},
+        {"Left", std::to_string(s.Left)},
+        {"Width", std::to_string(s.Width)},
+        {"Height", std::to_string(s.Height)},
+        {"Add Word on Calc", flagText(s.AddWordOnCalc)},
+        {"Show Hints", flagText(s.ShowHints)},
+        {"Show Tools", flagText(s.ShowTools)},
+        {"Sort Grids by Word", flagText(s.SortGridsByWord)},
+        {"English Table", s.EnglishTable},
+        {"Enochian Table", s.EnochianTable},
+        {"Hebrew Table", s.HebrewTable},
+        {"Greek Table", s.GreekTable},
+        {"Custom Table", s.CustomTable},
+        {"Last Table", s.LastTable},
+        {"Data Path", dataPath},
+        {"Version", kProgramVersion},
+        {"Input Font Name", s.InputFontName},
+        {"Input Font Size", std::to_string(s.InputFontSize)},
+        {"Input Window Size", std::to_string(s.InputWindowSize)},
+    };
+}
+
+SettingsLocation locateSettingsFile(const std::string& programFolder, const std::string& configPath) {
+    const std::string beside = joinPath(programFolder, kSettingsFileName);
+    const bool besideExists = fileExists(beside);
+    const bool besideWritable =
+        isWritableFolder(programFolder) || (besideExists && ::access(beside.c_str(), W_OK) == 0);
+    SettingsLocation location;
+    location.writePath = besideWritable ? beside : configPath;
+    // A file beside a program folder we cannot write to is read only until
+    // the user's own copy exists; from then on that copy is the newer one.
+    if (besideExists && (besideWritable || !fileExists(configPath))) {
+        location.readPath = beside;
+    } else {
+        location.readPath = configPath;
+    }
+    return location;
+}
+
+}  // namespace numerel

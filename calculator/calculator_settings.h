@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+
+namespace numerel {
+
+inline constexpr const char* kSettingsFileName = "Numerel.ini";
+inline constexpr const char* kSettingsSection = "Numerel";
+inline constexpr const char* kProgramVersion = "2.1b";
+
+// What the calculator keeps between runs in its settings file.
+struct CalculatorSettings {
+    int Top = 10;
+    int Left = 10;
+    int Width = 395;
+    int Height = 190;
+    bool AddWordOnCalc = false;
+    bool ShowTools = true;
+    bool ShowHints = true;
+    bool SortGridsByWord = false;
+    std::string DataPath;
+    std::string EnglishTable;
+    std::string EnochianTable;
+    std::string GreekTable;
+    std::string HebrewTable;
+    std::string CustomTable;
+    std::string LastTable;
+    std::string InputFontName = "Arial";
+    int InputFontSize = 12;
+    int InputWindowSize = 24;
+    // The file came from another version (or there was none): the window,
+    // the tables and the input font were reset, and the user is thanked.
+    bool NewVersion = false;
+};
+
+// The five system tables below a data folder, as shipped.
+struct SystemTablePaths {
+    std::string English, Enochian, Greek, Hebrew, Custom;
+};
+SystemTablePaths defaultSystemTables(const std::string& dataPath);
+
+// programFolder + "/Data".
+std::string defaultDataPath(const std::string& programFolder);
+
+// The settings from the keys of the file's section (keys without regard to
+// case). Missing keys and values that are not numbers, or numbers no window
+// could use, take their defaults.
+CalculatorSettings readCalculatorSettings(const std::map<std::string, std::string, LessNoCase>& values,
+                                          const std::string& programFolder);
+
+// The keys written at close, in their order.
+std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const CalculatorSettings& settings,
+                                                                           const std::string& dataPath);
+
+// An integer as settings files hold them: decimal, or "$" and hexadecimal,
+// within the 32-bit range. Nothing for anything else.
+std::optional<int> parseSettingsInteger(const std::string& text);
+
+// Where the settings file is read from and written to. Beside the program
+// when a file is there (or that folder is writable); otherwise the user's
+// configuration folder.
+struct SettingsLocation {
+    std::string readPath;
+    std::string writePath;
+};
+SettingsLocation locateSettingsFile(const std::string& programFolder, const std::string& configPath);
+
+}  // namespace numerel

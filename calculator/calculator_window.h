@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "calculator/calculator_settings.h"
+#include "core/table.h"
+#include "core/wordlist.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace numerel {
+
+class Desktop;
+class FileListBox;
+class Prompts;
+class TZelD;
+
+// The input field: one line of text to evaluate, where Enter presses Calc
+// instead of breaking the line.
+class InputField : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit InputField(QWidget* parent = nullptr);
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The systems, in the order the System menu lists them.
+enum class NumerelSystem { Enochian, Greek, Hebrew, Custom, English };
+
+// Numerel's main window, the calculator. It owns the program's state: the
+// loaded table, the active table's word list, the working folder, the five
+// system tables and the options; the other windows reach them through it.
+class TfrmNumerel : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder: where Data/, the help pages and sivrano are;
+    // configPath: the settings file in the user's configuration folder.
+    TfrmNumerel(Prompts& prompts, Desktop& desktop, std::string programFolder, std::string configPath,
+                QWidget* parent = nullptr);
+    ~TfrmNumerel() override;
+
+    // The decisions window is created after the calculator has been shown.
+    void setDecisionsWindow(TZelD* window) { ZelD = window; }
+    TZelD* decisionsWindow() const { return ZelD; }
+
+    // Operations the other windows call.
+    void procDisable();
+    void procEnable();
+    void PanelMsg(const QString& text);
+    void procLoadEvalTable();
+    // Writes the word list if it changed; a failure is reported with the
+    // file and the system's reason, the words stay in memory, and false
+    // comes back.
+    bool procSaveWordList();
+    void btnCCalculateClick();
+    void btnCAddWordClick();
+
+    // Commands, by their handlers' names.
+    void runSystem(NumerelSystem system);
+    void SelectTableClick(const std::string& fileName);
+    void setKeypadTable(NumerelSystem system);
+    void SpeedButton5Click();  // Change Folder
+    void Sivrano1Click();      // Advanced Import
+    void Calculator1Click();
+    void CharMap1Click();
+    void SpeedButton6Click();  // file manager
+    void Topics1Click();
+    void About1Click();
+    void btnShowEvalClick();
+    void BitBtn1Click();   // CE
+    void btbCClearClick();  // CA
+
+    // The shared state.
+    EvalTable Table;
+    std::string ActiveTable;
+    std::string LoadedTable;
+    WordList Words;
+    std::string DataPath;
+    std::string EnglishTable, EnochianTable, GreekTable, HebrewTable, CustomTable;
+    bool Busy = false;
+    bool AddWordOnCalc = false;
+    bool ShowHintsOption = true;
+    bool SortGridsByWord = false;
+    QString InputFontName = QStringLiteral("Arial");
+    int InputFontSize = 12;
+
+    const std::string& WordListFile() const { return Words.file(); }
+    const std::string& programFolder() const { return ProgramFolder; }
+    const std::string& settingsWritePath() const { return SettingsWrite; }
+    std::string& systemTable(NumerelSystem system);
+    // The keypad window of a system, once it was opened (none for English
+    // and, for now, Custom).
+    QWidget* keypadWindow(NumerelSystem system) const;
+    // Applies AddWordOnCalc, the tool bar and the input font to the window.
+    void applyOptions(bool showTools);
+    // The word total now shown and the running total.
+    int32_t wordTotal() const { return WordTotal; }
+    int32_t runningTotal() const { return RunningTotal; }
+
+    // Writes every setting; a failure is reported and does not stop the caller.
+    bool writeSettings();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createToolBar();
+    QAction* makeAction(const char* name, const QString& caption, const QString& hint,
+                        const QKeySequence& shortcut = {});
+
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    bool FormClose();
+    void readSettings();
+
+    void rebuildSelectTableMenu();
+    void pointTableListsAt(const std::string& folder);
+    void openKeypad(NumerelSystem system);
+    void hideKeypads();
+    void placeKeypads();
+    void keypadKey(const QString& insertion, const QString& caption);
+    void procStoreWord();
+    void showWordTotal(int32_t total);
+    void showRunningTotal(int32_t total);
+    void setCaption(const std::string& table);
+    void Whatsthis1Click();
+    void showContextHelp();
+    void inputMenuAboutToShow();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+
+    Prompts& prompts;
+    Desktop& desktop;
+    std::string ProgramFolder;
+    std::string SettingsRead;
+    std::string SettingsWrite;
+    bool CursorBusy = false;
+    bool Shown = false;
+    bool AddOnRunning = false;
+    int32_t WordTotal = 0;
+    int32_t RunningTotal = 0;
+    TZelD* ZelD = nullptr;  // owned by the program; told before it goes
+    QPointer<QWidget> WhatsThisTarget;
+
+    // Created on first use, hidden when closed, destroyed with the calculator.
+    QWidget* HebrewPad = nullptr;
+    QWidget* GreekPad = nullptr;
+    QWidget* EnochianPad = nullptr;
+
+    QToolBar* Toolbar = nullptr;
+    InputField* AlphaSource = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* panCalc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Descr = nullptr;
+    QLineEdit* NumberSource = nullptr;
+    QLineEdit* EdTot = nullptr;
+    QPushButton* btnCCalculate = nullptr;
+    QPushButton* btnCAddWord = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* btbCClear = nullptr;
+    FileListBox* flbTSelectActiveTable = nullptr;
+    QStatusBar* panStat = nullptr;
+    QLabel* CasePanel = nullptr;
+    QLabel* MessagePanel = nullptr;
+    QMenu* SelectTable1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* PopupCut = nullptr;
+    QAction* PopupCopy = nullptr;
+    QAction* PopupPaste = nullptr;
+};
+
+}  // namespace numerel

@@ -1,0 +1,23 @@
+#include "calculator/numerel_program.h"
+
+#include "calculator/calculator_window.h"
+#include "windows/decisions_window.h"
+
+namespace numerel {
+
+NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, const std::string& programFolder,
+                               const std::string& configPath)
+    : calculator_(std::make_unique<TfrmNumerel>(prompts, desktop, programFolder, configPath)) {
+    calculator_->show();
+    decisions_ = std::make_unique<TZelD>(*calculator_);
+    calculator_->setDecisionsWindow(decisions_.get());
+    decisions_->show();
+}
+
+NumerelProgram::~NumerelProgram() {
+    calculator_->setDecisionsWindow(nullptr);
+    decisions_.reset();
+    calculator_.reset();
+}
+
+}  // namespace numerel

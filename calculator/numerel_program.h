@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace numerel {
+
+class Desktop;
+class Prompts;
+class TZelD;
+class TfrmNumerel;
+
+// Numerel's windows, created in their order: the calculator first, shown at
+// once so that it loads the active table, then the windows that follow it.
+class NumerelProgram {
+public:
+    NumerelProgram(Prompts& prompts, Desktop& desktop, const std::string& programFolder,
+                   const std::string& configPath);
+    ~NumerelProgram();
+
+    TfrmNumerel& calculator() { return *calculator_; }
+    TZelD& decisions() { return *decisions_; }
+
+private:
+    std::unique_ptr<TfrmNumerel> calculator_;
+    std::unique_ptr<TZelD> decisions_;
+};
+
+}  // namespace numerel

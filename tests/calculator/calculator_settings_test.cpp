@@ -1,0 +1,121 @@
+// The calculator's settings without a window: reading with defaults and the
+// reset for another version, the order of writing, and where the file lives.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "calculator/calculator_settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace numerel {
+namespace {
+
+using Values = std::map<std::string, std::string, LessNoCase>;
+
+TEST(CalculatorSettingsTest, IntegersAreDecimalOrDollarHex) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"0", 0},           {"395", 395},     {"-12", -12},          {"$10", 16},       {"$ff", 255},
+        {"$FFFFFFFF", -1},  {"", std::nullopt}, {"$", std::nullopt}, {"12px", std::nullopt},
+        {" 12", std::nullopt}, {"+5", std::nullopt}, {"$-1", std::nullopt}, {"99999999999", std::nullopt},
+        {"$100000000", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseSettingsInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(CalculatorSettingsTest, AMissingFileGivesTheDefaultsAndTheFirstRun) {
+    const CalculatorSettings s = readCalculatorSettings({}, "/opt/numerel");
+    EXPECT_TRUE(s.NewVersion);
+    EXPECT_EQ(s.LastTable, "/opt/numerel/Data/Hebrew/Hebrew (Keypad).tab");
+    EXPECT_EQ(s.EnglishTable, "/opt/numerel/Data/English/New Aeon English Qabala.tab");
+    EXPECT_EQ(s.CustomTable, "/opt/numerel/Data/Custom/Coptic (Custom Keypad).tab");
+    EXPECT_EQ(s.DataPath, "/opt/numerel/Data/Hebrew");
+    EXPECT_EQ(s.Width, 395);
+    EXPECT_EQ(s.Height, 190);
+    EXPECT_TRUE(s.ShowTools);
+    EXPECT_FALSE(s.AddWordOnCalc);
+    EXPECT_EQ(s.InputFontName, "Arial");
+    EXPECT_EQ(s.InputFontSize, 12);
+    EXPECT_EQ(s.InputWindowSize, 24);
+}
+
+TEST(CalculatorSettingsTest, TableKeysDefaultBelowTheDataPathRead) {
+    const Values values{{"version", "2.1b"}, {"DATA PATH", "/home/u/tables"}};
+    const CalculatorSettings s = readCalculatorSettings(values, "/opt/numerel");
+    EXPECT_FALSE(s.NewVersion);
+    EXPECT_EQ(s.GreekTable, "/home/u/tables/Greek/Greek (Keypad).tab");
+    EXPECT_EQ(s.LastTable, "/home/u/tables/Hebrew/Hebrew (Keypad).tab");
+    EXPECT_EQ(s.DataPath, "/home/u/tables/Hebrew");
+}
+
+TEST(CalculatorSettingsTest, AnotherVersionResetsAllButTheOptionsAndTheInputHeight) {
+    const Values values{{"Version", "2.1a"},      {"Top", "300"},           {"Width", "700"},
+                        {"Add Word on Calc", "7"}, {"Show Tools", "0"},      {"Sort Grids by Word", "1"},
+                        {"Last Table", "/t/x.tab"}, {"Hebrew Table", "/t/h.tab"}, {"Input Font Name", "Courier"},
+                        {"Input Font Size", "20"}, {"Input Window Size", "60"}};
+    const CalculatorSettings s = readCalculatorSettings(values, "/opt/numerel");
+    EXPECT_TRUE(s.NewVersion);
+    EXPECT_EQ(s.Top, 10);
+    EXPECT_EQ(s.Width, 395);
+    EXPECT_EQ(s.LastTable, "/opt/numerel/Data/Hebrew/Hebrew (Keypad).tab");
+    EXPECT_EQ(s.HebrewTable, s.LastTable);
+    EXPECT_EQ(s.InputFontName, "Arial");
+    EXPECT_EQ(s.InputFontSize, 12);
+    EXPECT_TRUE(s.AddWordOnCalc);
+    EXPECT_FALSE(s.ShowTools);
+    EXPECT_TRUE(s.SortGridsByWord);
+    EXPECT_EQ(s.InputWindowSize, 60);
+}
+
+TEST(CalculatorSettingsTest, NumbersNoWindowCouldUseTakeTheirDefaults) {
+    const Values values{{"Version", "2.1b"},         {"Width", "-5"},           {"Height", "0"},
+                        {"Top", "99999999"},         {"Input Font Size", "10000"}, {"Input Window Size", "-3"},
+                        {"Show Hints", "maybe"},     {"Last Table", std::string(3000, 'x')}};
+    const CalculatorSettings s = readCalculatorSettings(values, "/p");
+    EXPECT_EQ(s.Width, 395);
+    EXPECT_EQ(s.Height, 190);
+    EXPECT_EQ(s.Top, 10);
+    EXPECT_EQ(s.InputFontSize, 12);
+    EXPECT_EQ(s.InputWindowSize, 24);
+    EXPECT_TRUE(s.ShowHints);
+    EXPECT_EQ(s.LastTable.size(), 1023u) << "values are cut to 1023 characters";
+}
+
+TEST(CalculatorSettingsTest, KeysAreWrittenInTheirOrder) {
+    CalculatorSettings s;
+    s.LastTable = "/d/x.tab";
+    const auto written = calculatorSettingsToWrite(s, "/d");
+    std::string keys;
+    for (const auto& [key, value] : written) keys += key + ";";
+    EXPECT_EQ(keys,
+              "Top;Left;Width;Height;Add Word on Calc;Show Hints;Show Tools;Sort Grids by Word;English Table;"
+              "Enochian Table;Hebrew Table;Greek Table;Custom Table;Last Table;Data Path;Version;Input Font Name;"
+              "Input Font Size;Input Window Size;");
+    EXPECT_EQ(written[13].second, "/d/x.tab");
+    EXPECT_EQ(written[14].second, "/d");
+    EXPECT_EQ(written[15].second, "2.1b");
+    EXPECT_EQ(written[6].second, "1");
+}
+
+TEST(CalculatorSettingsTest, TheFileLivesBesideTheProgramWhenItCan) {
+    TempDir dir;
+    const std::string program = dir.file("bin");
+    const std::string config = dir.file("config/Numerel/Numerel.ini");
+    std::filesystem::create_directories(program);
+    SettingsLocation at = locateSettingsFile(program, config);
+    EXPECT_EQ(at.writePath, program + "/Numerel.ini");
+    EXPECT_EQ(at.readPath, config) << "nothing beside the program yet";
+    dir.write("bin/Numerel.ini", "[Numerel]\r\n");
+    at = locateSettingsFile(program, config);
+    EXPECT_EQ(at.readPath, program + "/Numerel.ini");
+    EXPECT_EQ(at.writePath, program + "/Numerel.ini");
+}
+
+}  // namespace
+}  // namespace numerel

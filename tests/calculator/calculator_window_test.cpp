@@ -1,0 +1,862 @@
+// The calculator as a user meets it: the program's windows started in their
+// order on the offscreen platform, driven through their named controls, with
+// every dialog answered by the scripted prompts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculator/calculator_settings.h"
+#include "calculator/calculator_window.h"
+#include "calculator/numerel_program.h"
+#include "core/lines.h"
+#include "platform/numerel_application.h"
+#include "platform/settings_file.h"
+#include "tests/support/scripted_desktop.h"
+#include "tests/support/read_only_folder.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "windows/decisions_window.h"
+
+namespace numerel {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// Lower-case keys, so any case matches. bath = 2+1+100+8 = 111; abc = 6.
+const char* const kLetters = "a=1\r\nb=2\r\nc=3\r\nd=4\r\ne=5\r\nh=8\r\nt=100\r\nj=10\r\n";
+// A second table with other values, to tell the two apart.
+const char* const kDoubled = "a=2\r\nb=4\r\nc=6\r\nh=16\r\nt=200\r\n";
+
+QString q(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+class CalculatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        programFolder = temp.file("Numerel program");
+        fs::create_directories(programFolder);
+        fs::copy(std::string(NUMEREL_BIN_DIR) + "/Data", programFolder + "/Data", fs::copy_options::recursive);
+        savedXdg = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp.file("config")));
+        application()->setErrorPrompts(&prompts);
+        temp.write("Numerel program/Data/Test/letters.tab", kLetters);
+        temp.write("Numerel program/Data/Test/doubled.tab", kDoubled);
+    }
+
+    void TearDown() override {
+        if (program) {
+            prompts.expectAllAnswered();
+            program.reset();
+        }
+        prompts.expectAllAnswered();
+        application()->setErrorPrompts(nullptr);
+        qputenv("XDG_CONFIG_HOME", savedXdg);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass was left on";
+    }
+
+    static NumerelApplication* application() { return qobject_cast<NumerelApplication*>(qApp); }
+
+    std::string data(const std::string& relative) const { return programFolder + "/Data/" + relative; }
+    std::string settingsPath() const { return programFolder + "/Numerel.ini"; }
+
+    // A settings file of this version with these keys besides.
+    void writeSettings(const std::map<std::string, std::string>& keys) {
+        std::vector<std::pair<std::string, std::string>> values(keys.begin(), keys.end());
+        values.emplace_back("Version", kProgramVersion);
+        SettingsFile(settingsPath()).writeAll(kSettingsSection, values);
+    }
+    void startOn(const std::string& table, std::map<std::string, std::string> keys = {}) {
+        keys["Last Table"] = table;
+        writeSettings(keys);
+        start();
+    }
+
+    void start() {
+        program = std::make_unique<NumerelProgram>(prompts, desktop, programFolder, configFilePath("Numerel.ini"));
+        calc().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
+    }
+
+    // Exit from the File menu; true when the window closed.
+    bool exitProgram() {
+        action("Exit1")->trigger();
+        const bool closed = !calc().isVisible();
+        prompts.expectAllAnswered();
+        if (closed) program.reset();
+        return closed;
+    }
+
+    TfrmNumerel& calc() { return program->calculator(); }
+
+    template <typename T>
+    T* child(const char* name) {
+        T* found = calc().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction* action(const char* name) { return child<QAction>(name); }
+    QPlainTextEdit* input() { return child<QPlainTextEdit>("AlphaSource"); }
+    QLineEdit* descr() { return child<QLineEdit>("Descr"); }
+    QString number() { return child<QLineEdit>("NumberSource")->text(); }
+    QString total() { return child<QLineEdit>("EdTot")->text(); }
+    QString decisions() { return program->decisions().findChild<QPlainTextEdit*>("Memo1")->toPlainText(); }
+    QString message() { return child<QLabel>("MessagePanel")->text(); }
+    QString casePanel() { return child<QLabel>("CasePanel")->text(); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    // As a menu click runs it: an error no handler catches reaches the
+    // general error box.
+    template <typename F>
+    void throughEventLoop(F&& command) {
+        QMetaObject::invokeMethod(&calc(), std::forward<F>(command), Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
+    void enter(const QString& word, const QString& description = {}) {
+        input()->setPlainText(word);
+        descr()->setText(description);
+    }
+    Lines wordList() const { return splitLines(readFileBytes(wordListOf(calcTable)).bytes); }
+    static std::string wordListOf(const std::string& table) { return table.substr(0, table.size() - 4) + ".gdb"; }
+
+    QStringList selectTableItems() {
+        QStringList items;
+        for (QAction* item : child<QMenu>("SelectTable1")->actions())
+            items << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+        return items;
+    }
+
+    TempDir temp;
+    std::string programFolder;
+    std::string calcTable;
+    ScriptedPrompts prompts;
+    ScriptedDesktop desktop;
+    std::unique_ptr<NumerelProgram> program;
+    QByteArray savedXdg;
+};
+
+// ------------------------------------------------------------ Calc, Save, CE, CA
+
+TEST_F(CalculatorTest, CalcCeAndCaKeepTheRunningTotal) {
+    startOn(data("Test/letters.tab"));
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
+
+    enter(QStringLiteral("jj"));  // 20
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("20"));
+    EXPECT_EQ(total(), QStringLiteral("20"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("20"));
+    EXPECT_EQ(total(), QStringLiteral("40"));
+    // After Calc the input is selected, so the next word replaces it.
+    EXPECT_EQ(input()->textCursor().selectedText(), QStringLiteral("jj"));
+    EXPECT_TRUE(input()->hasFocus());
+
+    click("BitBtn1");  // CE
+    EXPECT_EQ(number(), QStringLiteral("0"));
+    EXPECT_EQ(total(), QStringLiteral("40"));
+    EXPECT_TRUE(input()->toPlainText().isEmpty());
+    EXPECT_FALSE(decisions().isEmpty());
+
+    click("btbCClear");  // CA
+    EXPECT_EQ(number(), QStringLiteral("0"));
+    EXPECT_EQ(total(), QStringLiteral("0"));
+    EXPECT_TRUE(decisions().isEmpty());
+}
+
+TEST_F(CalculatorTest, OnlyTheTextBeforeTheSeparatorIsEvaluated) {
+    startOn(data("Test/letters.tab"));
+    struct Case {
+        const char* word;
+        const char* description;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"abc", "my note", "6"},  // the description is never evaluated
+        {"ab|cd", "", "3"},       // nor what follows a "|" in the input
+        {"bath  ", "", "111"},    // trailing blanks are not evaluated
+    };
+    for (const Case& c : cases) {
+        click("btbCClear");
+        enter(QString::fromLatin1(c.word), QString::fromLatin1(c.description));
+        click("btnCCalculate");
+        EXPECT_EQ(number(), QString::fromLatin1(c.value)) << c.word;
+        EXPECT_FALSE(decisions().contains(QStringLiteral("note"))) << c.word;
+        EXPECT_FALSE(decisions().contains(QStringLiteral("d"))) << c.word;
+    }
+}
+
+TEST_F(CalculatorTest, CalcOnAnEmptyInputChangesNothing) {
+    startOn(data("Test/letters.tab"));
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    const QString before = decisions();
+    enter({}, QStringLiteral("only a note"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("111"));
+    EXPECT_EQ(total(), QStringLiteral("111"));
+    EXPECT_EQ(decisions(), before);
+}
+
+TEST_F(CalculatorTest, EnterInEitherFieldRunsCalc) {
+    startOn(data("Test/letters.tab"));
+    enter(QStringLiteral("abc"));
+    input()->setFocus();
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(total(), QStringLiteral("6"));
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("abc")) << "Enter must not break the line";
+    descr()->setFocus();
+    QTest::keyClick(descr(), Qt::Key_Return);
+    EXPECT_EQ(total(), QStringLiteral("12"));
+}
+
+TEST_F(CalculatorTest, SaveEvaluatesFirstAndStoresTheLineAtTheNextSavePoint) {
+    calcTable = data("Test/letters.tab");
+    startOn(calcTable);
+    enter(QStringLiteral("bath"), QStringLiteral("house"));
+    click("btnCAddWord");
+    EXPECT_EQ(total(), QStringLiteral("111"));
+    // The file exists at once, empty; the line reaches it at a save point.
+    EXPECT_TRUE(fileExists(wordListOf(calcTable)));
+    EXPECT_EQ(wordList(), Lines{});
+    enter(QStringLiteral("Abc"));
+    click("btnCAddWord");
+    enter(QStringLiteral("abc"));  // the same line, case ignored: kept once
+    click("btnCAddWord");
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(wordList(), (Lines{"00006=Abc |", "00111=bath | house"}));
+}
+
+TEST_F(CalculatorTest, SaveAfterCeStoresNothingButCreatesTheWordList) {
+    calcTable = data("Test/letters.tab");
+    startOn(calcTable);
+    click("BitBtn1");
+    click("btnCAddWord");
+    EXPECT_TRUE(fileExists(wordListOf(calcTable)));
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, "");
+}
+
+TEST_F(CalculatorTest, AutoAddHidesSaveAndStoresEveryCalc) {
+    calcTable = data("Test/letters.tab");
+    startOn(calcTable, {{"Add Word on Calc", "1"}});
+    EXPECT_FALSE(child<QPushButton>("btnCAddWord")->isVisible());
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    enter(QStringLiteral("xyz"));  // 0: never stored
+    click("btnCCalculate");
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(wordList(), Lines{"00111=bath |"});
+}
+
+TEST_F(CalculatorTest, AnOverflowReachesTheErrorBoxAndLeavesTheTotals) {
+    temp.write("Numerel program/Data/Test/big.tab", "a=2147483647\r\nb=1\r\n");
+    startOn(data("Test/big.tab"));
+    enter(QStringLiteral("a"));
+    click("btnCCalculate");
+    const QString before = decisions();
+    prompts.expectError(QStringLiteral("Integer overflow"));
+    enter(QStringLiteral("ab"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("2147483647"));
+    // The running total overflows too: the word total shows, the running total stays.
+    prompts.expectError(QStringLiteral("Integer overflow"));
+    enter(QStringLiteral("b"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("1"));
+    EXPECT_EQ(total(), QStringLiteral("2147483647"));
+    EXPECT_EQ(decisions(), before);
+    EXPECT_FALSE(calc().Busy);
+}
+
+// ------------------------------------------------------------ word lists and tables
+
+TEST_F(CalculatorTest, SwitchingTablesWritesEachListToItsOwnFile) {
+    const std::string letters = data("Test/letters.tab");
+    const std::string doubled = data("Test/doubled.tab");
+    temp.write("Numerel program/Data/Test/doubled.gdb", "00008=ab |\r\n");
+    startOn(letters);
+    EXPECT_EQ(selectTableItems(), (QStringList{"doubled.tab", "letters.tab *"}));
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+
+    child<QMenu>("SelectTable1")->actions().at(0)->trigger();
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [doubled.tab]"));
+    EXPECT_EQ(selectTableItems(), (QStringList{"doubled.tab *", "letters.tab"}));
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(letters)).bytes), Lines{"00111=bath |"});
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(doubled)).bytes), Lines{"00008=ab |"});
+
+    enter(QStringLiteral("cab"));
+    click("btnCAddWord");
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(letters)).bytes), Lines{"00111=bath |"});
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(doubled)).bytes), (Lines{"00008=ab |", "00012=cab |"}));
+}
+
+TEST_F(CalculatorTest, LoadingTheSameTableTwiceReadsItOnce) {
+    const std::string letters = data("Test/letters.tab");
+    startOn(letters);
+    // Changed on disk behind the calculator's back: a load of the same
+    // table skips it, an emptied LoadedTable forces it.
+    temp.write("Numerel program/Data/Test/letters.tab", "a=7\r\n");
+    calc().procLoadEvalTable();
+    enter(QStringLiteral("a"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("1"));
+    calc().LoadedTable.clear();
+    calc().procLoadEvalTable();
+    enter(QStringLiteral("a"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("7"));
+}
+
+TEST_F(CalculatorTest, TableLoadFailuresKeepThePreviousTableAndItsWords) {
+    const std::string letters = data("Test/letters.tab");
+    temp.write("Numerel program/Data/Test/badvalue.tab", "a=x1\r\n");
+    std::string many;
+    for (int i = 0; i < 201; ++i) many += "k" + std::to_string(i) + "=1\r\n";
+    temp.write("Numerel program/Data/Test/toomany.tab", many);
+    startOn(letters);
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+
+    struct Case {
+        const char* table;
+        const char* error;
+    };
+    for (const Case& c : {Case{"badvalue.tab", "'x1' is not a valid integer value"},
+                          Case{"toomany.tab", "Range check error"}}) {
+        prompts.expectError(QString::fromLatin1(c.error));
+        throughEventLoop([&] { calc().SelectTableClick(c.table); });
+        EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]")) << c.table;
+        EXPECT_EQ(calc().ActiveTable, letters) << c.table;
+        EXPECT_FALSE(calc().Busy);
+        enter(QStringLiteral("bath"));
+        click("btnCCalculate");
+        EXPECT_EQ(number(), QStringLiteral("111")) << c.table;
+    }
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(letters)).bytes), Lines{"00111=bath |"});
+    EXPECT_FALSE(fileExists(data("Test/badvalue.gdb")));
+    EXPECT_FALSE(fileExists(data("Test/toomany.gdb")));
+}
+
+TEST_F(CalculatorTest, AnUnreadableWordListIsReportedAndNeverOverwritten) {
+    const std::string letters = data("Test/letters.tab");
+    fs::create_directories(wordListOf(letters));  // a folder where the list should be
+    prompts.expectError(QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+    startOn(letters);
+    EXPECT_EQ(casePanel(), QString());
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("111"));
+    ASSERT_TRUE(exitProgram());
+    EXPECT_TRUE(fs::is_directory(wordListOf(letters)));
+}
+
+TEST_F(CalculatorTest, BinaryJunkAsWordListLoadsAndSavesWithoutLoss) {
+    const std::string letters = data("Test/letters.tab");
+    const std::string junk = "\x01\x02\xff\xfe=\r\n\x80" "abc|\r\n00003=ab |\r\n";
+    temp.write("Numerel program/Data/Test/letters.gdb", junk);
+    startOn(letters);
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+    ASSERT_TRUE(exitProgram());
+    const Lines saved = splitLines(readFileBytes(wordListOf(letters)).bytes);
+    for (const std::string& line : splitLines(junk)) {
+        EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line;
+    }
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "00111=bath |"), saved.end());
+}
+
+TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {
+    temp.write("Numerel program/Data/Test/capitals.tab", "a=1\r\nA=10\r\n");
+    startOn(data("Test/capitals.tab"));
+    EXPECT_EQ(casePanel(), QStringLiteral("Case Sensitive"));
+    enter(QStringLiteral("aA"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("11"));
+    calc().SelectTableClick("letters.tab");
+    EXPECT_EQ(casePanel(), QString());
+}
+
+TEST_F(CalculatorTest, AMissingTableFallsBackToTheFirstOfItsFolder) {
+    startOn(data("Test/gone.tab"));
+    EXPECT_EQ(calc().ActiveTable, data("Test/doubled.tab"));
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [doubled.tab]"));
+}
+
+TEST_F(CalculatorTest, AFolderWithoutTablesWarnsAndStaysUsable) {
+    fs::create_directories(data("Empty"));
+    prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
+    startOn(data("Empty/none.tab"));
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel"));
+    EXPECT_FALSE(calc().Busy);
+    enter(QStringLiteral("abc"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("0"));
+    // The user moves on to a system and works as usual.
+    QTest::keyClick(&calc(), Qt::Key_F9);
+    enter(QStringLiteral("a"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("1"));
+}
+
+TEST_F(CalculatorTest, ALastTableNamingAFolderWarnsThatItHoldsNoTables) {
+    prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
+    startOn(data("Hebrew"));
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel"));
+}
+
+TEST_F(CalculatorTest, TableNamesAreFoundWithoutRegardToCase) {
+    startOn(data("Hebrew/hebrew (keypad).TAB"), {{"Hebrew Table", data("Hebrew/HEBREW (KEYPAD).tab")}});
+    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(calc().HebrewTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [Hebrew (Keypad).tab]"));
+    // Being the Hebrew system's table, it opens the Hebrew keypad.
+    ASSERT_NE(calc().keypadWindow(NumerelSystem::Hebrew), nullptr);
+    EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Hebrew)->isVisible());
+}
+
+// ------------------------------------------------------------ settings
+
+TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
+    prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
+    start();
+    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(calc().DataPath, programFolder + "/Data/Hebrew");
+    EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Hebrew)->isVisible());
+
+    // The user changes what a restart must bring back.
+    calc().SelectTableClick("Hebrew (Keypad).tab");
+    QTest::keyClick(&calc(), Qt::Key_F6);  // Greek
+    calc().move(40, 60);
+    calc().resize(420, 230);
+    child<QToolBar>("Toolbar")->hide();
+    calc().AddWordOnCalc = true;
+    calc().SortGridsByWord = true;
+    calc().InputFontName = QStringLiteral("DejaVu Serif");
+    calc().InputFontSize = 15;
+    child<QSplitter>("Splitter1")->setSizes({40, 200});
+    const QPoint place = calc().frameGeometry().topLeft();
+    const int inputHeight = input()->height();
+    ASSERT_TRUE(exitProgram());
+
+    const SettingsFile::Values written = SettingsFile(settingsPath()).readSection(kSettingsSection);
+    EXPECT_EQ(written.at("Version"), "2.1b");
+    EXPECT_EQ(written.at("Last Table"), data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(written.at("Data Path"), programFolder + "/Data/Greek");
+    EXPECT_EQ(written.at("Show Tools"), "0");
+    // Written once, every key in its order.
+    const Lines lines = splitLines(readFileBytes(settingsPath()).bytes);
+    Lines keys;
+    for (const std::string& line : lines)
+        if (line.find('=') != std::string::npos) keys.push_back(line.substr(0, line.find('=')));
+    EXPECT_EQ(keys, (Lines{"Top", "Left", "Width", "Height", "Add Word on Calc", "Show Hints", "Show Tools",
+                           "Sort Grids by Word", "English Table", "Enochian Table", "Hebrew Table", "Greek Table",
+                           "Custom Table", "Last Table", "Data Path", "Version", "Input Font Name",
+                           "Input Font Size", "Input Window Size"}));
+
+    start();  // no message this time
+    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(calc().frameGeometry().topLeft(), place);
+    EXPECT_EQ(calc().size(), QSize(420, 230));
+    EXPECT_TRUE(child<QToolBar>("Toolbar")->isHidden());
+    EXPECT_TRUE(calc().AddWordOnCalc);
+    EXPECT_FALSE(child<QPushButton>("btnCAddWord")->isVisible());
+    EXPECT_TRUE(calc().SortGridsByWord);
+    EXPECT_EQ(input()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(input()->font().pointSize(), 15);
+    EXPECT_EQ(input()->height(), inputHeight);
+    EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
+}
+
+TEST_F(CalculatorTest, AnotherVersionResetsLayoutTablesAndFontButKeepsOptions) {
+    SettingsFile(settingsPath())
+        .writeAll(kSettingsSection, {{"Version", "2.0"}, {"Top", "300"}, {"Width", "600"},
+                                     {"Add Word on Calc", "1"}, {"Last Table", data("Test/letters.tab")},
+                                     {"Input Font Name", "DejaVu Serif"}, {"Input Window Size", "30"}});
+    prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
+    start();
+    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(calc().size(), QSize(395, 190));
+    EXPECT_TRUE(calc().AddWordOnCalc);
+    EXPECT_EQ(calc().InputFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(input()->height(), 30);
+}
+
+TEST_F(CalculatorTest, GarbledSettingsTakeTheirDefaults) {
+    const std::string garbage = std::string("\xff\xfe\r\n[Numerel]\r\nTop=-99999999\r\nLeft=abc\r\nWidth=-5\r\n"
+                                            "Height=0\r\nInput Font Size=10000\r\nInput Window Size=-3\r\n"
+                                            "Show Tools=x\r\nVersion=2.1b\r\nLast Table=") +
+                                data("Test/letters.tab") + "\r\n\x01\x02 junk \x80\r\n";
+    temp.write("Numerel program/Numerel.ini", garbage);
+    start();
+    EXPECT_EQ(calc().ActiveTable, data("Test/letters.tab"));
+    EXPECT_EQ(calc().size(), QSize(395, 190));
+    EXPECT_EQ(calc().InputFontSize, 12);
+    EXPECT_EQ(input()->height(), 24);
+    EXPECT_FALSE(child<QToolBar>("Toolbar")->isHidden());
+}
+
+TEST_F(CalculatorTest, AWindowFarOffScreenComesBackWhereItCanBeReached) {
+    startOn(data("Test/letters.tab"), {{"Top", "15000"}, {"Left", "-15000"}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(calc().frameGeometry()));
+}
+
+TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
+    fs::create_directories(temp.file("elsewhere"));
+    temp.write("elsewhere/mine.tab", kLetters);
+    startOn(temp.file("elsewhere/mine.tab"), {{"Data Path", data("")}});
+    EXPECT_EQ(calc().DataPath, temp.file("elsewhere"));
+    EXPECT_EQ(selectTableItems(), QStringList{"mine.tab *"});
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Data Path"), temp.file("elsewhere"));
+}
+
+// ------------------------------------------------------------ systems and keypads
+
+TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
+    startOn(data("Test/letters.tab"));
+    QTest::keyClick(&calc(), Qt::Key_F7);
+    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(calc().DataPath, programFolder + "/Data/Hebrew");
+    EXPECT_EQ(selectTableItems(), QStringList{"Hebrew (Keypad).tab *"});
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->frameGeometry().top(), calc().frameGeometry().top() + calc().frameGeometry().height() + 4);
+    EXPECT_EQ(pad->frameGeometry().left(), calc().frameGeometry().left());
+    EXPECT_EQ(QApplication::activeWindow(), &calc());
+
+    QTest::keyClick(&calc(), Qt::Key_F9);
+    EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
+    EXPECT_FALSE(pad->isVisible());
+    EXPECT_EQ(calc().keypadWindow(NumerelSystem::Hebrew), pad) << "hidden, not destroyed";
+}
+
+TEST_F(CalculatorTest, KeypadKeysAppendLettersAndNamesWhateverTheCaret) {
+    startOn(data("Hebrew/Hebrew (Keypad).tab"));
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
+    ASSERT_NE(pad, nullptr);
+    enter(QStringLiteral("AB"), QStringLiteral("note"));
+    QTextCursor cursor = input()->textCursor();
+    cursor.setPosition(0);
+    input()->setTextCursor(cursor);
+    QTest::mouseClick(pad->findChild<QAbstractButton*>("SpeedButton3"), Qt::LeftButton);  // Gimel (G)
+    QTest::mouseClick(pad->findChild<QAbstractButton*>("SpeedButton27"), Qt::LeftButton);  // Tz fin. (Tz.)
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("ABGTz."));
+    EXPECT_EQ(descr()->text(), QStringLiteral("note Gimel (G) Tz fin. (Tz.)"));
+    EXPECT_EQ(QApplication::activeWindow(), &calc());
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QString::number(1 + 2 + 3 + 900));
+    EXPECT_EQ(total(), QStringLiteral("906"));
+
+    // Greek names each end with a space.
+    QTest::keyClick(&calc(), Qt::Key_F6);
+    QWidget* greek = calc().keypadWindow(NumerelSystem::Greek);
+    enter({});
+    QTest::mouseClick(greek->findChild<QAbstractButton*>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(greek->findChild<QAbstractButton*>("SpeedButton2"), Qt::LeftButton);
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("alpha beta "));
+    EXPECT_EQ(descr()->text(), QStringLiteral(" alpha beta"));
+    EXPECT_FALSE(pad->isVisible());
+}
+
+TEST_F(CalculatorTest, AClosedKeypadComesBackAsTheSameWindow) {
+    startOn(data("Test/letters.tab"));
+    QTest::keyClick(&calc(), Qt::Key_F6);
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Greek);
+    ASSERT_NE(pad, nullptr);
+    pad->close();
+    EXPECT_FALSE(pad->isVisible());
+    QTest::keyClick(&calc(), Qt::Key_F6);
+    EXPECT_EQ(calc().keypadWindow(NumerelSystem::Greek), pad);
+    EXPECT_TRUE(pad->isVisible());
+}
+
+TEST_F(CalculatorTest, ResizingKeepsKeypadsBelowAndTheDecisionsBeside) {
+    startOn(data("Hebrew/Hebrew (Keypad).tab"));
+    calc().resize(500, 260);
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
+    const QRect frame = calc().frameGeometry();
+    EXPECT_EQ(pad->frameGeometry().top(), frame.top() + frame.height() + 4);
+    const QRect decisions = program->decisions().frameGeometry();
+    EXPECT_EQ(decisions.left(), frame.left() + frame.width() + 4);
+    EXPECT_EQ(decisions.top(), frame.top());
+    EXPECT_EQ(decisions.height(), frame.height());
+}
+
+TEST_F(CalculatorTest, SelectTableRunsTheSystemOfAMatchingName) {
+    // A table named like the Greek system's table, in another folder.
+    fs::create_directories(data("Mine"));
+    temp.write("Numerel program/Data/Mine/Greek (Keypad).tab", "alpha=1000\r\n");
+    temp.write("Numerel program/Data/Mine/plain.tab", kLetters);
+    startOn(data("Mine/plain.tab"));
+    calc().SelectTableClick("Greek (Keypad).tab");
+    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
+    enter(QStringLiteral("alpha"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("1"));
+}
+
+TEST_F(CalculatorTest, SetKeypadTableAskesAndTheNextSystemCommandUsesIt) {
+    startOn(data("Test/letters.tab"));
+    const QString hebrew = q(data("Hebrew/Hebrew (Keypad).tab"));
+    const QString letters = q(data("Test/letters.tab"));
+    prompts.expectQuestion(" Change the default Table for Hebrew Keypad from " + hebrew + " to " + letters + "?",
+                           Answer::No);
+    action("Hebrew2")->trigger();
+    EXPECT_EQ(message(), QStringLiteral("Default table change canceled"));
+    prompts.expectQuestion(" Change the default Table for Hebrew Keypad from " + hebrew + " to " + letters + "?",
+                           Answer::Yes);
+    prompts.expectInformation("Default Table for Hebrew Keypad is now set to " + letters);
+    action("Hebrew2")->trigger();
+    QTest::keyClick(&calc(), Qt::Key_F9);
+    QTest::keyClick(&calc(), Qt::Key_F7);
+    EXPECT_EQ(calc().ActiveTable, data("Test/letters.tab"));
+    EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Hebrew)->isVisible());
+}
+
+TEST_F(CalculatorTest, ChangeFolderAsksAgainForAFolderWithoutTables) {
+    startOn(data("Test/letters.tab"));
+    fs::create_directories(temp.file("no tables"));
+    prompts.expectFolder(q(temp.file("no tables")));
+    prompts.expectInformation(QStringLiteral("This Folder does not contain Gematria Data.  Please select another!"));
+    prompts.expectFolder(q(data("Greek")));
+    action("ChangeFolder1")->trigger();
+    EXPECT_EQ(prompts.lastFolderStart(), q(programFolder + "/Data"));
+    EXPECT_EQ(calc().DataPath, data("Greek"));
+    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+
+    // Cancelling the second picker leaves the folder without tables and the table loaded.
+    prompts.expectFolder(q(temp.file("no tables")));
+    prompts.expectInformation(QStringLiteral("This Folder does not contain Gematria Data.  Please select another!"));
+    prompts.expectFolder({});
+    action("ChangeFolder1")->trigger();
+    EXPECT_EQ(calc().DataPath, temp.file("no tables"));
+    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(selectTableItems(), QStringList{});
+}
+
+TEST_F(CalculatorTest, ChangeFolderLoadsTheFirstTableByName) {
+    startOn(data("Test/letters.tab"));
+    prompts.expectFolder(q(data("Test")));
+    action("ChangeFolder1")->trigger();
+    EXPECT_EQ(calc().ActiveTable, data("Test/doubled.tab"));
+}
+
+// ------------------------------------------------------------ outside programs and small windows
+
+// A stand-in for Sivrano: records its arguments and adds a word to the
+// table's word list, as an import would.
+void writeStandIn(const std::string& path, const std::string& record, int exitCode = 0) {
+    writeBytesAtomic(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record +
+                               "'\ngdb=\"${1%.tab}.gdb\"\ncat \"$gdb\" > \"$gdb.new\"\n"
+                               "printf '00008=h | imported\\r\\n' >> \"$gdb.new\"\nmv \"$gdb.new\" \"$gdb\"\nexit " +
+                               std::to_string(exitCode) + "\n");
+    ::chmod(path.c_str(), 0755);
+}
+
+TEST_F(CalculatorTest, AdvancedImportHandsOverTheListAndReadsItBack) {
+    const std::string folder = "Data/It's \"quoted\" $(x) & more";
+    fs::create_directories(programFolder + "/" + folder);
+    const std::string table = programFolder + "/" + folder + "/letters.tab";
+    writeBytesAtomic(table, kLetters);
+    writeStandIn(programFolder + "/sivrano", temp.file("record"));
+    startOn(table);
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");  // saved before the add-on starts
+
+    action("Sivrano1")->trigger();
+    ASSERT_EQ(desktop.runs.size(), 1u);
+    EXPECT_EQ(splitLines(readFileBytes(temp.file("record")).bytes), (Lines{"1", table}));
+    const Lines inMemory = calc().Words.lines().lines();
+    EXPECT_EQ(inMemory, (Lines{"00008=h | imported", "00111=bath |"}));
+    EXPECT_TRUE(calc().isEnabled());
+    EXPECT_FALSE(calc().Busy);
+    // Nothing changed since the reload, so the file stays as the add-on left it.
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(splitLines(readFileBytes(table.substr(0, table.size() - 4) + ".gdb").bytes),
+              (Lines{"00111=bath |", "00008=h | imported"}));
+}
+
+TEST_F(CalculatorTest, AMissingOrFailingAddOnIsReportedAndTheCalculatorGoesOn) {
+    startOn(data("Test/letters.tab"));
+    prompts.expectErrorStartingWith(q("Advanced Import could not start " + programFolder + "/sivrano"));
+    action("Sivrano1")->trigger();
+    EXPECT_FALSE(calc().Busy);
+
+    writeBytesAtomic(programFolder + "/sivrano", "#!/bin/sh\nexit 3\n");
+    ::chmod((programFolder + "/sivrano").c_str(), 0755);
+    prompts.expectErrorStartingWith(QStringLiteral("Advanced Import ended with an error (exit code 3)"));
+    action("Sivrano1")->trigger();
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("111"));
+}
+
+TEST_F(CalculatorTest, LaunchersAskTheDesktop) {
+    startOn(data("Test/letters.tab"));
+    action("Calculator1")->trigger();
+    action("CharMap1")->trigger();
+    ASSERT_EQ(desktop.detached.size(), 2u);
+    EXPECT_TRUE(desktop.detached[0].contains(QStringLiteral("gnome-calculator")));
+    EXPECT_TRUE(desktop.detached[1].contains(QStringLiteral("gucharmap")));
+    action("LaunchExplorer1")->trigger();
+    EXPECT_EQ(desktop.openedFolders, std::vector<QString>{q(data("Test"))});
+    QTest::keyClick(&calc(), Qt::Key_F1);
+    EXPECT_EQ(desktop.helpTopics, std::vector<int>{0});
+}
+
+TEST_F(CalculatorTest, ShowEvaluationHidesAndShowsTheDecisionsWithTheirText) {
+    startOn(data("Test/letters.tab"));
+    TZelD& decisionsWindow = program->decisions();
+    EXPECT_TRUE(decisionsWindow.isVisible());
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    const QString text = decisions();
+    EXPECT_FALSE(text.isEmpty());
+    action("ShowEvaluation1")->trigger();
+    EXPECT_FALSE(decisionsWindow.isVisible());
+    enter(QStringLiteral("a"));
+    click("btnCCalculate");  // still written while hidden
+    action("ShowEvaluation1")->trigger();
+    EXPECT_TRUE(decisionsWindow.isVisible());
+    EXPECT_TRUE(decisions().startsWith(text));
+    EXPECT_GT(decisions().size(), text.size());
+}
+
+TEST_F(CalculatorTest, WhatsThisShowsTheButtonsNote) {
+    startOn(data("Test/letters.tab"));
+    struct Case {
+        const char* button;
+        const char* starts;
+    };
+    for (const Case& c : {Case{"btnCCalculate", "This button evaluates the text in the input areas and displays "
+                                                "the result.  If the evaluation"},
+                          Case{"btbCClear", "This button clears the current entry from the input area, and clears"}}) {
+        QPushButton* button = child<QPushButton>(c.button);
+        emit button->customContextMenuRequested(QPoint(2, 2));
+        QMenu* menu = child<QMenu>("PopupMenu2");
+        menu->actions().at(0)->trigger();
+        menu->hide();
+        QPlainTextEdit* note = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits("numerel::TfrmHint")) note = top->findChild<QPlainTextEdit*>("Memo1");
+        ASSERT_NE(note, nullptr) << c.button;
+        EXPECT_TRUE(note->toPlainText().startsWith(QString::fromLatin1(c.starts))) << c.button;
+        note->window()->close();
+    }
+}
+
+TEST_F(CalculatorTest, AboutShowsTheVersion) {
+    startOn(data("Test/letters.tab"));
+    prompts.expectModal(QStringLiteral("About Numerel "), [](QDialog& box) {
+        EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Numerel ver 2.1b"));
+    });
+    action("About1")->trigger();
+}
+
+TEST_F(CalculatorTest, ClipboardCommandsActOnTheInputField) {
+    startOn(data("Test/letters.tab"));
+    enter(QStringLiteral("bath"), QStringLiteral("desc"));
+    descr()->setFocus();
+    action("SelectAll1")->trigger();
+    action("Copy1")->trigger();
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("bath"));
+    action("Cut1")->trigger();
+    EXPECT_TRUE(input()->toPlainText().isEmpty());
+    EXPECT_EQ(descr()->text(), QStringLiteral("desc"));
+    action("Paste1")->trigger();
+    action("Paste1")->trigger();
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("bathbath"));
+
+    // The pop-up menu offers only what can be done.
+    desktop.clipboard.clear();
+    QTextCursor cursor = input()->textCursor();
+    cursor.clearSelection();
+    input()->setTextCursor(cursor);
+    QMenu* popup = child<QMenu>("PopupMenu1");
+    emit popup->aboutToShow();
+    EXPECT_FALSE(action("PopupCut")->isEnabled());
+    EXPECT_FALSE(action("PopupCopy")->isEnabled());
+    EXPECT_FALSE(action("PopupPaste")->isEnabled());
+}
+
+// ------------------------------------------------------------ writing fails
+
+TEST_F(CalculatorTest, AWordListThatCannotBeWrittenIsReportedAndTheUserCanStillClose) {
+    ReadOnlyFolder medium(temp.file("medium"));
+    if (!medium.available()) GTEST_SKIP() << "this test needs to mount a read-only folder";
+    const std::string table = medium.path() + "/letters.tab";
+    writeBytesAtomic(table, kLetters);
+    writeBytesAtomic(wordListOf(table), "00003=ab |\r\n");
+    startOn(table);
+    ASSERT_TRUE(medium.makeReadOnly());
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+
+    // A table switch cannot save the list, so the calculator stays with it.
+    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+    QTest::keyClick(&calc(), Qt::Key_F9);
+    EXPECT_EQ(calc().ActiveTable, table);
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
+    EXPECT_EQ(calc().Words.lines().lines(), (Lines{"00003=ab |", "00111=bath |"}));
+
+    // Closing says so and lets the user choose.
+    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+    prompts.expectQuestion(q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"),
+                           Answer::No);
+    EXPECT_FALSE(exitProgram());
+    EXPECT_TRUE(calc().isVisible());
+    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+    prompts.expectQuestion(q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"),
+                           Answer::Yes);
+    EXPECT_TRUE(exitProgram());
+    EXPECT_EQ(readFileBytes(wordListOf(table)).bytes, "00003=ab |\r\n") << "the old file is left whole";
+}
+
+TEST_F(CalculatorTest, AReadOnlyProgramFolderKeepsSettingsInTheUsersFolder) {
+    ReadOnlyFolder medium(temp.file("installed"));
+    if (!medium.available()) GTEST_SKIP() << "this test needs to mount a read-only folder";
+    fs::copy(programFolder + "/Data", medium.path() + "/Data", fs::copy_options::recursive);
+    programFolder = medium.path();
+    ASSERT_TRUE(medium.makeReadOnly());
+
+    prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
+    start();
+    QTest::keyClick(&calc(), Qt::Key_F9);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_FALSE(fileExists(programFolder + "/Numerel.ini"));
+    const std::string userSettings = configFilePath("Numerel.ini");
+    EXPECT_EQ(SettingsFile(userSettings).readSection(kSettingsSection).at("Last Table"),
+              data("English/New Aeon English Qabala.tab"));
+    start();  // read back from there, without the first-run message
+    EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
+}
+
+}  // namespace
+}  // namespace numerel
