@@ -108,7 +108,7 @@ QString shown(std::string_view bytes) { return bytesToShown(bytes).text; }
 
 // A tool-bar face: a letter in a font, or a picture of the style.
 QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
-    QPixmap pixmap(22, 22);
+    QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     QFont font(family);
@@ -336,7 +336,9 @@ void TfrmNumerel::createToolBar() {
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     Toolbar->setMovable(false);
     Toolbar->setFloatable(false);
-    Toolbar->setIconSize(QSize(22, 22));
+    // Small faces, so that every button fits the window's default width.
+    Toolbar->setIconSize(QSize(16, 16));
+    Toolbar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
     addToolBar(Qt::TopToolBarArea, Toolbar);
 }
 
@@ -382,18 +384,18 @@ void TfrmNumerel::createMenus() {
            &TfrmNumerel::Paste1Click);
     Toolbar->addSeparator();
     const QString sans = QStringLiteral("DejaVu Sans");
-    button("SpeedButton9", letterIcon(QStringLiteral("A"), QStringLiteral("Enochian"), 16),
+    button("SpeedButton9", letterIcon(QStringLiteral("A"), QStringLiteral("Enochian"), 14),
            QStringLiteral("Enochian System"), [this] { runSystem(NumerelSystem::Enochian); });
-    button("SpeedButton10", letterIcon(QString(QChar(0x0394)), sans, 16), QStringLiteral("Greek System"),
+    button("SpeedButton10", letterIcon(QString(QChar(0x0394)), sans, 14), QStringLiteral("Greek System"),
            [this] { runSystem(NumerelSystem::Greek); });
-    button("SpeedButton11", letterIcon(QString(QChar(0x05D0)), sans, 16), QStringLiteral("Hebrew System"),
+    button("SpeedButton11", letterIcon(QString(QChar(0x05D0)), sans, 14), QStringLiteral("Hebrew System"),
            [this] { runSystem(NumerelSystem::Hebrew); });
-    button("English", letterIcon(QStringLiteral("A"), QStringLiteral("Arial"), 16), QStringLiteral("English System"),
+    button("English", letterIcon(QStringLiteral("A"), QStringLiteral("Arial"), 14), QStringLiteral("English System"),
            [this] { runSystem(NumerelSystem::English); });
-    button("SpeedButton13", letterIcon(QStringLiteral("?"), QStringLiteral("Arial"), 16),
+    button("SpeedButton13", letterIcon(QStringLiteral("?"), QStringLiteral("Arial"), 14),
            QStringLiteral("Custom System"), [this] { runSystem(NumerelSystem::Custom); });
     Toolbar->addSeparator();
-    button("btnShowEval", letterIcon(QString(QChar(0x261B)), sans, 16), QStringLiteral("Show evaluation"),
+    button("btnShowEval", letterIcon(QString(QChar(0x261B)), sans, 14), QStringLiteral("Show evaluation"),
            &TfrmNumerel::btnShowEvalClick);
     QAction* reports = button("SpeedButton2", style->standardIcon(QStyle::SP_FileDialogContentsView),
                               QStringLiteral("Create reports"), [] {});
@@ -408,7 +410,7 @@ void TfrmNumerel::createMenus() {
            &TfrmNumerel::SpeedButton5Click);
     button("SpeedButton6", style->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Explore..."),
            &TfrmNumerel::SpeedButton6Click);
-    button("SpeedButton3", letterIcon(QStringLiteral("="), sans, 16), QStringLiteral("Launch calculator"),
+    button("SpeedButton3", letterIcon(QStringLiteral("="), sans, 14), QStringLiteral("Launch calculator"),
            &TfrmNumerel::Calculator1Click);
     // The utilities window is not there yet: its three commands wait for it.
     for (QAction* waiting : {reports, maintenance, options}) waiting->setEnabled(false);

@@ -8,10 +8,13 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace numerel {
 
@@ -96,7 +99,18 @@ void QtDesktop::showHelp(QWidget* parent, int topic) {
     } else {
         helpBrowser_->setHtml(QStringLiteral("<p>The help pages were not found in %1.</p>").arg(helpFolder_.toHtmlEscaped()));
     }
-    if (parent && !helpWindow_->isVisible()) helpWindow_->move(parent->frameGeometry().topRight() + QPoint(8, 0));
+    if (parent && !helpWindow_->isVisible()) {
+        // Beside the window that asked, but never off the screen.
+        QRect place(parent->frameGeometry().topRight() + QPoint(8, 0), helpWindow_->size());
+        if (const QScreen* screen = parent->screen()) {
+            const QRect available = screen->availableGeometry();
+            place.moveRight(std::min(place.right(), available.right()));
+            place.moveBottom(std::min(place.bottom(), available.bottom()));
+            place.moveLeft(std::max(place.left(), available.left()));
+            place.moveTop(std::max(place.top(), available.top()));
+        }
+        helpWindow_->move(place.topLeft());
+    }
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();
