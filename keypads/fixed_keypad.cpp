@@ -15,13 +15,13 @@ namespace {
 
 QString shown(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-// The letter picture: black letters on a transparent ground, as large as
-// the picture's height allows.
+// The letter picture: black letters on a transparent ground, one size and
+// one baseline for all keys of a keypad, smaller only where the letters
+// would not fit side by side.
 QPixmap letterPicture(const QString& letters, const FixedKeypadLayout& layout) {
     QPixmap picture(layout.pictureWidth, layout.pictureHeight);
     picture.fill(Qt::transparent);
-    QFont font = fontNamed(shown(layout.pictureFamily), QFont::SansSerif, layout.pictureHeight * 3 / 4);
-    // Shrink until the letters fit side by side.
+    QFont font = fontNamed(shown(layout.pictureFamily), QFont::SansSerif, layout.pictureHeight * 5 / 6);
     while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(letters) > layout.pictureWidth)
         font.setPixelSize(font.pixelSize() - 1);
     QPainter painter(&picture);
@@ -123,9 +123,10 @@ void FixedKeypad::placeBelow(const QWidget& calculator) {
     move(frame.left(), frame.top() + frame.height() + 4);
 }
 
+// The close is accepted: a window without delete-on-close is only hidden by
+// it, and a refused close would also refuse the program's quit.
 void FixedKeypad::closeEvent(QCloseEvent* event) {
-    hide();
-    event->ignore();
+    event->accept();
     emit closed();
 }
 

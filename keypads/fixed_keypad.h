@@ -33,7 +33,8 @@ signals:
     void closed();
 
 protected:
-    // Closing only hides the keypad, so the calculator can show it again.
+    // Closing only hides the keypad (it is never destroyed by a close), so
+    // the calculator can show the same window again.
     void closeEvent(QCloseEvent* event) override;
 
 private:

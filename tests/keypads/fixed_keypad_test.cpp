@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
@@ -105,7 +106,7 @@ TEST_P(FixedKeypadWindow, KeyFacesShowTheWholeCaptionAndTheLetter) {
 TEST_P(FixedKeypadWindow, ClosingHidesTheSameWindow) {
     QSignalSpy closed(pad.get(), &FixedKeypad::closed);
     QPointer<FixedKeypad> watched(pad.get());
-    EXPECT_FALSE(pad->close());
+    pad->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(watched.isNull());
     EXPECT_TRUE(pad->isHidden());
@@ -118,6 +119,14 @@ TEST_P(FixedKeypadWindow, ClosingHidesTheSameWindow) {
     QSignalSpy pressed(pad.get(), &FixedKeypad::keyPressed);
     QTest::mouseClick(first, Qt::LeftButton);
     EXPECT_EQ(pressed.count(), 1) << "the keys work again once shown";
+}
+
+// The program's quit asks every window to close; an open keypad must not
+// refuse.
+TEST_P(FixedKeypadWindow, DoesNotRefuseTheProgramsQuit) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(pad.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
 }
 
 TEST_P(FixedKeypadWindow, PlacesItselfUnderTheCalculator) {
