@@ -75,6 +75,41 @@ static std::string reason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
+// Writes every byte; false with errno set when the system refuses.
+static bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// For a writable file in a folder where no file can be created, so no
+// temporary file either: the file is overwritten where it lies, which keeps
+// its owner, permissions and links. Not truncated first, so that the space
+// the old content held is used again before any more is needed.
+static void writeInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw FileError(reason("Cannot create file", path));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError("Cannot create file " + path + ": Not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!writeAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        const std::string message = reason("Cannot write file", path);
+        ::close(fd);
+        throw FileError(message);
+    }
+    if (::close(fd) != 0) throw FileError(reason("Cannot write file", path));
+}
+
 void writeBytesAtomic(const std::string& givenPath, std::string_view bytes) {
     // A linked file is replaced where it really lies, so the link stays.
     std::string path = givenPath;
@@ -88,7 +123,15 @@ void writeBytesAtomic(const std::string& givenPath, std::string_view bytes) {
         throw FileError(reason("Cannot create file", path));
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw FileError(reason("Cannot create file", path));
+    if (fd < 0) {
+        const int refused = errno;
+        if ((refused == EACCES || refused == EPERM) && fileExists(path)) {
+            writeInPlace(path, bytes);
+            return;
+        }
+        errno = refused;
+        throw FileError(reason("Cannot create file", path));
+    }
     // Keep the permissions of the file we replace; a new file gets the usual ones.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
@@ -98,19 +141,16 @@ void writeBytesAtomic(const std::string& givenPath, std::string_view bytes) {
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            const std::string message = reason("Cannot write file", path);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw FileError(message);
-        }
-        done += static_cast<size_t>(put);
+    if (!writeAll(fd, bytes)) {
+        const std::string message = reason("Cannot write file", path);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileError(message);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (::close(fd) != 0 || !synced) {
+        if (!synced) errno = syncError;
         const std::string message = reason("Cannot write file", path);
         ::unlink(temp.c_str());
         throw FileError(message);

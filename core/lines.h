@@ -42,7 +42,11 @@ bool fileExists(const std::string& path);
 ReadResult readFileBytes(const std::string& path, size_t maxBytes = 0);
 
 // Writes each line followed by CR LF to a temporary file in the same folder
-// and renames it over path, so a failure leaves the old file whole.
+// and renames it over path, so a failure leaves the old file whole. A link
+// is followed and the permissions of the old file are kept; a file that
+// cannot be written is not replaced. When the folder lets no file be
+// created but the file itself is writable, the file is overwritten in place
+// instead (then a failure midway can leave it partly written).
 // Throws FileError with the path and the system's reason.
 void writeLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 void writeBytesAtomic(const std::string& path, std::string_view bytes);

@@ -91,4 +91,64 @@ std::string replaceExtension(std::string_view path, std::string_view newExtensio
     return std::string(path.substr(0, dot)) + std::string(newExtension);
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> utf8FromUtf16Text(std::string_view bytes) {
+    if (bytes.size() < 2) return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    bool little;
+    if (b0 == 0xFF && b1 == 0xFE) {
+        little = true;
+    } else if (b0 == 0xFE && b1 == 0xFF) {
+        little = false;
+    } else {
+        return std::nullopt;
+    }
+    const auto unit = [&](size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
+    };
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    size_t at = 2;
+    while (at + 1 < bytes.size()) {
+        const char16_t c = unit(at);
+        at += 2;
+        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < bytes.size()) {
+            const char16_t low = unit(at);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                at += 2;
+                appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+                continue;
+            }
+        }
+        appendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? kReplacement : char32_t(c));
+    }
+    if (at < bytes.size()) appendUtf8(out, kReplacement);
+    return out;
+}
+
 }  // namespace numerel

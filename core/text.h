@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,11 @@ struct LessNoCase {
 // the file name) replaced; a name without extension gets one appended.
 std::string replaceExtension(std::string_view path, std::string_view newExtension);
 std::string fileNameOf(std::string_view path);
+
+// A text that starts with a UTF-16 byte-order mark (FF FE little-endian,
+// FE FF big-endian), as some editors save "Unicode" text, turned into UTF-8
+// without the mark; a lone surrogate or an odd last byte becomes U+FFFD.
+// Nothing for any other bytes: they are the text as they are.
+std::optional<std::string> utf8FromUtf16Text(std::string_view bytes);
 
 }  // namespace numerel

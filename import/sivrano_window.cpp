@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "core/errors.h"
 #include "core/lines.h"
@@ -57,18 +60,30 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Both open dialogs: the file and its folder must exist, a read-only file
-// is refused, and they start in the folder of the file in use.
+// Both open dialogs: the file and its folder must exist, and they start in
+// the folder of the file in use. Only the table dialog refuses a file that
+// cannot be written: word files are only read.
 FileDialogOptions openOptions(const QString& title, const QString& filter, const QString& extension,
-                              const std::string& fileInUse) {
+                              const std::string& fileInUse, bool refuseReadOnly) {
     FileDialogOptions options;
     options.title = title;
     options.filter = filter;
     options.defaultExtension = extension;
     options.startFolder = QFileInfo(shown(fileInUse)).absolutePath();
-    options.refuseReadOnly = true;
+    options.refuseReadOnly = refuseReadOnly;
     return options;
 }
+
+// A word list that does not exist yet is a new table's normal state: it
+// counts as an empty one. One that exists but cannot be read does not.
+bool isMissing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// The value label's face, at the size given.
+QFont valueFont(int pixels) { return fontNamed(QStringLiteral("Courier New"), QFont::TypeWriter, pixels, true); }
+constexpr int kValuePixels = 19;
 
 }  // namespace
 
@@ -100,6 +115,18 @@ private:
     bool grey_;
     QPointer<QWidget> focus_;
     BusyCursor cursor_;
+};
+
+// Clears the status text when it goes, also when an error ends the work.
+class TfSivrano::StatusCleaner {
+public:
+    explicit StatusCleaner(TfSivrano& window) : window_(window) {}
+    ~StatusCleaner() { window_.setStatus(QString()); }
+    StatusCleaner(const StatusCleaner&) = delete;
+    StatusCleaner& operator=(const StatusCleaner&) = delete;
+
+private:
+    TfSivrano& window_;
 };
 
 TfSivrano::TfSivrano(TZel& zel, Prompts& prompts, const std::string& settingsPath,
@@ -150,7 +177,7 @@ void TfSivrano::createControls() {
     Panel1->setFixedHeight(32);
     NumberSource = new QLabel(QStringLiteral("0"), Panel1);
     NumberSource->setObjectName(QStringLiteral("NumberSource"));
-    NumberSource->setFont(fontNamed(QStringLiteral("Courier New"), QFont::TypeWriter, 19, true));
+    NumberSource->setFont(valueFont(kValuePixels));
     NumberSource->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NumberSource->setGeometry(0, 4, 77, 24);
     AlphaSource = new QComboBox(Panel1);
@@ -244,6 +271,8 @@ void TfSivrano::FormCreate(const std::optional<std::string>& tableArgument) {
         }
         if (loaded) {
             procShowResults();
+        } else if (isMissing(Zel.WordFile)) {
+            procShowEmptyWordList();
         } else {
             prompts.error(this, QStringLiteral("Words too big or not found"));
         }
@@ -259,6 +288,7 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
         setStatus(QStringLiteral("Loading table..."));
         loaded = Zel.funcLoadTable(path);
     }
+    setStatus(QString());
     if (!loaded) {
         prompts.error(this, QStringLiteral("Table too big or not found"));
         return false;
@@ -273,6 +303,8 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
 }
 
 bool TfSivrano::funcImportWords(const std::string& path) {
+    // No status of this import stays on an idle window, whatever ends it.
+    const StatusCleaner cleaner(*this);
     setStatus(QStringLiteral("Loading words..."));
     bool loaded;
     {
@@ -280,6 +312,7 @@ bool TfSivrano::funcImportWords(const std::string& path) {
         loaded = Zel.funcLoadWords(path);
     }
     if (!loaded) {
+        setStatus(QString());
         prompts.error(this, QStringLiteral("Word file too big or not found"));
         return false;
     }
@@ -314,6 +347,13 @@ void TfSivrano::procShowResults() {
     setStatus(QString());
 }
 
+// What a word list read empty gives: nothing to recalculate, and the lines
+// shown so far stay only if the user wants.
+void TfSivrano::procShowEmptyWordList() {
+    Zel.Entries.clear();
+    procShowResults();
+}
+
 void TfSivrano::procSetShown(std::vector<std::string> lines) {
     ShownLines = std::move(lines);
     ShownText = bytesToShown(joinLines(ShownLines)).text;
@@ -323,9 +363,15 @@ void TfSivrano::procSetShown(std::vector<std::string> lines) {
 void TfSivrano::OpenTable1Click() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Open table"), QStringLiteral("Gematria Table|*.tab"), QStringLiteral("TAB"),
-                          Zel.TablePath));
+                          Zel.TablePath, true));
     if (!chosen.isEmpty() && !funcOpenTable(pathToBytes(chosen))) {
         prompts.information(this, QStringLiteral("Table Not Found"));
+        return;
+    }
+    // The table's own word list, not there yet: another table's lines must
+    // not stay unasked, to be saved later under this table.
+    if (Zel.WordFile == replaceExtension(Zel.TablePath, ".gdb") && isMissing(Zel.WordFile)) {
+        procShowEmptyWordList();
         return;
     }
     funcImportWords(Zel.WordFile);
@@ -334,22 +380,25 @@ void TfSivrano::OpenTable1Click() {
 void TfSivrano::Loadwords1Click() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Load Words"),
-                          QStringLiteral("Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*.*"), QStringLiteral("GDB"),
-                          Zel.WordFile));
+                          QStringLiteral("Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*"), QStringLiteral("GDB"),
+                          Zel.WordFile, false));
     if (!chosen.isEmpty() && !funcImportWords(pathToBytes(chosen)))
         prompts.information(this, QStringLiteral("Words Not Found"));
 }
 
-void TfSivrano::SaveResults1Click() {
+void TfSivrano::SaveResults1Click() { funcSaveResults(); }
+
+// True when the shown list was written to the file the user chose.
+bool TfSivrano::funcSaveResults() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Results");
     const QString chosen = prompts.saveFile(this, options);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return false;
     const std::string path = pathToBytes(chosen);
     if (fileExists(path) &&
         prompts.question(this, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
-        return;
-    writeShownList(path);
+        return false;
+    return writeShownList(path);
 }
 
 bool TfSivrano::writeShownList(const std::string& path) {
@@ -414,7 +463,7 @@ void TfSivrano::procFindNext(const QString& text) {
 void TfSivrano::Calc1Click() {
     const QString text = AlphaSource->currentText();
     const int32_t value = Zel.funcValueOf(typedToBytes(text), ":");
-    NumberSource->setText(QString::number(value));
+    procShowValue(value);
     AlphaSource->addItem(text);
     AlphaSource->setEditText(text);
 
@@ -452,7 +501,8 @@ void TfSivrano::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Returns false when the word list could not be written: the window stays.
+// Returns false when the word list could not be written and the shown list
+// was not saved elsewhere either: the window stays.
 bool TfSivrano::FormClose() {
     try {
         Settings.write("Tables", "Last Table", Zel.TablePath);
@@ -462,8 +512,9 @@ bool TfSivrano::FormClose() {
     const std::string wordList = replaceExtension(Zel.TablePath, ".gdb");
     const QString question = QStringLiteral("Do you want to replace ") + shown(wordList) +
                              QStringLiteral(" with the displayed list of words?");
-    if (prompts.question(this, question) == Answer::Yes) return writeShownList(wordList);
-    return true;
+    if (prompts.question(this, question) == Answer::No) return true;
+    // The shown list can still be kept in another file before the end.
+    return writeShownList(wordList) || funcSaveResults();
 }
 
 void TfSivrano::resizeEvent(QResizeEvent* event) {
@@ -487,6 +538,18 @@ void TfSivrano::procProgress(size_t done, size_t total) {
     ProgressBar1->setValue(total ? static_cast<int>(static_cast<double>(done) * 1000 / static_cast<double>(total)) : 0);
     ProgressBar1->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
     QCoreApplication::processEvents();
+}
+
+// The widest total, "-2147483648", fits too: a value wider than the label
+// is shown in a smaller size of the same face rather than cut.
+void TfSivrano::procShowValue(int32_t value) {
+    const QString text = QString::number(value);
+    const int room = NumberSource->contentsRect().width();
+    int pixels = kValuePixels;
+    QFont font = valueFont(pixels);
+    while (pixels > 1 && QFontMetrics(font).horizontalAdvance(text) > room) font = valueFont(--pixels);
+    NumberSource->setFont(font);
+    NumberSource->setText(text);
 }
 
 void TfSivrano::procSetGrey(bool grey) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ protected:
 
 private:
     class BusyState;
+    class StatusCleaner;
 
     void createControls();
     void createActions();
@@ -74,6 +76,9 @@ private:
     void Calc1Click();
     void About1Click();
 
+    bool funcSaveResults();
+    void procShowEmptyWordList();
+    void procShowValue(int32_t value);
     void procProgress(size_t done, size_t total);
     void procSetShown(std::vector<std::string> lines);
     void procSelectAndScroll(qsizetype position, qsizetype length);

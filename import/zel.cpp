@@ -151,16 +151,29 @@ std::string_view leftOf(std::string_view text, std::string_view separator) {
 }  // namespace
 
 bool TZel::funcLoadTable(const std::string& path) {
-    TablePath = path;
     TableFile file = readTableFile(path);
     LoadError = file.error;
-    if (file.status == TableLoadStatus::Missing) return false;
+    if (file.status != TableLoadStatus::Ok) {
+        // A table that failed leaves the loaded one in charge, names and all,
+        // so that nothing is later saved under the wrong table. Without a
+        // loaded table, the names follow the path that was tried.
+        if (!tableLoaded_) {
+            TablePath = path;
+            if (file.status != TableLoadStatus::Missing) procNameTable(path);
+        }
+        return false;
+    }
+    TablePath = path;
+    procNameTable(path);
+    procBuildTable(file.lines);
+    tableLoaded_ = true;
+    return true;
+}
+
+void TZel::procNameTable(const std::string& path) {
     TableName = lowerAscii(fileNameOf(path));
     WordFile = replaceExtension(path, ".gdb");
     WordFileName = fileNameOf(WordFile);
-    if (file.status != TableLoadStatus::Ok) return false;
-    procBuildTable(file.lines);
-    return true;
 }
 
 void TZel::procBuildTable(const std::vector<std::string>& lines) {
@@ -208,6 +221,7 @@ bool TZel::funcLoadWords(const std::string& path) {
     if (read.status == ReadStatus::Missing) return false;
     WordFileName = fileNameOf(path);
     if (read.status != ReadStatus::Ok) return false;
+    if (auto utf8 = utf8FromUtf16Text(read.bytes)) read.bytes = std::move(*utf8);
     procParseText(read.bytes);
     return true;
 }

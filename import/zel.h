@@ -23,7 +23,7 @@ public:
     enum ParseModes { Paragraph = 0, Sentence = 1, Word = 2 };
 
     bool MatchCase = false;
-    std::string TablePath;     // the path last given to funcLoadTable, also when it failed
+    std::string TablePath;     // the table loaded last; before any loaded, the path last tried
     std::string TableName;     // file name of the table, lower case (the caption)
     std::string WordFile;      // keeps the path's own case: Linux file names are case-sensitive
     std::string WordFileName;  // file name of WordFile, in its case
@@ -46,9 +46,11 @@ public:
     std::function<void(size_t done, size_t total)> progress;
 
     // Loads a table file; false when it does not exist or cannot be read.
+    // Once a table is loaded, a failure changes nothing but LoadError.
     bool funcLoadTable(const std::string& path);
     // Loads a word file into Entries, cut by ParseMode; false when it does
-    // not exist or cannot be read (Entries then stay as they were).
+    // not exist or cannot be read (Entries then stay as they were). A text
+    // saved as UTF-16 with its byte-order mark is read as UTF-8.
     bool funcLoadWords(const std::string& path);
     // 0 paragraph, 1 sentence, 2 word; any other value changes nothing.
     void procSetParseMode(int mode);
@@ -69,6 +71,9 @@ public:
     void procParseText(std::string_view text);
 
 private:
+    void procNameTable(const std::string& path);
+
+    bool tableLoaded_ = false;
     std::vector<int32_t> values_;  // parallel to Keys
     KeyIndex keyIndex_;
 };

@@ -1,8 +1,15 @@
 #include "platform/prompts.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace numerel {
+
+std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const QString& path) {
+    const QFileInfo file(path);
+    if (!options.refuseReadOnly || !file.exists() || file.isWritable()) return std::nullopt;
+    return path + QStringLiteral("\nThis file is read-only. Choose another file.");
+}
 
 QString qtFileFilter(const QString& pairs) {
     if (pairs.isEmpty()) return {};

@@ -62,6 +62,11 @@ public:
     virtual void beep() = 0;
 };
 
+// The open dialog's rule for an existing file that cannot be written: when
+// the options refuse such a file, the warning shown before the dialog comes
+// back; nothing when the file is taken.
+std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const QString& path);
+
 // "Gematria Table|*.tab|Text File|*.txt" as Qt writes it:
 // "Gematria Table (*.tab);;Text File (*.txt)".
 QString qtFileFilter(const QString& pairs);

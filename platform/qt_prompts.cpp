@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -59,8 +58,9 @@ QString QtPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {
     for (;;) {
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
         const QString path = dialog->selectedFiles().constFirst();
-        if (!options.refuseReadOnly || QFileInfo(path).isWritable()) return path;
-        warning(parent, path + QStringLiteral("\nThis file is read-only. Choose another file."));
+        const auto refused = readOnlyRefusal(options, path);
+        if (!refused) return path;
+        warning(parent, *refused);
     }
 }
 

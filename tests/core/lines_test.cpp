@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -82,4 +83,100 @@ TEST(FileIo, FailedWriteLeavesTheOldFileWhole) {
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find(dir.file("no/such/list.gdb")), std::string::npos);
     }
+}
+
+// ---- A folder where no file can be created ---------------------------------
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+TEST(FileIo, ReplacingKeepsThePermissionsOfTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.write("list.gdb", "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    writeLinesAtomic(path, {"new"});
+    EXPECT_EQ(TempDir::read(path), "new\r\n");
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
+TEST(FileIo, AFileThatCannotBeWrittenIsNotReplaced) {
+    TempDir dir;
+    const std::string path = dir.write("list.gdb", "old\r\n");
+    Unwritable locked(path);
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    try {
+        writeLinesAtomic(path, {"new"});
+        FAIL() << "expected a FileError";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + path + ": ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(TempDir::read(path), "old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileIo, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    TempDir dir;
+    const std::string path = dir.write("locked/list.gdb", "old content that is longer than the new one\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const ino_t inode = inodeOf(path);
+    Unwritable locked(dir.file("locked"));
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+
+    writeLinesAtomic(path, {"00006=abc |", "x"});
+    EXPECT_EQ(TempDir::read(path), "00006=abc |\r\nx\r\n");
+    EXPECT_EQ(inodeOf(path), inode);
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("locked")), {}), 1);
+
+    // Longer content than before grows the file.
+    const std::string longer(100000, 'w');
+    writeBytesAtomic(path, longer);
+    EXPECT_EQ(TempDir::read(path), longer);
+}
+
+TEST(FileIo, ALinkIntoAFolderThatTakesNoNewFileIsFollowedAndKept) {
+    TempDir dir;
+    const std::string target = dir.write("locked/list.gdb", "old\r\n");
+    std::filesystem::create_symlink(target, dir.file("link.gdb"));
+    Unwritable locked(dir.file("locked"));
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+
+    writeLinesAtomic(dir.file("link.gdb"), {"new"});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.gdb")));
+    EXPECT_EQ(TempDir::read(target), "new\r\n");
+}
+
+TEST(FileIo, AFolderThatTakesNoNewFileStillRefusesWhatCannotBeWrittenInPlace) {
+    TempDir dir;
+    const std::string readOnly = dir.write("locked/read-only.gdb", "old\r\n");
+    std::filesystem::create_directory(dir.file("locked/folder.gdb"));
+    const std::string missing = dir.file("locked/new.gdb");
+    Unwritable lockedFile(readOnly);
+    Unwritable locked(dir.file("locked"));
+    if (!lockedFile.holds()) GTEST_SKIP() << lockedFile.why();
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+
+    for (const std::string& path : {readOnly, dir.file("locked/folder.gdb"), missing}) {
+        try {
+            writeLinesAtomic(path, {"new"});
+            ADD_FAILURE() << "expected a FileError for " << path;
+        } catch (const FileError& e) {
+            // The path and the system's reason.
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Cannot create file " + path + ": ", 0), 0u) << message;
+            EXPECT_GT(message.size(), ("Cannot create file " + path + ": ").size()) << message;
+        }
+    }
+    EXPECT_EQ(TempDir::read(readOnly), "old\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("locked/folder.gdb")));
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/text.h"
 
 using namespace numerel;
@@ -84,3 +86,43 @@ TEST(Paths, CompanionFiles) {
     EXPECT_EQ(fileNameOf("/d/e/My.TAB"), "My.TAB");
     EXPECT_EQ(fileNameOf("plain"), "plain");
 }
+
+// ---- UTF-16 text --------------------------------------------------------------
+
+struct Utf16Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> expected;
+    friend void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class Utf16Text : public testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Text, BecomesUtf8OnlyAfterAByteOrderMark) {
+    EXPECT_EQ(utf8FromUtf16Text(GetParam().bytes), GetParam().expected);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, Utf16Text,
+    testing::Values(
+        Utf16Case{"LittleEndian", "\xFF\xFE" "a\0b\0\r\0\n\0"s, "ab\r\n"},
+        Utf16Case{"BigEndian", "\xFE\xFF" "\0a\0b\0\n"s, "ab\n"},
+        // e-acute, aleph, euro sign: two and three bytes in UTF-8
+        Utf16Case{"BeyondAscii", "\xFF\xFE" "\xE9\0\xD0\x05\xAC\x20"s, "\xC3\xA9\xD7\x90\xE2\x82\xAC"},
+        // U+1F600 as a surrogate pair: four bytes
+        Utf16Case{"SurrogatePair", "\xFF\xFE" "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
+        Utf16Case{"LoneHighSurrogate", "\xFF\xFE" "\x3D\xD8" "a\0"s, "\xEF\xBF\xBD" "a"},
+        Utf16Case{"LoneLowSurrogate", "\xFE\xFF" "\xDE\x00\0b"s, "\xEF\xBF\xBD" "b"},
+        Utf16Case{"HighSurrogateAtTheEnd", "\xFF\xFE" "a\0\x3D\xD8"s, "a\xEF\xBF\xBD"},
+        Utf16Case{"OddLastByte", "\xFF\xFE" "a\0b"s, "a\xEF\xBF\xBD"},
+        // A NUL stays, so that it ends the text as in any other file.
+        Utf16Case{"NulKept", "\xFF\xFE" "a\0\0\0b\0"s, "a\0b"s},
+        Utf16Case{"MarkOnly", "\xFF\xFE", ""},
+        Utf16Case{"NoMarkIsNotUtf16", "a\0b\0"s, std::nullopt},
+        Utf16Case{"Utf8MarkIsNotUtf16", "\xEF\xBB\xBF" "ab", std::nullopt},
+        Utf16Case{"OtherHighBytesAreNotAMark", "\xFE\xFE" "ab", std::nullopt},
+        Utf16Case{"OneByte", "\xFF", std::nullopt},
+        Utf16Case{"Empty", "", std::nullopt}),
+    [](const auto& info) { return info.param.name; });

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/unwritable.h"
 
 namespace numerel {
 namespace {
@@ -48,6 +51,9 @@ std::string crlf(const Lines& lines) {
 }
 
 QString q(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+// Anyfile is every file, also one whose name has no dot.
+const QString kWordFilter = QStringLiteral("Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*");
 
 class SivranoWindowTest : public ::testing::Test {
 protected:
@@ -118,7 +124,7 @@ protected:
     // Load Words from the menu with the file chosen, answering the
     // recalculation question; on Yes the parse dialog gets the mode.
     void loadWords(const std::string& file, const std::string& table, Answer recalc, int mode = 0) {
-        prompts.expectOpenFile(q(path(file)), "Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*.*");
+        prompts.expectOpenFile(q(path(file)), kWordFilter);
         prompts.expectQuestion(q("Recalc " + file + " using " + table + "?"), recalc);
         if (recalc == Answer::Yes) prompts.expectModal("Input Word File Parsing", chooseMode(mode));
     }
@@ -191,13 +197,26 @@ TEST_F(SivranoWindowTest, StartsWithoutAnythingSavedOnNoTab) {
     EXPECT_EQ(settings().read("Tables", "Last Table", ""), "no.tab");
 }
 
-TEST_F(SivranoWindowTest, MissingWordListAtStartIsReported) {
+TEST_F(SivranoWindowTest, MissingWordListAtStartIsAnEmptyOne) {
+    // A new table has no word list until the first save.
     write("eng.tab", kTable);
+    start(path("eng.tab"));
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(window->windowTitle(), "eng.tab");
+    EXPECT_TRUE(action("Loadwords1")->isEnabled());
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(statusText(), "");
+}
+
+TEST_F(SivranoWindowTest, UnreadableWordListAtStartIsReported) {
+    write("eng.tab", kTable);
+    std::filesystem::create_directory(path("eng.gdb"));
     prompts.expectError("Words too big or not found");
     start(path("eng.tab"));
     EXPECT_EQ(window->windowTitle(), "eng.tab");
     EXPECT_TRUE(action("Loadwords1")->isEnabled());
     EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(statusText(), "");
 }
 
 TEST_F(SivranoWindowTest, WordListPathKeepsItsCase) {
@@ -248,13 +267,250 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitKeepsTheWindowOpen) {
     std::filesystem::remove(path("eng.gdb"));
     std::filesystem::create_directory(path("eng.gdb"));
     expectExitQuestion(path("eng.gdb"), Answer::Yes);
-    prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb")));
+    prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb") + ": "));
+    // Save Results is offered; cancelled, the window stays.
+    prompts.expectSaveFile("");
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(settings().read("Tables", "Last Table", ""), path("eng.tab"));
 
     expectExitQuestion(path("eng.gdb"), Answer::No);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(SivranoWindowTest, FailedWriteAtExitCanKeepTheListInAnotherFile) {
+    startWithWords({"00002=b", "00111=bath"});
+    std::filesystem::remove(path("eng.gdb"));
+    std::filesystem::create_directory(path("eng.gdb"));
+    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb") + ": "));
+    prompts.expectSaveFile(q(path("kept.gdb")));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("kept.gdb"), crlf({"00002=b", "00111=bath"}));
+
+    // The other file failing too keeps the window, and closing asks again.
+    std::filesystem::remove(path("eng.gdb"));
+    startWithWords({"00002=b"});
+    std::filesystem::remove(path("eng.gdb"));
+    std::filesystem::create_directory(path("eng.gdb"));
+    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb") + ": "));
+    prompts.expectSaveFile(q(path("no/such/folder/kept.gdb")));
+    prompts.expectErrorStartingWith(q("Cannot create file " + path("no/such/folder/kept.gdb") + ": "));
+    EXPECT_FALSE(window->close());
+    expectExitQuestion(path("eng.gdb"), Answer::No);
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(SivranoWindowTest, ExitWritesAWritableWordListInAFolderThatTakesNoNewFile) {
+    std::filesystem::create_directory(path("locked"));
+    write("locked/eng.tab", kTable);
+    write("locked/eng.gdb", crlf({"00111=bath", "00002=b"}));
+    ASSERT_EQ(::chmod(path("locked/eng.gdb").c_str(), 0640), 0);
+    start(path("locked/eng.tab"));
+    write("more.txt", "cab\r\n");
+    loadWords("more.txt", "eng.tab", Answer::Yes);
+    prompts.expectQuestion("Append to open Words list?", Answer::Yes);
+    action("Loadwords1")->trigger();
+    ASSERT_EQ(shown(), (Lines{"00002=b", "00006=cab", "00111=bath"}));
+
+    Unwritable locked(path("locked"));
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    expectExitQuestion(path("locked/eng.gdb"), Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("locked/eng.gdb"), crlf({"00002=b", "00006=cab", "00111=bath"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path("locked/eng.gdb").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("locked")), {}), 2);
+}
+
+TEST_F(SivranoWindowTest, ExitWriteOfAReadOnlyWordListInAFolderThatTakesNoNewFileOffersSaveResults) {
+    std::filesystem::create_directory(path("locked"));
+    write("locked/eng.tab", kTable);
+    write("locked/eng.gdb", crlf({"00002=b"}));
+    start(path("locked/eng.tab"));
+    Unwritable readOnly(path("locked/eng.gdb"));
+    Unwritable locked(path("locked"));
+    if (!readOnly.holds()) GTEST_SKIP() << readOnly.why();
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+
+    expectExitQuestion(path("locked/eng.gdb"), Answer::Yes);
+    prompts.expectErrorStartingWith(q("Cannot create file " + path("locked/eng.gdb") + ": "));
+    prompts.expectSaveFile(q(path("kept.gdb")));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("kept.gdb"), crlf({"00002=b"}));
+    EXPECT_EQ(read("locked/eng.gdb"), crlf({"00002=b"}));
+}
+
+// ---- Open table ---------------------------------------------------------------
+
+TEST_F(SivranoWindowTest, FailedOpenTableLeavesTheLoadedTableInCharge) {
+    // A table that is not there, and one that cannot be read.
+    std::filesystem::create_directory(path("folder.tab"));
+    for (const std::string failed : {"gone.tab", "folder.tab"}) {
+        SCOPED_TRACE(failed);
+        startWithWords({"00002=b"});
+        prompts.expectOpenFile(q(path(failed)), "Gematria Table|*.tab");
+        prompts.expectError("Table too big or not found");
+        prompts.expectInformation("Table Not Found");
+        action("OpenTable1")->trigger();
+        EXPECT_EQ(window->windowTitle(), "eng.tab");
+        EXPECT_EQ(zel.TablePath, path("eng.tab"));
+        EXPECT_EQ(zel.TableName, "eng.tab");
+        EXPECT_EQ(zel.WordFile, path("eng.gdb"));
+        EXPECT_EQ(statusText(), "");
+
+        // Cancelling Open table now reloads the loaded table's word list.
+        prompts.expectOpenFile("");
+        prompts.expectQuestion("Recalc eng.gdb using eng.tab?", Answer::No);
+        prompts.expectQuestion("Append to open Words list?", Answer::No);
+        action("OpenTable1")->trigger();
+
+        // The exit question and "Last Table" name the table still loaded.
+        expectExitQuestion(path("eng.gdb"), Answer::Yes);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(settings().read("Tables", "Last Table", ""), path("eng.tab"));
+        EXPECT_EQ(read("eng.gdb"), crlf({"00002=b"}));
+        EXPECT_FALSE(std::filesystem::exists(path("gone.gdb")));
+        EXPECT_FALSE(std::filesystem::exists(path("folder.gdb")));
+        window.reset();
+        zel = TZel();
+    }
+}
+
+class SivranoTableWithoutWordList : public SivranoWindowTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(SivranoTableWithoutWordList, OpenTableAsksWhetherTheShownLinesStay) {
+    startWithWords({"00002=b", "00111=bath"});
+    write("new.tab", "b=20\r\n");
+    prompts.expectOpenFile(q(path("new.tab")), "Gematria Table|*.tab");
+    // No error and no recalculation: the new table's word list is empty.
+    prompts.expectQuestion("Append to open Words list?", GetParam());
+    action("OpenTable1")->trigger();
+    EXPECT_EQ(window->windowTitle(), "new.tab");
+    const Lines kept = GetParam() == Answer::Yes ? Lines{"00002=b", "00111=bath"} : Lines{};
+    EXPECT_EQ(shown(), kept);
+    EXPECT_EQ(statusText(), "");
+
+    // Cancelling Open table again: still nothing to report or recalculate.
+    prompts.expectOpenFile("");
+    if (!kept.empty()) prompts.expectQuestion("Append to open Words list?", Answer::Yes);
+    action("OpenTable1")->trigger();
+    EXPECT_EQ(shown(), kept);
+
+    // Only what the user kept reaches the new table's word list.
+    expectExitQuestion(path("new.gdb"), Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("new.gdb"), crlf(kept));
+    EXPECT_EQ(read("eng.gdb"), crlf({"00002=b", "00111=bath"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SivranoTableWithoutWordList, ::testing::Values(Answer::Yes, Answer::No),
+                         [](const auto& info) { return std::string(info.param == Answer::Yes ? "Yes" : "No"); });
+
+TEST_F(SivranoWindowTest, OpenTableStillReportsAWordListThatCannotBeRead) {
+    startWithWords({"00002=b"});
+    write("new.tab", kTable);
+    std::filesystem::create_directory(path("new.gdb"));
+    prompts.expectOpenFile(q(path("new.tab")));
+    prompts.expectError("Word file too big or not found");
+    action("OpenTable1")->trigger();
+    EXPECT_EQ(window->windowTitle(), "new.tab");
+    EXPECT_EQ(shown(), (Lines{"00002=b"}));
+    EXPECT_EQ(statusText(), "");
+}
+
+// ---- Word files -----------------------------------------------------------------
+
+TEST_F(SivranoWindowTest, LoadWordsTakesAFileThatCannotBeWritten) {
+    startWithWords({});
+    write("words", "bath\r\n");  // no dot: "Anyfile" lists it
+    Unwritable readOnly(path("words"));
+    if (!readOnly.holds()) GTEST_SKIP() << readOnly.why();
+    loadWords("words", "eng.tab", Answer::Yes);
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(shown(), (Lines{"00111=bath"}));
+    EXPECT_FALSE(prompts.lastFileOptions().refuseReadOnly);
+
+    // The table dialog still refuses a table that cannot be written.
+    write("other.tab", kTable);
+    Unwritable readOnlyTable(path("other.tab"));
+    if (!readOnlyTable.holds()) GTEST_SKIP() << readOnlyTable.why();
+    prompts.expectOpenFile(q(path("other.tab")), "Gematria Table|*.tab");
+    prompts.expectWarning(q(path("other.tab") + "\nThis file is read-only. Choose another file."));
+    prompts.expectOpenFile("");
+    prompts.expectQuestion("Recalc words using eng.tab?", Answer::No);
+    prompts.expectQuestion("Append to open Words list?", Answer::No);
+    action("OpenTable1")->trigger();
+    EXPECT_TRUE(prompts.lastFileOptions().refuseReadOnly);
+    EXPECT_EQ(window->windowTitle(), "eng.tab");
+}
+
+TEST_F(SivranoWindowTest, Utf16WordFileIsReadAsText) {
+    startWithWords({});
+    // "bath", "café" and "bath" again, saved as "Unicode" (UTF-16 with its mark).
+    const std::u16string text = u"bath\r\ncaf\u00E9\r\nbath\r\n";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (const char16_t c : text) {
+        little += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        big += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    }
+    write("little.txt", little);
+    write("big.txt", big);
+
+    loadWords("little.txt", "eng.tab", Answer::No);
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(window->shownLines(), (Lines{"bath", "caf\xC3\xA9"}));
+    EXPECT_EQ(results()->toPlainText(), QString::fromUtf16(u"bath\ncaf\u00E9"));
+
+    // c + a = 4; the accented letter is no key.
+    loadWords("big.txt", "eng.tab", Answer::Yes);
+    prompts.expectQuestion("Append to open Words list?", Answer::No);
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(window->shownLines(), (Lines{"00004=caf\xC3\xA9", "00111=bath"}));
+
+    // Written as UTF-8 at exit.
+    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("eng.gdb"), crlf({"00004=caf\xC3\xA9", "00111=bath"}));
+}
+
+// ---- What the window shows -------------------------------------------------------
+
+TEST_F(SivranoWindowTest, WidestTotalsAreShownWhole) {
+    write("wide.tab", "a=2147483647\r\nb=-2147483648\r\nc=5\r\nd=1000000000\r\n");
+    write("wide.gdb", "");
+    start(path("wide.tab"));
+    QLabel* value = child<QLabel>("NumberSource");
+    const QRect place = value->geometry();
+    for (const auto& [typed, total] : std::vector<std::pair<const char*, const char*>>{
+             {"a", "2147483647"}, {"b", "-2147483648"}, {"d", "1000000000"}, {"c", "5"}}) {
+        alphaSource()->setEditText(typed);
+        QTest::keyClick(alphaSource()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(value->text(), total);
+        EXPECT_LE(QFontMetrics(value->font()).horizontalAdvance(value->text()), value->contentsRect().width())
+            << total << " is cut";
+        EXPECT_EQ(value->geometry(), place);
+    }
+    // A value that fits keeps the label's own size.
+    EXPECT_EQ(value->font().pixelSize(), 19);
+    EXPECT_TRUE(value->font().bold());
+}
+
+TEST_F(SivranoWindowTest, StatusIsClearedWhenALoadFailsOrAnErrorEndsAnImport) {
+    startWithWords({"00002=b"});
+    prompts.expectOpenFile(q(path("missing.txt")));
+    prompts.expectError("Word file too big or not found");
+    prompts.expectInformation("Words Not Found");
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(statusText(), "");
+
+    prompts.expectOpenFile(q(path("gone.tab")));
+    prompts.expectError("Table too big or not found");
+    prompts.expectInformation("Table Not Found");
+    action("OpenTable1")->trigger();
+    EXPECT_EQ(statusText(), "");
 }
 
 // ---- Load Words, recalculation, merge ---------------------------------------
@@ -430,6 +686,7 @@ TEST_F(SivranoWindowTest, OverflowDuringRecalculationReachesTheErrorBoxAndReleas
     EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
     EXPECT_EQ(results()->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(shown(), (Lines{"kept"}));
+    EXPECT_EQ(statusText(), "") << "no status stays after the error";
 
     // The calculator line's overflow goes the same way.
     prompts.expectError("Integer overflow");

@@ -161,28 +161,38 @@ protected:
     Lines entriesBefore;
 };
 
-TEST_F(ZelLoadFailure, MissingTableChangesOnlyTablePath) {
-    const std::string missing = dir.file("None.tab");
-    EXPECT_FALSE(zel.funcLoadTable(missing));
-    EXPECT_EQ(zel.TablePath, missing);
-    EXPECT_EQ(zel.TableName, "old.tab");
-    EXPECT_EQ(zel.WordFile, dir.file("old.txt"));
-    EXPECT_EQ(zel.WordFileName, "old.txt");
-    EXPECT_FALSE(zel.LoadError.empty());
-    expectOldTable();
-    EXPECT_EQ(entriesOf(zel), entriesBefore);
+TEST_F(ZelLoadFailure, FailedTableLeavesTheLoadedTableInChargeNamesAndAll) {
+    // Missing, and a folder that cannot be read as a table.
+    std::filesystem::create_directory(dir.file("Folder.tab"));
+    for (const std::string& failed : {dir.file("None.tab"), dir.file("Folder.tab")}) {
+        EXPECT_FALSE(zel.funcLoadTable(failed));
+        EXPECT_EQ(zel.TablePath, dir.file("old.tab")) << failed;
+        EXPECT_EQ(zel.TableName, "old.tab") << failed;
+        // The word file in use stays too: here the one loaded last.
+        EXPECT_EQ(zel.WordFile, dir.file("old.txt")) << failed;
+        EXPECT_EQ(zel.WordFileName, "old.txt") << failed;
+        EXPECT_FALSE(zel.LoadError.empty()) << failed;
+        expectOldTable();
+        EXPECT_EQ(entriesOf(zel), entriesBefore);
+    }
 }
 
-TEST_F(ZelLoadFailure, UnreadableTableNamesTheNewFileButKeepsTheOldKeys) {
+TEST(ZelTable, WithoutALoadedTableTheNamesFollowThePathTried) {
+    TempDir dir;
+    TZel zel;
+    // Missing: only the path is taken.
+    EXPECT_FALSE(zel.funcLoadTable(dir.file("None.tab")));
+    EXPECT_EQ(zel.TablePath, dir.file("None.tab"));
+    EXPECT_EQ(zel.TableName, "");
+    EXPECT_EQ(zel.WordFile, "");
+    // Unreadable: the names follow it.
     std::filesystem::create_directory(dir.file("Folder.tab"));
     EXPECT_FALSE(zel.funcLoadTable(dir.file("Folder.tab")));
     EXPECT_EQ(zel.TablePath, dir.file("Folder.tab"));
     EXPECT_EQ(zel.TableName, "folder.tab");
     EXPECT_EQ(zel.WordFile, dir.file("Folder.gdb"));
     EXPECT_EQ(zel.WordFileName, "Folder.gdb");
-    EXPECT_FALSE(zel.LoadError.empty());
-    expectOldTable();
-    EXPECT_EQ(entriesOf(zel), entriesBefore);
+    EXPECT_TRUE(zel.Keys.empty());
 }
 
 TEST_F(ZelLoadFailure, MissingWordFileNamesThePathOnly) {
@@ -372,6 +382,20 @@ TEST(ZelParse, WordFileWithBadBytesLoads) {
     EXPECT_EQ(entriesOf(zel), (Lines{"", "a ", "b\xFF ", "c "}));
     EXPECT_EQ(zel.WordFile, dir.file("Bad Bytes.txt"));
     EXPECT_EQ(zel.WordFileName, "Bad Bytes.txt");
+}
+
+TEST(ZelParse, Utf16WordFileIsCutAsUtf8) {
+    TempDir dir;
+    TZel zel;
+    zel.procSetParseMode(TZel::Word);
+    // "ab \u00E9t\r\nc" in UTF-16, little- and big-endian.
+    const std::string little = "\xFF\xFE" "a\0b\0 \0\xE9\0t\0\r\0\n\0c\0"s;
+    std::string big = "\xFE\xFF";
+    for (size_t i = 2; i < little.size(); i += 2) big += {little[i + 1], little[i]};
+    for (const std::string& bytes : {little, big}) {
+        ASSERT_TRUE(zel.funcLoadWords(dir.write("unicode.txt", bytes)));
+        EXPECT_EQ(entriesOf(zel), (Lines{"", "ab ", "c ", "\xC3\xA9t "}));
+    }
 }
 
 // ---- Recalculating ---------------------------------------------------------

@@ -7,12 +7,15 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <optional>
 #include <stdexcept>
 
 #include "core/errors.h"
 #include "platform/busy_cursor.h"
 #include "platform/numerel_application.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
 
 namespace numerel {
 namespace {
@@ -102,6 +105,31 @@ TEST(ScriptedPrompts, ModalWindowIsActedOnAndClosed) {
     prompts.expectModal("Input Word File Parsing", nullptr);
     EXPECT_EQ(prompts.showModal(dialog), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ScriptedPrompts, OpenDialogRefusesAReadOnlyFileOnlyWhenAskedTo) {
+    TempDir dir;
+    const QString readOnly = QString::fromStdString(dir.write("words.txt", "x"));
+    const QString writable = QString::fromStdString(dir.write("other.txt", "y"));
+    Unwritable locked(readOnly.toStdString());
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+
+    FileDialogOptions options;
+    EXPECT_EQ(readOnlyRefusal(options, readOnly), std::nullopt);
+    options.refuseReadOnly = true;
+    EXPECT_EQ(readOnlyRefusal(options, writable), std::nullopt);
+    EXPECT_EQ(readOnlyRefusal(options, readOnly), readOnly + "\nThis file is read-only. Choose another file.");
+
+    // The scripted dialog acts as the real one: warning, then the dialog again.
+    ScriptedPrompts prompts;
+    prompts.expectOpenFile(readOnly);
+    prompts.expectWarning(readOnly + "\nThis file is read-only. Choose another file.");
+    prompts.expectOpenFile(writable);
+    EXPECT_EQ(prompts.openFile(nullptr, options), writable);
+    EXPECT_EQ(prompts.beeps(), 1);
+    prompts.expectOpenFile(readOnly);
+    EXPECT_EQ(prompts.openFile(nullptr, FileDialogOptions{}), readOnly);
+    prompts.expectAllAnswered();
 }
 
 class Thrower : public QObject {

@@ -137,10 +137,18 @@ Answer ScriptedPrompts::question(QWidget*, const QString& text) {
     return e ? e->answer : Answer::No;
 }
 
-QString ScriptedPrompts::openFile(QWidget*, const FileDialogOptions& options) {
+QString ScriptedPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {
     lastFileOptions_ = options;
-    const auto e = take(Kind::OpenFile, options.filter);
-    return e ? e->chosen : QString();
+    // As the real dialog: a file it refuses brings a warning, then the
+    // dialog again.
+    for (;;) {
+        const auto e = take(Kind::OpenFile, options.filter);
+        if (!e) return {};
+        if (e->chosen.isEmpty()) return e->chosen;
+        const auto refused = readOnlyRefusal(options, e->chosen);
+        if (!refused) return e->chosen;
+        warning(parent, *refused);
+    }
 }
 
 QString ScriptedPrompts::saveFile(QWidget*, const FileDialogOptions& options) {

@@ -29,6 +29,8 @@ public:
     void expectErrorStartingWith(const QString& text);
     void expectQuestion(const QString& text, Answer answer);
     // chosen empty: the dialog is cancelled. filter, when given, must match.
+    // A file the dialog refuses as read-only brings its warning (plan it
+    // next) and then the dialog again (plan another open).
     void expectOpenFile(const QString& chosen, const QString& filter = {});
     void expectSaveFile(const QString& chosen, const QString& filter = {});
     // The input box with this title; chosen empty (nullopt): cancelled.
