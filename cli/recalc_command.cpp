@@ -1,0 +1,37 @@
+#include <ostream>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "core/recalc.h"
+#include "core/text.h"
+#include "core/wordlist.h"
+
+namespace numerel::cli {
+
+int runRecalc(const Args& args, Streams io) {
+    const Options options = parseOptions(args, {"--table"}, {});
+    if (!options.error.empty() || !options.value("--table") || !options.positional.empty()) {
+        io.err << (options.error.empty() ? "usage: numerel-cli recalc --table FILE" : options.error) << "\n";
+        return kExitUsage;
+    }
+    const std::string tablePath = *options.value("--table");
+    EvalTable table;
+    if (const int code = loadTable(tablePath, table, io.err)) return code;
+
+    return guarded(io.err, [&] {
+        WordList words;
+        const std::string file = replaceExtension(tablePath, ".gdb");
+        if (words.load(file) == WordListLoad::Unreadable) {
+            io.err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
+            return kExitUnusable;
+        }
+        // An overflow leaves here before the save, so the file stays as it was.
+        const RecalcCounts counts = recalculateWordList(words, table);
+        words.save();
+        io.out << "kept " << counts.kept << "\ndropped " << counts.dropped << "\n";
+        return kExitOk;
+    });
+}
+
+}  // namespace numerel::cli
