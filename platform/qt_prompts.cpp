@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,8 +81,18 @@ std::optional<QFont> QtPrompts::chooseFont(QWidget* parent, const QFont& initial
     return font;
 }
 
+// A dialog kept for another window would be blocked while a modal one is
+// up, so each window gets its own.
+static void dropIfOtherParent(QPointer<QDialog>& dialog, QWidget* parent) {
+    if (dialog && dialog->parentWidget() != parent) {
+        delete dialog.data();
+        dialog = nullptr;
+    }
+}
+
 void QtPrompts::showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) {
     onFindNext_ = std::move(onFindNext);
+    dropIfOtherParent(findDialog_, parent);
     if (!findDialog_) {
         auto* dialog = new QDialog(parent);
         dialog->setObjectName(QStringLiteral("FindDialog1"));
@@ -105,6 +116,64 @@ void QtPrompts::showFind(QWidget* parent, std::function<void(const QString&)> on
     findDialog_->show();
     findDialog_->raise();
     findDialog_->activateWindow();
+}
+
+void QtPrompts::showReplace(QWidget* parent, ReplaceHandlers handlers) {
+    replaceHandlers_ = std::move(handlers);
+    dropIfOtherParent(replaceDialog_, parent);
+    if (!replaceDialog_) {
+        auto* dialog = new QDialog(parent);
+        dialog->setObjectName(QStringLiteral("ReplaceDialog1"));
+        dialog->setWindowTitle(QStringLiteral("Replace"));
+        auto* grid = new QGridLayout(dialog);
+        auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), dialog);
+        auto* findText = new QLineEdit(dialog);
+        findText->setObjectName(QStringLiteral("FindText"));
+        findLabel->setBuddy(findText);
+        auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), dialog);
+        auto* replaceText = new QLineEdit(dialog);
+        replaceText->setObjectName(QStringLiteral("ReplaceText"));
+        replaceLabel->setBuddy(replaceText);
+        auto* next = new QPushButton(QStringLiteral("&Find Next"), dialog);
+        next->setObjectName(QStringLiteral("FindNext"));
+        next->setDefault(true);
+        auto* once = new QPushButton(QStringLiteral("&Replace"), dialog);
+        once->setObjectName(QStringLiteral("Replace"));
+        auto* all = new QPushButton(QStringLiteral("Replace &All"), dialog);
+        all->setObjectName(QStringLiteral("ReplaceAll"));
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+        grid->addWidget(findLabel, 0, 0);
+        grid->addWidget(findText, 0, 1);
+        grid->addWidget(next, 0, 2);
+        grid->addWidget(replaceLabel, 1, 0);
+        grid->addWidget(replaceText, 1, 1);
+        grid->addWidget(once, 1, 2);
+        grid->addWidget(all, 2, 2);
+        grid->addWidget(cancel, 3, 2);
+        // As the system's dialog: nothing to search for, nothing to press.
+        auto enable = [=] {
+            const bool any = !findText->text().isEmpty();
+            next->setEnabled(any);
+            once->setEnabled(any);
+            all->setEnabled(any);
+        };
+        enable();
+        QObject::connect(findText, &QLineEdit::textChanged, dialog, enable);
+        QObject::connect(next, &QPushButton::clicked, dialog, [this, findText] {
+            if (replaceHandlers_.onFindNext) replaceHandlers_.onFindNext(findText->text());
+        });
+        QObject::connect(once, &QPushButton::clicked, dialog, [this, findText, replaceText] {
+            if (replaceHandlers_.onReplace) replaceHandlers_.onReplace(findText->text(), replaceText->text(), false);
+        });
+        QObject::connect(all, &QPushButton::clicked, dialog, [this, findText, replaceText] {
+            if (replaceHandlers_.onReplace) replaceHandlers_.onReplace(findText->text(), replaceText->text(), true);
+        });
+        QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+        replaceDialog_ = dialog;
+    }
+    replaceDialog_->show();
+    replaceDialog_->raise();
+    replaceDialog_->activateWindow();
 }
 
 int QtPrompts::showModal(QDialog& dialog) { return dialog.exec(); }

@@ -17,12 +17,15 @@ public:
     QString saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     void showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) override;
+    void showReplace(QWidget* parent, ReplaceHandlers handlers) override;
     int showModal(QDialog& dialog) override;
     void beep() override;
 
 private:
     QPointer<QDialog> findDialog_;
     std::function<void(const QString&)> onFindNext_;
+    QPointer<QDialog> replaceDialog_;
+    ReplaceHandlers replaceHandlers_;
 };
 
 }  // namespace numerel
