@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "bench/king_james_text.h"
+#include "bench/scratch_folder.h"
 #include "cli/commands.h"
 #include "core/engine.h"
 #include "core/lines.h"
@@ -31,7 +32,8 @@ namespace {
 constexpr size_t kLines = 200000;
 
 struct Inputs {
-    fs::path folder;
+    ScratchFolder scratch{"recalc-bench"};
+    const fs::path& folder = scratch.path();
     std::string tableFile;        // the English table with "e" revalued
     std::string wordListFile;     // its word list, values still from the shipped table
     std::string wordListBytes;
@@ -41,9 +43,6 @@ struct Inputs {
     std::string problem;
 
     Inputs() {
-        std::string pattern = (fs::temp_directory_path() / "numerel-recalc-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder = pattern;
         const fs::path shipped =
             fs::path(__FILE__).parent_path().parent_path() / "data/Data/English/New Aeon English Qabala.tab";
         const TableFile table = readTableFile(shipped.string());
@@ -121,10 +120,6 @@ struct Inputs {
             words += wordListWord(wordListEntry(line));
             words += '\n';
         }
-    }
-    ~Inputs() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 

@@ -4,7 +4,6 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/recalc.h"
-#include "core/text.h"
 #include "core/wordlist.h"
 
 namespace numerel::cli {
@@ -21,11 +20,7 @@ int runRecalc(const Args& args, Streams io) {
 
     return guarded(io.err, [&] {
         WordList words;
-        const std::string file = replaceExtension(tablePath, ".gdb");
-        if (words.load(file) == WordListLoad::Unreadable) {
-            io.err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
-            return kExitUnusable;
-        }
+        if (const int code = loadWordList(tablePath, words, io.err)) return code;
         // An overflow leaves here before the save, so the file stays as it was.
         const RecalcCounts counts = recalculateWordList(words, table);
         words.save();

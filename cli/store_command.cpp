@@ -25,11 +25,7 @@ int runStore(const Args& args, Streams io) {
 
     return guarded(io.err, [&] {
         WordList words;
-        const std::string file = replaceExtension(tablePath, ".gdb");
-        if (words.load(file) == WordListLoad::Unreadable) {
-            io.err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
-            return kExitUnusable;
-        }
+        if (const int code = loadWordList(tablePath, words, io.err)) return code;
         // As Calc does: the description joins the input, and only what stands
         // before the first separator, without trailing spaces, is evaluated.
         std::string text = word;

@@ -4,29 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/scratch_file.h"
 #include "keypads/pad_layout.h"
 
 using namespace numerel;
 
-namespace {
-
-const std::string& scratchFile() {
-    static const std::string path = "/tmp/numerel-fuzz-pad-" + std::to_string(::getpid()) + ".pad";
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = scratchFile();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = writeScratchFile("pad", ".pad", data, size);
     const PadLayoutFile file = readPadLayout(path);
     if (file.status != ReadStatus::Ok) std::abort();
 
