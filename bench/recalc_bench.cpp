@@ -141,6 +141,7 @@ void RecalcInMemory(benchmark::State& state) {
     }
     state.counters["lines"] = static_cast<double>(in.stored.lines().size());
     state.counters["kept"] = static_cast<double>(counts.kept);
+    state.counters["file_MB"] = static_cast<double>(in.wordListBytes.size()) / 1e6;
 }
 
 int runCommand(const cli::Args& args, const std::string& input, std::string& output) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 #include <memory>
 
 #include "core/lines.h"
+#include "platform/qt_prompts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -364,6 +367,36 @@ TEST_F(TextEditor, APrintFileThatCannotBeWrittenIsReported) {
     prompts.expectSaveFile(QString::fromStdString(pdf));
     prompts.expectErrorStartingWith("Cannot print " + QString::fromStdString(pdf));
     button("SpeedButton5")->click();
+}
+
+// The real find and replace dialogs, modeless beside the editor.
+TEST(TextEditorDialogs, FindAndReplaceDialogsWorkTheEditor) {
+    QtPrompts prompts;
+    TfrmEdit editor(prompts);
+    editor.setLines({"cat cat", "cat"});
+    editor.show();
+    auto* memEdit = editor.findChild<QPlainTextEdit*>("memEdit");
+
+    editor.findChild<QToolButton*>("SpeedButton6")->click();
+    auto* find = editor.findChild<QDialog*>("FindDialog1");
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    find->findChild<QLineEdit*>("FindText")->setText("cat");
+    find->findChild<QPushButton*>("FindNext")->click();
+    find->findChild<QPushButton*>("FindNext")->click();
+    EXPECT_EQ(memEdit->textCursor().selectionStart(), 4);
+    EXPECT_EQ(memEdit->textCursor().selectedText(), "cat");
+
+    editor.findChild<QToolButton*>("SpeedButton7")->click();
+    auto* replace = editor.findChild<QDialog*>("ReplaceDialog1");
+    ASSERT_NE(replace, nullptr);
+    replace->findChild<QLineEdit*>("FindText")->setText("cat");
+    replace->findChild<QLineEdit*>("ReplaceText")->setText("dog");
+    replace->findChild<QPushButton*>("Replace")->click();  // the selected one
+    EXPECT_EQ(editor.lines(), (std::vector<std::string>{"cat dog", "cat"}));
+    replace->findChild<QPushButton*>("ReplaceAll")->click();  // the rest after the caret
+    EXPECT_EQ(editor.lines(), (std::vector<std::string>{"cat dog", "dog"}));
+    EXPECT_TRUE(editor.modified());
 }
 
 }  // namespace
