@@ -36,4 +36,10 @@ struct LessNoCase {
 std::string replaceExtension(std::string_view path, std::string_view newExtension);
 std::string fileNameOf(std::string_view path);
 
+// Why a name the user typed for a new file (a table, a keypad layout) cannot
+// be used as a file name in a folder once extension is added; empty when it
+// can. Refused: an empty or blank name, a path separator ("/" or "\\"), a
+// NUL, "." or "..", and a name too long for the file system.
+std::string newFileNameProblem(std::string_view name, std::string_view extension);
+
 }  // namespace numerel
