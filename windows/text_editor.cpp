@@ -289,6 +289,12 @@ void TfrmEdit::SpeedButton7Click() {
                                }});
 }
 
+void TfrmEdit::hideEvent(QHideEvent* event) {
+    // The find and replace dialogs belong to the window and close with it.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
+    QDialog::hideEvent(event);
+}
+
 void TfrmEdit::btnCloseClick() { close(); }
 
 void TfrmEdit::Exit1Click() { close(); }

@@ -65,6 +65,9 @@ public:
     void FindDialog1Find(const QString& find);
     void ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void createMenus();
     void createToolBar(QWidget* strip);

@@ -397,6 +397,14 @@ TEST(TextEditorDialogs, FindAndReplaceDialogsWorkTheEditor) {
     replace->findChild<QPushButton*>("ReplaceAll")->click();  // the rest after the caret
     EXPECT_EQ(editor.lines(), (std::vector<std::string>{"cat dog", "dog"}));
     EXPECT_TRUE(editor.modified());
+
+    // Both dialogs close with the window.
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_TRUE(replace->isVisible());
+    editor.findChild<QToolButton*>("SpeedButton4")->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_FALSE(replace->isVisible());
 }
 
 }  // namespace
