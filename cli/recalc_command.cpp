@@ -24,7 +24,8 @@ int runRecalc(const Args& args, Streams io) {
         // An overflow leaves here before the save, so the file stays as it was.
         const RecalcCounts counts = recalculateWordList(words, table);
         words.save();
-        io.out << "kept " << counts.kept << "\ndropped " << counts.dropped << "\n";
+        // Counted against the file, whose equal lines the load already merged.
+        io.out << "kept " << counts.kept << "\ndropped " << words.linesRead() - counts.kept << "\n";
         return kExitOk;
     });
 }

@@ -20,11 +20,13 @@ protected:
 
 TEST_F(CliRecalc, RewritesTheWordListAndCountsKeptAndDropped) {
     // Stale values, a hand-typed line without "=", a word the table values at
-    // 0, an empty line, and two lines that become equal.
-    dir.write("bath.gdb", "00001=bath | old value\nbath | typed\r\n00009=xyz | gone\r\n\r\n00004=ab |\r00005=AB |\r\n");
+    // 0, an empty line, two lines that become equal, and two that already are.
+    dir.write("bath.gdb",
+              "00001=bath | old value\nbath | typed\r\n00009=xyz | gone\r\n\r\n00004=ab |\r00005=AB |\r\n"
+              "00001=BATH | OLD VALUE\r\n");
     const CliResult run = runNumerelCli({"recalc", "--table", table});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "kept 3\ndropped 3\n");
+    EXPECT_EQ(run.out, "kept 3\ndropped 4\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(TempDir::read(gdb), "00003=ab |\r\n00403=bath | old value\r\n00403=bath | typed\r\n");
     // Only the word list is in the folder besides the table: no temporary file left.
