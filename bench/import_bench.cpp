@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bench/king_james_text.h"
-#include "bench/scratch_folder.h"
+#include "tests/support/temp_dir.h"
 #include "import/zel.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ std::string generatedText() {
 
 // The files the runs read, in a private folder removed at the end.
 struct Inputs {
-    ScratchFolder scratch{"import-bench"};
+    TempDir scratch;
     const fs::path& folder = scratch.path();
     std::string textFile;
     std::string tableFile;

@@ -16,7 +16,7 @@
 #include <unordered_set>
 
 #include "bench/king_james_text.h"
-#include "bench/scratch_folder.h"
+#include "tests/support/temp_dir.h"
 #include "cli/commands.h"
 #include "core/engine.h"
 #include "core/lines.h"
@@ -32,7 +32,7 @@ namespace {
 constexpr size_t kLines = 200000;
 
 struct Inputs {
-    ScratchFolder scratch{"recalc-bench"};
+    TempDir scratch;
     const fs::path& folder = scratch.path();
     std::string tableFile;        // the English table with "e" revalued
     std::string wordListFile;     // its word list, values still from the shipped table
