@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/king_james_text.h"
+#include "tests/support/temp_dir.h"
 #include "import/zel.h"
 
 namespace fs = std::filesystem;
@@ -54,16 +55,13 @@ std::string generatedText() {
 
 // The files the runs read, in a private folder removed at the end.
 struct Inputs {
-    fs::path folder;
+    TempDir scratch;
+    const fs::path& folder = scratch.path();
     std::string textFile;
     std::string tableFile;
     std::string source;  // which text and table, for the report
 
     Inputs() {
-        std::string pattern = (fs::temp_directory_path() / "numerel-import-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder = pattern;
-
         std::string text = kingJamesText();
         source = "King James text";
         if (text.size() < 1000000) {
@@ -85,10 +83,6 @@ struct Inputs {
             for (char c = 'a'; c <= 'z'; ++c) table << c << '=' << (c - 'a' + 1) << "\r\n";
             source += ", a..z table";
         }
-    }
-    ~Inputs() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace numerel::cli {
 
@@ -19,6 +20,15 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
         table = buildEvalTable(file.lines);
         return kExitOk;
     });
+}
+
+int loadWordList(const std::string& tablePath, WordList& words, std::ostream& err) {
+    const std::string file = replaceExtension(tablePath, ".gdb");
+    if (words.load(file) == WordListLoad::Unreadable) {
+        err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
+        return kExitUnusable;
+    }
+    return kExitOk;
 }
 
 int guarded(std::ostream& err, const std::function<int()>& work) {

@@ -23,6 +23,7 @@ using Args = std::vector<std::string>;
 int runEval(const Args& args, Streams io);
 int runStore(const Args& args, Streams io);
 int runImport(const Args& args, Streams io);
+int runRecalc(const Args& args, Streams io);
 
 // The whole command line after the program name.
 int runCli(const Args& args, Streams io);

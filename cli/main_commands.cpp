@@ -23,6 +23,13 @@ const char* const kHelp =
     "  import --table FILE --mode paragraph|sentence|word WORDFILE\n"
     "      Cuts WORDFILE into entries as Sivrano does, evaluates them against the\n"
     "      table and prints the resulting word-list lines in sorted order.\n"
+    "  recalc --table FILE\n"
+    "      Gives every line of the table's word list the value the table now gives\n"
+    "      its word (the text after the first \"=\" up to the first \"|\"), drops\n"
+    "      the lines worth 0 and lines equal (case ignored) to one before them, and\n"
+    "      writes the sorted list back. Prints \"kept N\" and \"dropped M\", counted\n"
+    "      against the file's lines. A missing word list is left missing. On an\n"
+    "      overflow the file is untouched.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -46,6 +53,7 @@ int runCli(const Args& args, Streams io) {
     if (command == "eval") return runEval(rest, io);
     if (command == "store") return runStore(rest, io);
     if (command == "import") return runImport(rest, io);
+    if (command == "recalc") return runRecalc(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }

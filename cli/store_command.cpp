@@ -25,11 +25,7 @@ int runStore(const Args& args, Streams io) {
 
     return guarded(io.err, [&] {
         WordList words;
-        const std::string file = replaceExtension(tablePath, ".gdb");
-        if (words.load(file) == WordListLoad::Unreadable) {
-            io.err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
-            return kExitUnusable;
-        }
+        if (const int code = loadWordList(tablePath, words, io.err)) return code;
         const int32_t total = funcEvaluate(evaluatedText(word, description), table);
         const std::string line = words.storeWord(word, description, total);
         words.save();

@@ -84,6 +84,19 @@ static size_t nameStart(std::string_view path) {
 
 std::string fileNameOf(std::string_view path) { return std::string(path.substr(nameStart(path))); }
 
+std::string newFileNameProblem(std::string_view name, std::string_view extension) {
+    // The longest file name the usual Linux file systems hold, in bytes.
+    constexpr size_t kMaxFileName = 255;
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (name.find_first_not_of(" \t") == std::string_view::npos) return "Enter a name for the new file.";
+    if (name.find_first_of("/\\") != std::string_view::npos)
+        return "The name " + quoted + " holds a folder separator; enter a name without a folder.";
+    if (name == "." || name == ".." || name.find('\0') != std::string_view::npos)
+        return "The name " + quoted + " cannot be used for a file.";
+    if (name.size() + extension.size() > kMaxFileName) return "The name " + quoted + " is too long for a file name.";
+    return {};
+}
+
 std::string replaceExtension(std::string_view path, std::string_view newExtension) {
     const size_t start = nameStart(path);
     const size_t dot = path.find_last_of('.');

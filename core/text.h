@@ -43,4 +43,10 @@ std::string fileNameOf(std::string_view path);
 // Nothing for any other bytes: they are the text as they are.
 std::optional<std::string> utf8FromUtf16Text(std::string_view bytes);
 
+// Why a name the user typed for a new file (a table, a keypad layout) cannot
+// be used as a file name in a folder once extension is added; empty when it
+// can. Refused: an empty or blank name, a path separator ("/" or "\\"), a
+// NUL, "." or "..", and a name too long for the file system.
+std::string newFileNameProblem(std::string_view name, std::string_view extension);
+
 }  // namespace numerel

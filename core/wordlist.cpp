@@ -41,13 +41,16 @@ WordListLoad WordList::load(const std::string& file) {
     changed_ = false;
     heldBack_ = false;
     lines_.clear();
+    linesRead_ = 0;
     ReadResult read = readFileBytes(file);
     if (read.status == ReadStatus::Missing) return WordListLoad::NoFile;
     if (read.status != ReadStatus::Ok) {
         heldBack_ = true;
         return WordListLoad::Unreadable;
     }
-    lines_.assign(splitLines(read.bytes));
+    std::vector<std::string> lines = splitLines(read.bytes);
+    linesRead_ = lines.size();
+    lines_.assign(std::move(lines));
     return WordListLoad::Loaded;
 }
 

@@ -50,6 +50,9 @@ public:
     // Returns true when it wrote.
     bool save();
 
+    // How many lines the last load read from the file, before equal lines
+    // were dropped.
+    size_t linesRead() const { return linesRead_; }
     const std::string& file() const { return file_; }
     bool changed() const { return changed_; }
     bool heldBack() const { return heldBack_; }
@@ -60,6 +63,7 @@ private:
     std::string file_;
     bool changed_ = false;
     bool heldBack_ = false;
+    size_t linesRead_ = 0;
 };
 
 }  // namespace numerel

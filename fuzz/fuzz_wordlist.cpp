@@ -3,30 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "core/text.h"
 #include "core/wordlist.h"
+#include "fuzz/scratch_file.h"
 
 using namespace numerel;
 
-namespace {
-
-const std::string& scratchFile() {
-    static const std::string path = "/tmp/numerel-fuzz-wordlist-" + std::to_string(::getpid()) + ".gdb";
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = scratchFile();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = writeScratchFile("wordlist", ".gdb", data, size);
     WordList words;
     if (words.load(path) != WordListLoad::Loaded) std::abort();
     const auto& lines = words.lines().lines();

@@ -56,6 +56,16 @@ public:
     // open brings it forward with the new callback.
     virtual void showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) = 0;
 
+    // A modeless replace dialog offering a search text, a replacement and
+    // Find Next, Replace and Replace All. Find Next calls onFindNext with the
+    // search text; Replace and Replace All call onReplace with both texts and
+    // whether all are to be replaced. Showing it again brings it forward.
+    struct ReplaceHandlers {
+        std::function<void(const QString& find)> onFindNext;
+        std::function<void(const QString& find, const QString& replacement, bool all)> onReplace;
+    };
+    virtual void showReplace(QWidget* parent, ReplaceHandlers handlers) = 0;
+
     // Shows the dialog modally and returns its result code when it closes.
     virtual int showModal(QDialog& dialog) = 0;
 

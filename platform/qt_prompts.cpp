@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -93,31 +94,111 @@ std::optional<QFont> QtPrompts::chooseFont(QWidget* parent, const QFont& initial
     return font;
 }
 
+// A dialog kept for another window would be blocked while a modal one is
+// up, so each window gets its own.
+static void dropIfOtherParent(QPointer<QDialog>& dialog, QWidget* parent) {
+    if (dialog && dialog->parentWidget() != parent) {
+        delete dialog.data();
+        dialog = nullptr;
+    }
+}
+
+static void present(QDialog* dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+namespace {
+
+// The first row that the find and replace dialogs share: the search text
+// and Find Next.
+struct SearchDialog {
+    QDialog* dialog;
+    QGridLayout* grid;
+    QLineEdit* findText;
+    QPushButton* next;
+};
+
+SearchDialog makeSearchDialog(QWidget* parent, const QString& name, const QString& title) {
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    auto* grid = new QGridLayout(dialog);
+    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), dialog);
+    auto* findText = new QLineEdit(dialog);
+    findText->setObjectName(QStringLiteral("FindText"));
+    label->setBuddy(findText);
+    auto* next = new QPushButton(QStringLiteral("&Find Next"), dialog);
+    next->setObjectName(QStringLiteral("FindNext"));
+    next->setDefault(true);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(findText, 0, 1);
+    grid->addWidget(next, 0, 2);
+    return {dialog, grid, findText, next};
+}
+
+}  // namespace
+
 void QtPrompts::showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) {
     onFindNext_ = std::move(onFindNext);
+    dropIfOtherParent(findDialog_, parent);
     if (!findDialog_) {
-        auto* dialog = new QDialog(parent);
-        dialog->setObjectName(QStringLiteral("FindDialog1"));
-        dialog->setWindowTitle(QStringLiteral("Find"));
-        auto* row = new QHBoxLayout(dialog);
-        auto* label = new QLabel(QStringLiteral("Fi&nd what:"), dialog);
-        auto* text = new QLineEdit(dialog);
-        text->setObjectName(QStringLiteral("FindText"));
-        label->setBuddy(text);
-        auto* next = new QPushButton(QStringLiteral("&Find Next"), dialog);
-        next->setObjectName(QStringLiteral("FindNext"));
-        next->setDefault(true);
-        row->addWidget(label);
-        row->addWidget(text, 1);
-        row->addWidget(next);
-        QObject::connect(next, &QPushButton::clicked, dialog, [this, text] {
+        const SearchDialog find = makeSearchDialog(parent, QStringLiteral("FindDialog1"), QStringLiteral("Find"));
+        find.grid->setColumnStretch(1, 1);
+        QObject::connect(find.next, &QPushButton::clicked, find.dialog, [this, text = find.findText] {
             if (onFindNext_) onFindNext_(text->text());
         });
-        findDialog_ = dialog;
+        findDialog_ = find.dialog;
     }
-    findDialog_->show();
-    findDialog_->raise();
-    findDialog_->activateWindow();
+    present(findDialog_);
+}
+
+void QtPrompts::showReplace(QWidget* parent, ReplaceHandlers handlers) {
+    replaceHandlers_ = std::move(handlers);
+    dropIfOtherParent(replaceDialog_, parent);
+    if (!replaceDialog_) {
+        const SearchDialog replace =
+            makeSearchDialog(parent, QStringLiteral("ReplaceDialog1"), QStringLiteral("Replace"));
+        QDialog* dialog = replace.dialog;
+        QLineEdit* findText = replace.findText;
+        QPushButton* next = replace.next;
+        auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), dialog);
+        auto* replaceText = new QLineEdit(dialog);
+        replaceText->setObjectName(QStringLiteral("ReplaceText"));
+        replaceLabel->setBuddy(replaceText);
+        auto* once = new QPushButton(QStringLiteral("&Replace"), dialog);
+        once->setObjectName(QStringLiteral("Replace"));
+        auto* all = new QPushButton(QStringLiteral("Replace &All"), dialog);
+        all->setObjectName(QStringLiteral("ReplaceAll"));
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+        replace.grid->addWidget(replaceLabel, 1, 0);
+        replace.grid->addWidget(replaceText, 1, 1);
+        replace.grid->addWidget(once, 1, 2);
+        replace.grid->addWidget(all, 2, 2);
+        replace.grid->addWidget(cancel, 3, 2);
+        // As the system's dialog: nothing to search for, nothing to press.
+        auto enable = [=] {
+            const bool any = !findText->text().isEmpty();
+            next->setEnabled(any);
+            once->setEnabled(any);
+            all->setEnabled(any);
+        };
+        enable();
+        QObject::connect(findText, &QLineEdit::textChanged, dialog, enable);
+        QObject::connect(next, &QPushButton::clicked, dialog, [this, findText] {
+            if (replaceHandlers_.onFindNext) replaceHandlers_.onFindNext(findText->text());
+        });
+        QObject::connect(once, &QPushButton::clicked, dialog, [this, findText, replaceText] {
+            if (replaceHandlers_.onReplace) replaceHandlers_.onReplace(findText->text(), replaceText->text(), false);
+        });
+        QObject::connect(all, &QPushButton::clicked, dialog, [this, findText, replaceText] {
+            if (replaceHandlers_.onReplace) replaceHandlers_.onReplace(findText->text(), replaceText->text(), true);
+        });
+        QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+        replaceDialog_ = dialog;
+    }
+    present(replaceDialog_);
 }
 
 int QtPrompts::showModal(QDialog& dialog) { return dialog.exec(); }

@@ -20,12 +20,15 @@ public:
     QString chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     void showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) override;
+    void showReplace(QWidget* parent, ReplaceHandlers handlers) override;
     int showModal(QDialog& dialog) override;
     void beep() override;
 
 private:
     QPointer<QDialog> findDialog_;
     std::function<void(const QString&)> onFindNext_;
+    QPointer<QDialog> replaceDialog_;
+    ReplaceHandlers replaceHandlers_;
 };
 
 }  // namespace numerel

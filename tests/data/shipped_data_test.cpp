@@ -13,6 +13,7 @@
 #include "core/lines.h"
 #include "core/table.h"
 #include "core/text.h"
+#include "keypads/pad_layout.h"
 
 using namespace numerel;
 namespace fs = std::filesystem;
@@ -306,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WordCase>& info) { return info.param.name; });
 
 TEST(CopticLayout, LinesAreTheCopticKeysInKeypadOrder) {
-    const auto lines = readLines(kCopticLayout);
+    const PadLayoutFile layout = readPadLayout(kCopticLayout.string());
+    ASSERT_EQ(layout.status, ReadStatus::Ok) << layout.error;
+    const auto& lines = layout.lines;
     ASSERT_LE(lines.size(), 64u) << "the custom keypad shows 64 keys";
     std::vector<std::string> expected;
     for (const auto& letter : kCopticKeypad) expected.push_back(keyOf(letter));

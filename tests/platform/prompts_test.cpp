@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
+#include <QWidget>
 #include <QPushButton>
 
 #include <optional>
@@ -13,6 +15,7 @@
 #include "core/errors.h"
 #include "platform/busy_cursor.h"
 #include "platform/numerel_application.h"
+#include "platform/qt_prompts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
@@ -85,6 +88,57 @@ TEST(ScriptedPrompts, FindNextWithoutFindDialogFails) {
     prompts.showFind(nullptr, [&](const QString& text) { got = text; });
     prompts.findNext("abc");
     EXPECT_EQ(got, "abc");
+}
+
+TEST(ScriptedPrompts, ReplaceButtonsReachTheWindowsHandlers) {
+    ScriptedPrompts prompts;
+    EXPECT_NONFATAL_FAILURE(prompts.replace("a", "b"), "no replace dialog");
+    EXPECT_NONFATAL_FAILURE(prompts.replaceAll("a", "b"), "no replace dialog");
+    QStringList calls;
+    prompts.expectReplace();
+    prompts.showReplace(nullptr, {[&](const QString& find) { calls << "next " + find; },
+                                  [&](const QString& find, const QString& replacement, bool all) {
+                                      calls << (all ? "all " : "once ") + find + ">" + replacement;
+                                  }});
+    prompts.findNext("x");
+    prompts.replace("a", "b");
+    prompts.replaceAll("c", "");
+    EXPECT_EQ(calls, (QStringList{"next x", "once a>b", "all c>"}));
+    prompts.expectAllAnswered();
+}
+
+TEST(QtPromptsReplace, ButtonsCallTheHandlersAndNeedASearchText) {
+    QtPrompts prompts;
+    QWidget window;
+    QStringList calls;
+    prompts.showReplace(&window, {[&](const QString& find) { calls << "next " + find; },
+                                  [&](const QString& find, const QString& replacement, bool all) {
+                                      calls << (all ? "all " : "once ") + find + ">" + replacement;
+                                  }});
+    auto* dialog = window.findChild<QDialog*>("ReplaceDialog1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Replace");
+    auto* findText = dialog->findChild<QLineEdit*>("FindText");
+    auto* replaceText = dialog->findChild<QLineEdit*>("ReplaceText");
+    auto* next = dialog->findChild<QPushButton*>("FindNext");
+    auto* once = dialog->findChild<QPushButton*>("Replace");
+    auto* all = dialog->findChild<QPushButton*>("ReplaceAll");
+    ASSERT_TRUE(findText && replaceText && next && once && all);
+    for (QPushButton* button : {next, once, all}) EXPECT_FALSE(button->isEnabled());
+    findText->setText("cat");
+    replaceText->setText("dog");
+    for (QPushButton* button : {next, once, all}) EXPECT_TRUE(button->isEnabled());
+    next->click();
+    once->click();
+    all->click();
+    EXPECT_EQ(calls, (QStringList{"next cat", "once cat>dog", "all cat>dog"}));
+
+    // Shown for another window, the dialog belongs to that one.
+    QWidget other;
+    prompts.showReplace(&other, {});
+    EXPECT_EQ(window.findChild<QDialog*>("ReplaceDialog1"), nullptr);
+    EXPECT_NE(other.findChild<QDialog*>("ReplaceDialog1"), nullptr);
 }
 
 TEST(ScriptedPrompts, ModalWindowIsActedOnAndClosed) {

@@ -21,6 +21,7 @@ std::string toString(ScriptedPrompts::Kind kind) {
         case K::Folder: return "folder picker";
         case K::Font: return "font dialog";
         case K::Find: return "find dialog";
+        case K::Replace: return "replace dialog";
         case K::Modal: return "modal window";
     }
     return "?";
@@ -82,6 +83,12 @@ void ScriptedPrompts::expectFind() {
     expected_.push_back(std::move(e));
 }
 
+void ScriptedPrompts::expectReplace() {
+    Expected e{Kind::Replace, {}};
+    e.prefix = true;
+    expected_.push_back(std::move(e));
+}
+
 void ScriptedPrompts::expectModal(const QString& windowTitle, std::function<void(QDialog&)> act) {
     Expected e{Kind::Modal, windowTitle};
     e.act = std::move(act);
@@ -94,6 +101,22 @@ void ScriptedPrompts::findNext(const QString& text) {
         return;
     }
     onFindNext_(text);
+}
+
+void ScriptedPrompts::replace(const QString& find, const QString& replacement) {
+    if (!onReplace_) {
+        ADD_FAILURE() << "Replace pressed, but no replace dialog was shown";
+        return;
+    }
+    onReplace_(find, replacement, false);
+}
+
+void ScriptedPrompts::replaceAll(const QString& find, const QString& replacement) {
+    if (!onReplace_) {
+        ADD_FAILURE() << "Replace All pressed, but no replace dialog was shown";
+        return;
+    }
+    onReplace_(find, replacement, true);
 }
 
 void ScriptedPrompts::expectAllAnswered() {
@@ -179,6 +202,12 @@ std::optional<QFont> ScriptedPrompts::chooseFont(QWidget*, const QFont& initial)
 
 void ScriptedPrompts::showFind(QWidget*, std::function<void(const QString&)> onFindNext) {
     if (take(Kind::Find, {})) onFindNext_ = std::move(onFindNext);
+}
+
+void ScriptedPrompts::showReplace(QWidget*, ReplaceHandlers handlers) {
+    if (!take(Kind::Replace, {})) return;
+    onFindNext_ = std::move(handlers.onFindNext);
+    onReplace_ = std::move(handlers.onReplace);
 }
 
 int ScriptedPrompts::showModal(QDialog& dialog) {

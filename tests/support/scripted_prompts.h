@@ -15,7 +15,9 @@ namespace numerel {
 // No / Cancel so that nothing waits for a user.
 class ScriptedPrompts : public Prompts {
 public:
-    enum class Kind { Information, Warning, Error, Question, OpenFile, SaveFile, Input, Folder, Font, Find, Modal };
+    enum class Kind {
+        Information, Warning, Error, Question, OpenFile, SaveFile, Input, Folder, Font, Find, Replace, Modal
+    };
 
     struct Asked {
         Kind kind;
@@ -39,13 +41,17 @@ public:
     void expectFolder(const QString& chosen);
     void expectFont(std::optional<QFont> chosen);
     void expectFind();
+    void expectReplace();
     // act runs while the dialog is up; if it leaves the dialog open, the
     // dialog is closed as by its title bar. Afterwards the window that was
     // active before is active again, so its shortcuts work.
     void expectModal(const QString& windowTitle, std::function<void(QDialog&)> act);
 
-    // Presses Find Next in the find dialog the window showed.
+    // Presses Find Next in the find or replace dialog the window showed last.
     void findNext(const QString& text);
+    // Presses Replace or Replace All in the replace dialog the window showed.
+    void replace(const QString& find, const QString& replacement);
+    void replaceAll(const QString& find, const QString& replacement);
 
     const std::vector<Asked>& asked() const { return asked_; }
     int beeps() const { return beeps_; }
@@ -70,6 +76,7 @@ public:
     QString chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     void showFind(QWidget* parent, std::function<void(const QString&)> onFindNext) override;
+    void showReplace(QWidget* parent, ReplaceHandlers handlers) override;
     int showModal(QDialog& dialog) override;
     void beep() override { ++beeps_; }
 
@@ -99,6 +106,7 @@ private:
     QString lastInputInitial_;
     QString lastFolderStart_;
     std::function<void(const QString&)> onFindNext_;
+    std::function<void(const QString&, const QString&, bool)> onReplace_;
 };
 
 std::string toString(ScriptedPrompts::Kind kind);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/table.h"
+#include "core/wordlist.h"
+
+// Recalculation of a word list after its table changed: every stored word
+// gets the value the table now gives it.
+namespace numerel {
+
+// The entry of a word-list line: what follows its first "=", or the whole
+// line when it holds none. The "=" may stand anywhere in the line.
+std::string_view wordListEntry(std::string_view line);
+
+// The word of an entry: up to, not including, its first "|", unchanged
+// (the blank before the separator belongs to it); the whole entry without one.
+std::string_view wordListWord(std::string_view entry);
+
+// The line recalculated: the word's new value field, "=", the entry
+// unchanged; empty when the word is worth 0 and the line is to be dropped.
+// Throws IntegerOverflow like the evaluation.
+std::string recalcLine(std::string_view line, const EvalTable& table);
+
+struct RecalcCounts {
+    size_t kept = 0;     // lines of the recalculated list
+    size_t dropped = 0;  // worth 0 now, or equal to a line before them
+};
+
+// Recalculates every line of the list. The new lines replace the list
+// (sorted, equal lines once) and mark it changed; nothing is written to its
+// file. An error leaves the list exactly as it was. An empty list is left
+// alone and not marked changed.
+RecalcCounts recalculateWordList(WordList& words, const EvalTable& table);
+
+}  // namespace numerel

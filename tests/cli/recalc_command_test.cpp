@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/lines.h"
+#include "tests/support/run_cli.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class CliRecalc : public testing::Test {
+protected:
+    TempDir dir;
+    std::string table = dir.write("bath.tab", "; a small table\r\na=1\r\nb=2\r\nth=400\r\n");
+    std::string gdb = dir.file("bath.gdb");
+};
+
+}  // namespace
+
+TEST_F(CliRecalc, RewritesTheWordListAndCountsKeptAndDropped) {
+    // Stale values, a hand-typed line without "=", a word the table values at
+    // 0, an empty line, two lines that become equal, and two that already are.
+    dir.write("bath.gdb",
+              "00001=bath | old value\nbath | typed\r\n00009=xyz | gone\r\n\r\n00004=ab |\r00005=AB |\r\n"
+              "00001=BATH | OLD VALUE\r\n");
+    const CliResult run = runNumerelCli({"recalc", "--table", table});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "kept 3\ndropped 4\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(TempDir::read(gdb), "00003=ab |\r\n00403=bath | old value\r\n00403=bath | typed\r\n");
+    // Only the word list is in the folder besides the table: no temporary file left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST_F(CliRecalc, AnOverflowLeavesTheWordListUntouched) {
+    const std::string overflowing = dir.write("big.tab", "a=2147483647\r\nb=1\r\n");
+    const std::string words = "00001=a |\r\n00002=ab |\r\n";
+    const std::string big = dir.write("big.gdb", words);
+    const CliResult run = runNumerelCli({"recalc", "--table", overflowing});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Integer overflow"), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::read(big), words);
+}
+
+TEST_F(CliRecalc, UnusableTablesAndWordListsGiveTwo) {
+    struct Case {
+        const char* name;
+        std::string tablePath;
+        std::string message;
+    };
+    const std::string badValue = dir.write("bad.tab", "a=12a\r\n");
+    dir.write("bad.gdb", "00001=a |\r\n");
+    // A word list that cannot be read: a folder in its place.
+    const std::string folderGdb = dir.write("folder.tab", "a=1\r\n");
+    std::filesystem::create_directory(dir.file("folder.gdb"));
+    for (const Case& c : {Case{"missing table", dir.file("none.tab"), "Table not found: "},
+                          Case{"bad value", badValue, "'12a' is not a valid integer value"},
+                          Case{"unreadable word list", folderGdb, dir.file("folder.gdb")}}) {
+        const CliResult run = runNumerelCli({"recalc", "--table", c.tablePath});
+        EXPECT_EQ(run.code, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    }
+    EXPECT_EQ(TempDir::read(dir.file("bad.gdb")), "00001=a |\r\n");
+}
+
+TEST_F(CliRecalc, AnUnwritableWordListIsReportedWithItsPath) {
+    dir.write("bath.gdb", "00001=ab |\r\n");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const CliResult run = runNumerelCli({"recalc", "--table", table});
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::read(gdb), "00001=ab |\r\n");
+}
+
+TEST_F(CliRecalc, WithoutAWordListNothingIsCreated) {
+    const CliResult run = runNumerelCli({"recalc", "--table", table});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "kept 0\ndropped 0\n");
+    EXPECT_FALSE(numerel::fileExists(gdb));
+
+    dir.write("bath.gdb", "");
+    EXPECT_EQ(runNumerelCli({"recalc", "--table", table}).out, "kept 0\ndropped 0\n");
+    EXPECT_EQ(TempDir::read(gdb), "");
+}
+
+TEST_F(CliRecalc, UsageErrorsAndHelp) {
+    EXPECT_EQ(runNumerelCli({"recalc"}).code, 1);
+    EXPECT_EQ(runNumerelCli({"recalc", "--table", table, "extra"}).code, 1);
+    EXPECT_EQ(runNumerelCli({"recalc", "--table"}).code, 1);
+    EXPECT_NE(runNumerelCli({"--help"}).out.find("recalc --table FILE"), std::string::npos);
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "core/recalc.h"
+#include "tests/support/temp_dir.h"
+
+using namespace numerel;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+EvalTable smallTable() { return buildEvalTable({"; note", "a=1", "b=2", "th=400", "big=100000", "n=-5"}); }
+
+}  // namespace
+
+struct LineCase {
+    const char* name;
+    std::string line;
+    std::string expected;  // empty: dropped
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecalcLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(RecalcLine, NewValueFieldThenTheEntryUnchanged) {
+    EXPECT_EQ(recalcLine(GetParam().line, smallTable()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RecalcLine,
+    testing::Values(
+        LineCase{"StaleValueReplaced", "00007=bath | my note", "00403=bath | my note"},
+        LineCase{"NoEqualsNoSeparator", "bath", "00403=bath"},
+        LineCase{"NoEqualsKeepsTheDescription", "bath | typed by hand", "00403=bath | typed by hand"},
+        // The first "=" ends the value part even inside the description.
+        LineCase{"EqualsOnlyInTheDescription", "zz | x=ab", "00003=ab"},
+        LineCase{"DescriptionNotEvaluated", "00001=a | bbbb", "00001=a | bbbb"},
+        LineCase{"CaseIgnoredForALowerCaseTable", "1=BaTh |", "00403=BaTh |"},
+        LineCase{"ZeroValuedWordDropped", "00005=xyz | a b", ""},
+        LineCase{"EmptyLineDropped", "", ""},
+        LineCase{"OnlyADescriptionDropped", "00003=| ab", ""},
+        LineCase{"SixDigitsInFull", "1=big |", "100000=big |"},
+        LineCase{"NegativeValuePadded", "1=n |", "-00005=n |"},
+        LineCase{"EqualsFarIntoTheLine", std::string(300, 'x') + "=ab |", "00003=ab |"},
+        LineCase{"LaterEqualsStayInTheEntry", "9=a=b |", "00003=a=b |"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RecalcWordList, ReplacesTheListSortedWithoutEqualLines) {
+    WordList words;
+    for (const char* line : {"00001=ab |", "00099=AB |", "00050=zzz | never", "bath | note", "b"}) words.add(line);
+    const RecalcCounts counts = recalculateWordList(words, smallTable());
+    // "ab" and "AB" now make equal lines; the one that came first stays.
+    EXPECT_EQ(words.lines().lines(), (Lines{"00002=b", "00003=ab |", "00403=bath | note"}));
+    EXPECT_EQ(counts.kept, 3u);
+    EXPECT_EQ(counts.dropped, 2u);
+    EXPECT_TRUE(words.changed());
+}
+
+TEST(RecalcWordList, AnEmptyListIsLeftAlone) {
+    WordList words;
+    const RecalcCounts counts = recalculateWordList(words, smallTable());
+    EXPECT_EQ(counts.kept, 0u);
+    EXPECT_EQ(counts.dropped, 0u);
+    EXPECT_FALSE(words.changed());
+}
+
+TEST(RecalcWordList, AnOverflowLeavesTheListAsItWas) {
+    TempDir dir;
+    const std::string gdb = dir.write("t.gdb", "00001=a |\r\n00002=ab |\r\n00003=b |\r\n");
+    WordList words;
+    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+    const Lines before = words.lines().lines();
+    const EvalTable table = buildEvalTable({"a=2147483647", "b=1"});
+    EXPECT_THROW(recalculateWordList(words, table), IntegerOverflow);
+    EXPECT_EQ(words.lines().lines(), before);
+    EXPECT_FALSE(words.changed());
+}
+
+TEST(RecalcWordList, NothingReachesTheFileBeforeTheSave) {
+    TempDir dir;
+    const std::string original = "00009=ab |\r\n00001=zzz |\r\n";
+    const std::string gdb = dir.write("t.gdb", original);
+    WordList words;
+    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+    recalculateWordList(words, smallTable());
+    EXPECT_EQ(TempDir::read(gdb), original);
+    EXPECT_TRUE(words.save());
+    EXPECT_EQ(TempDir::read(gdb), "00003=ab |\r\n");
+}

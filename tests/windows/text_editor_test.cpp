@@ -1,0 +1,411 @@
+#include "windows/text_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "core/lines.h"
+#include "platform/qt_prompts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace numerel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextEditor : public testing::Test {
+protected:
+    void SetUp() override { QApplication::clipboard()->clear(); }
+    void TearDown() override { prompts.expectAllAnswered(); }
+
+    QPlainTextEdit* memEdit() const { return editor->findChild<QPlainTextEdit*>("memEdit"); }
+    QAction* action(const char* name) const { return editor->findChild<QAction*>(name); }
+    QToolButton* button(const char* name) const { return editor->findChild<QToolButton*>(name); }
+    QString text() const { return memEdit()->toPlainText(); }
+
+    void select(int from, int to) {
+        QTextCursor cursor = memEdit()->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        memEdit()->setTextCursor(cursor);
+    }
+    QString selected() const { return memEdit()->textCursor().selectedText(); }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TfrmEdit> editor = std::make_unique<TfrmEdit>(prompts);
+};
+
+std::string run(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, got);
+    return out;
+}
+
+TEST_F(TextEditor, ControlsAsTheUserSeesThem) {
+    EXPECT_EQ(editor->windowTitle(), "Edit");
+    EXPECT_EQ(memEdit()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(memEdit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    struct Tool {
+        const char* name;
+        int left;
+        const char* tip;
+    };
+    for (const Tool& t : {Tool{"SpeedButton1", 6, "Cut selected text"},
+                          Tool{"SpeedButton2", 31, "Copy selected text to clipboard"},
+                          Tool{"SpeedButton3", 56, "Paste from clipboard"}, Tool{"SpeedButton5", 90, "Print"},
+                          Tool{"SpeedButton6", 120, "Find..."}, Tool{"SpeedButton7", 150, "Replace..."},
+                          Tool{"SpeedButton4", 202, "Save and close edit window"}}) {
+        QToolButton* tool = button(t.name);
+        ASSERT_NE(tool, nullptr) << t.name;
+        EXPECT_EQ(tool->geometry(), QRect(t.left, 5, 25, 25)) << t.name;
+        EXPECT_EQ(tool->toolTip(), t.tip) << t.name;
+        EXPECT_FALSE(tool->icon().isNull()) << t.name;
+    }
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    for (const Item& i : {Item{"Exit1", "E&xit and save", {}}, Item{"Cut2", "Cu&t", QKeySequence("Ctrl+X")},
+                          Item{"Copy2", "&Copy", QKeySequence("Ctrl+C")}, Item{"Paste2", "&Paste", QKeySequence("Ctrl+V")},
+                          Item{"Selectall1", "&Select all", {}}, Item{"Cut1", "Cut", {}}, Item{"Copy1", "Copy", {}},
+                          Item{"Paste1", "Paste", {}}, Item{"SelectAll2", "Select All", {}}}) {
+        QAction* item = action(i.name);
+        ASSERT_NE(item, nullptr) << i.name;
+        EXPECT_EQ(item->text(), i.caption) << i.name;
+        EXPECT_EQ(item->shortcut(), i.shortcut) << i.name;
+    }
+    EXPECT_EQ(editor->findChild<QMenu*>("File1")->title(), "&File");
+    EXPECT_EQ(editor->findChild<QMenu*>("Edit1")->title(), "&Edit");
+}
+
+// Files as the programs keep them: read, shown, and written back unchanged.
+struct RoundTrip {
+    const char* name;
+    std::string bytes;
+    friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextEditorRoundTrip : public TextEditor, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(TextEditorRoundTrip, ClosingWithoutAnEditGivesBackTheSameBytes) {
+    const std::string path = dir.write("file.gdb", GetParam().bytes);
+    ASSERT_TRUE(editor->loadFile(path));
+    EXPECT_FALSE(editor->modified());
+    EXPECT_EQ(editor->lines(), splitLines(GetParam().bytes));
+    writeLinesAtomic(path, editor->lines());
+    EXPECT_EQ(TempDir::read(path), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TextEditorRoundTrip,
+    testing::Values(RoundTrip{"Latin1", "00012=caf\xe9 | \xa0nbsp\r\n00013=\xff\xfe |\r\n"},
+                    RoundTrip{"Utf8", "00012=caf\xc3\xa9 | \xc2\xa0nbsp \xd7\x90\r\n"},
+                    RoundTrip{"Utf8ByteOrderMark", "\xef\xbb\xbf" "a=1\r\nb=2\r\n"},
+                    // A paragraph separator in UTF-8 would start a new line in the editor.
+                    RoundTrip{"Utf8ParagraphSeparator", "a\xe2\x80\xa9z=1\r\n"},
+                    RoundTrip{"EmptyLines", "\r\n\r\nx\r\n\r\n"},
+                    RoundTrip{"OneEmptyLine", "\r\n"},
+                    RoundTrip{"Empty", ""},
+                    RoundTrip{"TabsAndBlanks", "\t a \t\r\n   \r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TextEditor, OtherLineEndsAreReadAsLines) {
+    const std::string path = dir.write("t.tab", "a=1\rb=2\nc=3");
+    ASSERT_TRUE(editor->loadFile(path));
+    EXPECT_EQ(editor->lines(), (Lines{"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(text(), "a=1\nb=2\nc=3\n");
+}
+
+TEST_F(TextEditor, LoadingTakesTheWholeFileOrNothing) {
+    ASSERT_TRUE(editor->loadFile(dir.write("kept.tab", "kept\r\n")));
+    const std::string huge = dir.file("huge.gdb");
+    dir.write("huge.gdb", "");
+    std::filesystem::resize_file(huge, kEditorCapacityBytes + 1);
+    for (const std::string& path : {dir.file("missing.tab"), dir.path().string(), huge,
+                                    dir.write("nul.gdb", std::string("a\r\nb\0c\r\n", 8))}) {
+        TfrmEdit fresh(prompts);
+        EXPECT_FALSE(fresh.loadFile(path)) << path;
+        EXPECT_TRUE(fresh.lines().empty()) << path;
+        EXPECT_FALSE(editor->loadFile(path)) << path;
+        EXPECT_EQ(editor->lines(), Lines{"kept"}) << "a failed load changed the text: " << path;
+    }
+    EXPECT_TRUE(editor->loadFile(dir.write("fits.gdb", std::string(1000000, 'x'))));
+}
+
+TEST_F(TextEditor, LinesFromTheCallerComeBackAsGiven) {
+    for (const Lines& lines : {Lines{}, Lines{""}, Lines{"alpha", "", "  beta "}, Lines{"\xe0\xe1\xe2", "R&D"}}) {
+        editor->setLines(lines);
+        EXPECT_EQ(editor->lines(), lines);
+        EXPECT_FALSE(editor->modified());
+    }
+    editor->setCaption("/data/Custom/caf\xe9.pad");
+    EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("/data/Custom/caf\xc3\xa9.pad"));
+}
+
+TEST_F(TextEditor, TypingSetsTheModifiedFlagAndEveryCloseKeepsIt) {
+    editor->setLines({"a=1"});
+    editor->setCaption(dir.file("t.tab"));
+    prompts.expectModal(QString::fromStdString(dir.file("t.tab")), [&](QDialog&) {
+        memEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memEdit(), "b=2");
+        button("SpeedButton4")->click();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    prompts.showModal(*editor);
+    EXPECT_TRUE(editor->modified());
+    EXPECT_EQ(editor->lines(), (Lines{"a=1", "b=2"}));
+
+    // The window's close box and the menu's Exit close it just the same.
+    editor->setLines({"x"});
+    prompts.expectModal("", [&](QDialog& shown) {
+        QTest::keyClicks(memEdit(), "y");
+        shown.close();
+    });
+    editor->setWindowTitle("");
+    prompts.showModal(*editor);
+    EXPECT_TRUE(editor->modified());
+
+    editor->setLines({"x"});
+    prompts.expectModal("", [&](QDialog&) { action("Exit1")->trigger(); });
+    prompts.showModal(*editor);
+    EXPECT_FALSE(editor->modified()) << "closing without typing set the flag";
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(TextEditor, FindSelectsTheNextOccurrenceOrBeeps) {
+    editor->setLines({"the bath", "a bath again"});
+    prompts.expectFind();
+    button("SpeedButton6")->click();
+
+    prompts.findNext("bath");
+    EXPECT_EQ(selected(), "bath");
+    EXPECT_EQ(memEdit()->textCursor().selectionStart(), 4);
+    prompts.findNext("bath");
+    EXPECT_EQ(memEdit()->textCursor().selectionStart(), 11);
+    prompts.findNext("bath");
+    EXPECT_EQ(prompts.beeps(), 1);
+    EXPECT_EQ(memEdit()->textCursor().selectionStart(), 11) << "the second stays selected";
+    EXPECT_EQ(selected(), "bath");
+
+    select(0, 0);
+    prompts.findNext("BATH");
+    EXPECT_EQ(prompts.beeps(), 2) << "found the word in small letters";
+    prompts.findNext("");
+    EXPECT_EQ(prompts.beeps(), 3);
+    EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(TextEditor, ReplaceAllOfALetterDoubledEndsWithABeep) {
+    editor->setLines({"aaa"});
+    select(0, 0);
+    prompts.expectReplace();
+    button("SpeedButton7")->click();
+    prompts.replaceAll("a", "aa");
+    EXPECT_EQ(editor->lines(), Lines{"aaaaaa"});
+    EXPECT_EQ(prompts.beeps(), 1);
+    EXPECT_FALSE(memEdit()->textCursor().hasSelection());
+    EXPECT_EQ(memEdit()->textCursor().position(), 6);
+    EXPECT_TRUE(editor->modified());
+}
+
+TEST_F(TextEditor, ReplaceOnceReplacesTheSelectionOrTheNextOccurrence) {
+    editor->setLines({"cat cat", "cat"});
+    prompts.expectReplace();
+    button("SpeedButton7")->click();
+
+    select(0, 3);  // the find text itself: replaced without a search
+    prompts.replace("cat", "dog");
+    EXPECT_EQ(editor->lines(), (Lines{"dog cat", "cat"}));
+    EXPECT_EQ(memEdit()->textCursor().position(), 3);
+    EXPECT_FALSE(memEdit()->textCursor().hasSelection());
+    EXPECT_EQ(prompts.beeps(), 0);
+
+    prompts.replace("cat", "dog");  // searches on from the caret
+    EXPECT_EQ(editor->lines(), (Lines{"dog dog", "cat"}));
+
+    // Find Next of the replace dialog selects the next one without replacing it.
+    prompts.findNext("cat");
+    EXPECT_EQ(selected(), "cat");
+    EXPECT_EQ(editor->lines(), (Lines{"dog dog", "cat"}));
+
+    // Some other text selected and no occurrence after it: a beep, no change.
+    select(0, 3);
+    prompts.replace("cow", "ox");
+    EXPECT_EQ(prompts.beeps(), 1);
+    EXPECT_EQ(selected(), "dog");
+    EXPECT_EQ(editor->lines(), (Lines{"dog dog", "cat"}));
+}
+
+TEST_F(TextEditor, ReplaceAllGoesOverLinesAndIsOneUndoStep) {
+    editor->setLines({"00001=a |", "00002=b |", "00003=c | x"});
+    prompts.expectReplace();
+    button("SpeedButton7")->click();
+    prompts.replaceAll("|", "| note");
+    EXPECT_EQ(editor->lines(), (Lines{"00001=a | note", "00002=b | note", "00003=c | note x"}));
+    memEdit()->undo();
+    EXPECT_EQ(editor->lines(), (Lines{"00001=a |", "00002=b |", "00003=c | x"}));
+}
+
+TEST_F(TextEditor, AReadOnlyTextIsSearchedButNotReplaced) {
+    editor->setLines({"a a"});
+    editor->setReadOnly(true);
+    prompts.expectReplace();
+    button("SpeedButton7")->click();
+    prompts.replaceAll("a", "b");
+    EXPECT_EQ(editor->lines(), Lines{"a a"});
+    EXPECT_EQ(selected(), "a");
+    EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(TextEditor, MenuItemsFollowTheSelectionAndTheClipboard) {
+    editor->setLines({"abcd"});
+    editor->show();
+    auto* edit1 = editor->findChild<QMenu*>("Edit1");
+    auto* popup = editor->findChild<QMenu*>("PopupMenu1");
+    auto openBoth = [&] {
+        edit1->popup(editor->mapToGlobal(QPoint(0, 0)));
+        edit1->hide();
+        // The context menu opens where the user clicks in the text.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), memEdit()->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(memEdit()->viewport(), &event);
+        ASSERT_TRUE(popup->isVisible());
+        popup->hide();
+    };
+    select(1, 1);
+    openBoth();
+    for (const char* name : {"Cut1", "Cut2", "Copy1", "Copy2", "Paste1", "Paste2"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    for (const char* name : {"SelectAll2", "Selectall1"}) EXPECT_TRUE(action(name)->isEnabled()) << name;
+
+    select(1, 3);
+    QApplication::clipboard()->setText("zz");
+    openBoth();
+    for (const char* name : {"Cut1", "Cut2", "Copy1", "Copy2", "Paste1", "Paste2"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+}
+
+TEST_F(TextEditor, ClipboardCommandsFromTheToolBarAndTheMenus) {
+    editor->setLines({"abcd"});
+    select(1, 3);
+    button("SpeedButton1")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+    EXPECT_EQ(editor->lines(), Lines{"ad"});
+    EXPECT_TRUE(editor->modified());
+
+    // Cut and Copy without a selection leave the clipboard alone.
+    select(0, 0);
+    action("Cut2")->trigger();
+    action("Copy1")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+    EXPECT_EQ(editor->lines(), Lines{"ad"});
+
+    select(2, 2);
+    button("SpeedButton3")->click();
+    EXPECT_EQ(editor->lines(), Lines{"adbc"});
+    action("Selectall1")->trigger();
+    EXPECT_EQ(selected(), QString("adbc") + QChar::ParagraphSeparator) << "the whole text, last line end included";
+    button("SpeedButton2")->click();
+    QApplication::clipboard()->clear();
+    action("Paste1")->trigger();  // nothing on the clipboard: nothing happens
+    EXPECT_EQ(editor->lines(), Lines{"adbc"});
+}
+
+TEST_F(TextEditor, PrintsTheWholeTextToANamedPdfWithTheCaptionAsTitle) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
+    Lines lines;
+    for (int i = 1; i <= 150; ++i) lines.push_back("line number " + std::to_string(i) + " = " + std::to_string(i * 7));
+    editor->setLines(lines);
+    const std::string caption = dir.file("English.tab");
+    editor->setCaption(caption);
+
+    prompts.expectSaveFile("", "PDF File|*.pdf");  // cancelled: nothing printed
+    button("SpeedButton5")->click();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    const std::string pdf = dir.file("printed.pdf");
+    prompts.expectSaveFile(QString::fromStdString(pdf), "PDF File|*.pdf");
+    button("SpeedButton5")->click();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string printed = run("pdftotext -layout '" + pdf + "' -");
+    for (const std::string& line : lines) EXPECT_NE(printed.find(line), std::string::npos) << line;
+    const std::string info = run("pdfinfo '" + pdf + "'");
+    const size_t title = info.find("Title:");
+    ASSERT_NE(title, std::string::npos) << info;
+    const std::string titleLine = info.substr(title, info.find('\n', title) - title);
+    EXPECT_EQ(titleLine.substr(titleLine.find_first_not_of(' ', 6)), caption) << info;
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_GT(std::stoi(info.substr(pages + 6)), 1) << "150 lines on one page at the window's font size";
+    EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(TextEditor, APrintFileThatCannotBeWrittenIsReported) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
+    editor->setLines({"a"});
+    const std::string pdf = dir.file("no/such/folder/printed.pdf");
+    prompts.expectSaveFile(QString::fromStdString(pdf));
+    prompts.expectErrorStartingWith("Cannot print " + QString::fromStdString(pdf));
+    button("SpeedButton5")->click();
+}
+
+// The real find and replace dialogs, modeless beside the editor.
+TEST(TextEditorDialogs, FindAndReplaceDialogsWorkTheEditor) {
+    QtPrompts prompts;
+    TfrmEdit editor(prompts);
+    editor.setLines({"cat cat", "cat"});
+    editor.show();
+    auto* memEdit = editor.findChild<QPlainTextEdit*>("memEdit");
+
+    editor.findChild<QToolButton*>("SpeedButton6")->click();
+    auto* find = editor.findChild<QDialog*>("FindDialog1");
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    find->findChild<QLineEdit*>("FindText")->setText("cat");
+    find->findChild<QPushButton*>("FindNext")->click();
+    find->findChild<QPushButton*>("FindNext")->click();
+    EXPECT_EQ(memEdit->textCursor().selectionStart(), 4);
+    EXPECT_EQ(memEdit->textCursor().selectedText(), "cat");
+
+    editor.findChild<QToolButton*>("SpeedButton7")->click();
+    auto* replace = editor.findChild<QDialog*>("ReplaceDialog1");
+    ASSERT_NE(replace, nullptr);
+    replace->findChild<QLineEdit*>("FindText")->setText("cat");
+    replace->findChild<QLineEdit*>("ReplaceText")->setText("dog");
+    replace->findChild<QPushButton*>("Replace")->click();  // the selected one
+    EXPECT_EQ(editor.lines(), (std::vector<std::string>{"cat dog", "cat"}));
+    replace->findChild<QPushButton*>("ReplaceAll")->click();  // the rest after the caret
+    EXPECT_EQ(editor.lines(), (std::vector<std::string>{"cat dog", "dog"}));
+    EXPECT_TRUE(editor.modified());
+
+    // Both dialogs close with the window.
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_TRUE(replace->isVisible());
+    editor.findChild<QToolButton*>("SpeedButton4")->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_FALSE(replace->isVisible());
+}
+
+}  // namespace
+}  // namespace numerel

@@ -1,0 +1,339 @@
+#include "windows/text_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "core/lines.h"
+#include "platform/busy_cursor.h"
+#include "platform/prompts.h"
+#include "windows/editor_search.h"
+
+namespace numerel {
+
+namespace {
+
+std::u16string_view view(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+// Characters the editor's document would take for the start of a new line
+// or a frame, so a text holding them would not come back as it was read.
+bool breaksLines(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == u'\r') return true;
+    }
+    return false;
+}
+
+// The desktop's icon when the theme has one, otherwise the glyph drawn.
+QIcon toolIcon(const QString& themeName, const QString& glyph) {
+    const QIcon themed = QIcon::fromTheme(themeName);
+    if (!themed.isNull()) return themed;
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TfrmEdit::TfrmEdit(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts(prompts) {
+    setObjectName(QStringLiteral("frmEdit"));
+    setWindowTitle(QStringLiteral("Edit"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    QFont windowFont(QStringLiteral("System"));
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+    resize(720, 520);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createMenus();
+    layout->setMenuBar(menuBar_);
+
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("ToolBar1"));
+    strip->setFixedHeight(34);
+    strip->setStyleSheet(QStringLiteral("#ToolBar1 { border-top: 1px solid palette(mid); }"));
+    createToolBar(strip);
+    layout->addWidget(strip);
+
+    memEdit = new QPlainTextEdit(this);
+    memEdit->setObjectName(QStringLiteral("memEdit"));
+    memEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A match found from the find or replace dialog stays visible while
+    // that dialog has the focus.
+    QPalette palette = memEdit->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    memEdit->setPalette(palette);
+    connect(memEdit, &QPlainTextEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(memEdit->viewport()->mapToGlobal(at)); });
+    layout->addWidget(memEdit, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(StatusBar1);
+}
+
+void TfrmEdit::createMenus() {
+    menuBar_ = new QMenuBar(this);
+    File1 = menuBar_->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Exit1 = File1->addAction(QStringLiteral("E&xit and save"), this, &TfrmEdit::Exit1Click);
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+
+    Edit1 = menuBar_->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Cut2 = Edit1->addAction(QStringLiteral("Cu&t"), this, &TfrmEdit::Cut1Click);
+    Cut2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy2 = Edit1->addAction(QStringLiteral("&Copy"), this, &TfrmEdit::Copy1Click);
+    Copy2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste2 = Edit1->addAction(QStringLiteral("&Paste"), this, &TfrmEdit::Paste1Click);
+    Paste2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    Selectall1 = Edit1->addAction(QStringLiteral("&Select all"), this, &TfrmEdit::SelectAll1Click);
+    Cut2->setObjectName(QStringLiteral("Cut2"));
+    Copy2->setObjectName(QStringLiteral("Copy2"));
+    Paste2->setObjectName(QStringLiteral("Paste2"));
+    Selectall1->setObjectName(QStringLiteral("Selectall1"));
+    connect(Edit1, &QMenu::aboutToShow, this, &TfrmEdit::Edit1Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Cut1 = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmEdit::Cut1Click);
+    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmEdit::Copy1Click);
+    Paste1 = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmEdit::Paste1Click);
+    SelectAll2 = PopupMenu1->addAction(QStringLiteral("Select All"), this, &TfrmEdit::SelectAll1Click);
+    Cut1->setObjectName(QStringLiteral("Cut1"));
+    Copy1->setObjectName(QStringLiteral("Copy1"));
+    Paste1->setObjectName(QStringLiteral("Paste1"));
+    SelectAll2->setObjectName(QStringLiteral("SelectAll2"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmEdit::Edit1Click);
+}
+
+void TfrmEdit::createToolBar(QWidget* strip) {
+    struct Button {
+        const char* name;
+        int left;
+        const char* tip;
+        const char* theme;
+        const char* glyph;
+        void (TfrmEdit::*command)();
+    };
+    const Button buttons[] = {
+        {"SpeedButton1", 6, "Cut selected text", "edit-cut", "\u2702", &TfrmEdit::Cut1Click},
+        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u29c9", &TfrmEdit::Copy1Click},
+        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2398", &TfrmEdit::Paste1Click},
+        {"SpeedButton5", 90, "Print", "document-print", "\u2399", &TfrmEdit::SpeedButton5Click},
+        {"SpeedButton6", 120, "Find...", "edit-find", "\u2315", &TfrmEdit::SpeedButton6Click},
+        {"SpeedButton7", 150, "Replace...", "edit-find-replace", "\u21c4", &TfrmEdit::SpeedButton7Click},
+        {"SpeedButton4", 202, "Save and close edit window", "document-save", "\u2714", &TfrmEdit::btnCloseClick},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(strip);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(b.left, 5, 25, 25);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(QString::fromLatin1(b.tip));
+        button->setIcon(toolIcon(QString::fromLatin1(b.theme), QString::fromUtf8(b.glyph)));
+        connect(button, &QToolButton::clicked, this, b.command);
+    }
+}
+
+bool TfrmEdit::loadFile(const std::string& path) {
+    // A word list of a few hundred thousand lines takes a moment to lay out.
+    const BusyCursor busy;
+    const ReadResult read = readFileBytes(path, kEditorCapacityBytes);
+    if (read.status != ReadStatus::Ok || read.bytes.find('\0') != std::string::npos) return false;
+    // Each line with an end, as the file holds it, so the text shows a last
+    // empty line exactly when the file ends with a line end.
+    std::string text;
+    text.reserve(read.bytes.size());
+    forEachLine(read.bytes, [&](std::string_view line) {
+        text += line;
+        text += '\n';
+    });
+    showText(text);
+    return true;
+}
+
+void TfrmEdit::setLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    showText(text);
+}
+
+void TfrmEdit::showText(const std::string& bytes) {
+    ShownText shown = bytesToShown(bytes);
+    if (shown.encoding == TextEncoding::Utf8 && breaksLines(shown.text)) {
+        shown.text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        shown.encoding = TextEncoding::Latin1;
+    }
+    encoding_ = shown.encoding;
+    memEdit->setPlainText(shown.text);
+    memEdit->document()->setModified(false);
+}
+
+std::vector<std::string> TfrmEdit::lines() const {
+    const QString raw = memEdit->document()->toRawText();
+    std::vector<std::string> result;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
+        if (end < 0) break;
+        result.push_back(shownToBytes(raw.mid(start, end - start), encoding_));
+        start = end + 1;
+    }
+    // Text after the last line end is a last line; nothing after it is none.
+    if (start < raw.size()) result.push_back(shownToBytes(raw.mid(start), encoding_));
+    return result;
+}
+
+bool TfrmEdit::modified() const { return memEdit->document()->isModified(); }
+
+void TfrmEdit::setCaption(std::string_view bytes) { setWindowTitle(bytesToShown(bytes).text); }
+
+void TfrmEdit::setReadOnly(bool readOnly) { memEdit->setReadOnly(readOnly); }
+
+void TfrmEdit::Cut1Click() {
+    if (memEdit->textCursor().hasSelection()) memEdit->cut();
+}
+
+void TfrmEdit::Copy1Click() {
+    if (memEdit->textCursor().hasSelection()) memEdit->copy();
+}
+
+void TfrmEdit::Paste1Click() {
+    if (!QApplication::clipboard()->text().isEmpty()) memEdit->paste();
+}
+
+void TfrmEdit::SelectAll1Click() { memEdit->selectAll(); }
+
+void TfrmEdit::Edit1Click() {
+    const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
+    const bool selection = memEdit->textCursor().hasSelection();
+    Paste1->setEnabled(clipboardText);
+    Paste2->setEnabled(clipboardText);
+    for (QAction* action : {Cut1, Cut2, Copy1, Copy2}) action->setEnabled(selection);
+}
+
+void TfrmEdit::SpeedButton5Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QString pdfFile;
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        FileDialogOptions options;
+        options.title = QStringLiteral("Print to PDF File");
+        options.filter = QStringLiteral("PDF File|*.pdf");
+        options.defaultExtension = QStringLiteral("pdf");
+        pdfFile = prompts.saveFile(this, options);
+        if (pdfFile.isEmpty()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfFile);
+    }
+    // A copy laid out on the page itself, without the margins a document
+    // printed as it is would get.
+    std::unique_ptr<QTextDocument> document(memEdit->document()->clone());
+    document->documentLayout()->setPaintDevice(&printer);
+    QFont font = memEdit->font();
+    font.setPointSizeF(font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : font.pointSizeF());
+    document->setDefaultFont(font);
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    document->rootFrame()->setFrameFormat(frame);
+    document->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+    document->print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        prompts.error(this, QStringLiteral("Cannot print ") + (pdfFile.isEmpty() ? windowTitle() : pdfFile));
+}
+
+void TfrmEdit::SpeedButton6Click() {
+    prompts.showFind(this, [this](const QString& find) { FindDialog1Find(find); });
+}
+
+void TfrmEdit::SpeedButton7Click() {
+    prompts.showReplace(this, {[this](const QString& find) { FindDialog1Find(find); },
+                               [this](const QString& find, const QString& replacement, bool all) {
+                                   ReplaceDialog1Replace(find, replacement, all);
+                               }});
+}
+
+void TfrmEdit::hideEvent(QHideEvent* event) {
+    // The find and replace dialogs belong to the window and close with it.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
+    QDialog::hideEvent(event);
+}
+
+void TfrmEdit::btnCloseClick() { close(); }
+
+void TfrmEdit::Exit1Click() { close(); }
+
+void TfrmEdit::FindDialog1Find(const QString& find) {
+    const QString text = memEdit->document()->toRawText();
+    const QTextCursor cursor = memEdit->textCursor();
+    const TextSelection selection{static_cast<size_t>(cursor.selectionStart()),
+                                  static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart())};
+    const size_t at = findForward(view(text), selection, view(find));
+    if (at == std::u16string_view::npos) {
+        prompts.beep();
+        return;
+    }
+    QTextCursor found(memEdit->document());
+    found.setPosition(static_cast<int>(at));
+    found.setPosition(static_cast<int>(at + static_cast<size_t>(find.size())), QTextCursor::KeepAnchor);
+    memEdit->setTextCursor(found);
+}
+
+void TfrmEdit::ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all) {
+    // A read-only text is only searched.
+    if (memEdit->isReadOnly()) return FindDialog1Find(find);
+    const QString text = memEdit->document()->toRawText();
+    const QTextCursor cursor = memEdit->textCursor();
+    const TextSelection selection{static_cast<size_t>(cursor.selectionStart()),
+                                  static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart())};
+    const ReplacePlan plan = planReplace(view(text), selection, view(find), view(replacement), all);
+    if (plan.replacements > 0) {
+        const BusyCursor busy;
+        // One edit, so one undo step, however many were replaced.
+        QTextCursor edit(memEdit->document());
+        edit.setPosition(static_cast<int>(plan.from));
+        edit.setPosition(static_cast<int>(plan.from + plan.removed), QTextCursor::KeepAnchor);
+        edit.insertText(QString::fromUtf16(plan.inserted.data(), static_cast<qsizetype>(plan.inserted.size())));
+        edit.setPosition(static_cast<int>(plan.caret));
+        memEdit->setTextCursor(edit);
+    }
+    if (plan.beep) prompts.beep();
+}
+
+}  // namespace numerel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QDialog>
+
+#include "platform/text_encoding.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolButton;
+
+namespace numerel {
+
+class Prompts;
+
+// What callers show when loadFile fails.
+inline constexpr const char* kEditorCapacityMessage = "Capacity exceeded.  Use an external editor.";
+
+// Larger files are refused whole rather than cut short.
+constexpr size_t kEditorCapacityBytes = 32u << 20;
+
+// The modal plain-text editor. Its callers fill it (loadFile or setLines),
+// set its caption, show it through Prompts::showModal, and afterwards read
+// modified() and lines() to decide what to write back; the window itself
+// never writes a file.
+class TfrmEdit : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmEdit(Prompts& prompts, QWidget* parent = nullptr);
+
+    // Takes the whole file, or nothing: false for a file that is missing,
+    // unreadable, larger than the capacity, or holds a NUL byte (which the
+    // line reader would cut the text at). Clears the modified flag.
+    bool loadFile(const std::string& path);
+    // The caller's lines, shown as they would be read from a file. Clears
+    // the modified flag.
+    void setLines(const std::vector<std::string>& lines);
+    // The text as lines of bytes, in the encoding it was shown with, so that
+    // lines read from a file and written back unchanged are the same bytes.
+    std::vector<std::string> lines() const;
+    bool modified() const;
+    // The caption from a path or name as bytes.
+    void setCaption(std::string_view bytes);
+    void setReadOnly(bool readOnly);
+
+    // Commands, named as the controls and menu items that run them.
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    void SpeedButton5Click();  // Print
+    void SpeedButton6Click();  // Find
+    void SpeedButton7Click();  // Replace
+    void btnCloseClick();
+    void Exit1Click();
+    void Edit1Click();  // menu enabling, as the Edit menu or the context menu opens
+    void FindDialog1Find(const QString& find);
+    void ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar(QWidget* strip);
+    void showText(const std::string& bytes);
+
+    Prompts& prompts;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* File1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Cut2 = nullptr;
+    QAction* Copy2 = nullptr;
+    QAction* Paste2 = nullptr;
+    QAction* Selectall1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* SelectAll2 = nullptr;
+    QPlainTextEdit* memEdit = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+};
+
+}  // namespace numerel
