@@ -14,17 +14,18 @@ ReportRow gridHeaders(const GridOptions& options) {
     return {"Value", "Word", "Description", table};
 }
 
-ReportRow gridRow(const RecordFields& fields, const GridOptions& options, const FontMap& map) {
-    std::string word = fields.word;
-    std::string description = fields.description;
+ReportRow gridRow(RecordFields fields, const GridOptions& options, const FontMap& map) {
+    std::string word = std::move(fields.word);
+    std::string description = std::move(fields.description);
     if (options.fontMapping) {
-        word = map.MapFont(fields.word);
-        description = fields.hasDescription ? fields.word + " " + fields.description : fields.word;
+        std::string plain = std::move(word);
+        word = map.MapFont(plain);
+        description = fields.hasDescription ? plain + " " + description : std::move(plain);
     }
-    std::string table = options.includeTable ? fields.table : "";
+    std::string table = options.includeTable ? std::move(fields.table) : std::string();
     if (options.layout == RecordLayout::WordFirst)
-        return {std::move(word), std::move(description), fields.value, std::move(table)};
-    return {fields.value, std::move(word), std::move(description), std::move(table)};
+        return {std::move(word), std::move(description), std::move(fields.value), std::move(table)};
+    return {std::move(fields.value), std::move(word), std::move(description), std::move(table)};
 }
 
 GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map) {
@@ -33,9 +34,9 @@ GridContent fillGrid(const std::vector<std::string>& records, const GridOptions&
     content.rows.reserve(records.size());
     const int wordColumn = gridWordColumn(options.layout);
     for (const auto& record : records) {
-        const RecordFields fields = splitRecord(record, options.layout);
+        RecordFields fields = splitRecord(record, options.layout);
         if (fields.hasDescription) content.hadDescription = true;
-        content.rows.push_back(gridRow(fields, options, map));
+        content.rows.push_back(gridRow(std::move(fields), options, map));
         const std::string& word = content.rows.back()[static_cast<size_t>(wordColumn)];
         if (word.size() > content.largestWord.size()) content.largestWord = word;
     }

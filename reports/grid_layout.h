@@ -30,7 +30,7 @@ ReportRow gridHeaders(const GridOptions& options);
 // The cells of one record. With font mapping the word cell holds the mapped
 // word and the description cell the plain word, then a blank and the
 // description when the record has one.
-ReportRow gridRow(const RecordFields& fields, const GridOptions& options, const FontMap& map);
+ReportRow gridRow(RecordFields fields, const GridOptions& options, const FontMap& map);
 
 // A finished grid's content: header, rows, and what the width rule needs.
 struct GridContent {
