@@ -1,6 +1,9 @@
 // The printed list rendered to PDF and read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QProcess>
 
 #include "core/lines.h"
@@ -96,6 +99,42 @@ TEST_F(PrintedList, EveryPageHasItsFooterAndEachRunReadsFromTheFirstLine) {
         EXPECT_GE(footers, 2u);
         EXPECT_TRUE(has(text, "Page " + std::to_string(footers))) << "the last page is numbered";
     }
+}
+
+TEST_F(PrintedList, PreviewShowsEveryPageAndRunsAgainFromTheFirstLine) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 120; ++i) lines.push_back("00" + std::to_string(100 + i) + "=word" + std::to_string(100 + i));
+    writeWorkFile(lines, RecordLayout::ValueFirst);
+    const FontMap noMap;
+    form.setReport(workFile, {}, noMap);
+    form.ReportTitle = "All Words Report";
+    int pages = 0;
+    int pagesAgain = 0;
+    prompts.expectModal("All Words Report", [&](QDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(preview, nullptr);
+        pages = preview->pageCount();
+        preview->updatePreview();  // as printing from the preview does
+        pagesAgain = preview->pageCount();
+    });
+    form.Preview();
+    prompts.expectAllAnswered();
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pagesAgain, pages);
+}
+
+TEST_F(PrintedList, PrintWithoutAPrinterWritesThePdfTheUserNames) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed; nothing is sent to it";
+    writeWorkFile({"00026=zeal | eagerness"}, RecordLayout::ValueFirst);
+    const FontMap noMap;
+    form.setReport(workFile, {}, noMap);
+    form.ReportTitle = "Printed";
+    const std::string pdf = dir.file("printed.pdf");
+    prompts.expectSaveFile(QString::fromStdString(pdf));
+    form.Print();
+    prompts.expectAllAnswered();
+    EXPECT_EQ(TempDir::read(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(prompts.lastFileOptions().defaultExtension, "pdf");
 }
 
 TEST_F(PrintedList, AReportWithoutRecordsPrintsNothing) {
