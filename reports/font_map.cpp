@@ -10,6 +10,10 @@
 
 namespace numerel {
 
+bool tableHasFontMap(const std::string& dataPath, const std::string& tableEntry) {
+    return fileExists(findFileNoCase(dataPath, replaceExtension(tableEntry, ".map")));
+}
+
 void FontMap::clear() {
     keys_.clear();
     values_.clear();

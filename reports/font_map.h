@@ -13,6 +13,10 @@ namespace numerel {
 
 enum class FontMapLoad { Loaded, NoMap, Unreadable };
 
+// Whether the table entry (a name with extension, in dataPath) has a font
+// map beside it: the name with ".map", found whatever its case.
+bool tableHasFontMap(const std::string& dataPath, const std::string& tableEntry);
+
 class FontMap {
 public:
     // Empties the state: no keys, no font name, no size, left to right.

@@ -44,6 +44,10 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
     return collected;
 }
 
+std::string GeneratedReport::firstTable() const {
+    return records.empty() ? std::string() : splitRecord(records.front(), layout).table;
+}
+
 std::string reportWorkFile(const std::string& dataPath, int number) {
     return joinPath(dataPath, "report" + std::to_string(number) + ".$$$");
 }

@@ -58,6 +58,10 @@ struct GeneratedReport {
     std::string workFile;
     std::vector<SkippedWordList> skipped;  // name them after the report
     std::string error;
+
+    // The table named in the tag of the first sorted record, whose font map
+    // serves the whole report; empty without records.
+    std::string firstTable() const;
 };
 
 // The generation state of the utilities window: ReportCount numbers the

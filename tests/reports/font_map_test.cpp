@@ -118,6 +118,8 @@ TEST(FontMap, LoadingReadsTheTablesMapAndClearsFirst) {
 TEST(FontMap, MapFileFoundWhateverItsCaseAndUnreadableOneLeavesItCleared) {
     TempDir dir;
     dir.write("LATIN.MAP", "a=1\r\n");
+    EXPECT_TRUE(tableHasFontMap(dir.path().string(), "Latin.tab"));
+    EXPECT_FALSE(tableHasFontMap(dir.path().string(), "Greek.tab"));
     FontMap map;
     EXPECT_EQ(map.load(dir.path().string(), "Latin"), FontMapLoad::Loaded);
     EXPECT_EQ(map.MapFont("aa"), "11");

@@ -47,6 +47,7 @@ TEST_F(ReportGeneration, SameWordInTwoTablesGivesTwoNeighboursOrderedByTable) {
         EXPECT_EQ(splitRecord(report.records[0], layout).table, "Greek");
         EXPECT_EQ(splitRecord(report.records[1], layout).table, "Latin");
         EXPECT_EQ(splitRecord(report.records[0], layout).word, "zeal ");
+        EXPECT_EQ(report.firstTable(), "Greek");
     }
 }
 
