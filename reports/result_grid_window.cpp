@@ -95,7 +95,8 @@ TfrmGrid::TfrmGrid(Prompts& prompts, std::function<bool()> sortGridsByWord, std:
     setFont(font);
     createControls();
     createMenus();
-    resize(591, 219 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // The client area (status bar included) is 591 x 219 under the menu bar.
+    resize(591, 219 + menuBar()->sizeHint().height());
 }
 
 void TfrmGrid::createControls() {
