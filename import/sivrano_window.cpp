@@ -350,13 +350,9 @@ void TfSivrano::Loadwords1Click() {
 void TfSivrano::SaveResults1Click() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Results");
-    const QString chosen = prompts.saveFile(this, options);
+    const QString chosen = saveFileConfirmed(prompts, this, options);
     if (chosen.isEmpty()) return;
-    const std::string path = pathToBytes(chosen);
-    if (fileExists(path) &&
-        prompts.question(this, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
-        return;
-    writeShownList(path);
+    writeShownList(pathToBytes(chosen));
 }
 
 bool TfSivrano::writeShownList(const std::string& path) {

@@ -2,7 +2,19 @@
 
 #include <QStringList>
 
+#include "core/lines.h"
+#include "platform/text_encoding.h"
+
 namespace numerel {
+
+QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options) {
+    const QString chosen = prompts.saveFile(parent, options);
+    if (chosen.isEmpty()) return {};
+    if (fileExists(pathToBytes(chosen)) &&
+        prompts.question(parent, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
+        return {};
+    return chosen;
+}
 
 QString qtFileFilter(const QString& pairs) {
     if (pairs.isEmpty()) return {};

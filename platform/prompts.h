@@ -54,6 +54,10 @@ public:
     virtual void beep() = 0;
 };
 
+// The save dialog, then, when the chosen file exists, the question whether
+// to replace it. The chosen path, or empty when cancelled or not confirmed.
+QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options);
+
 // "Gematria Table|*.tab|Text File|*.txt" as Qt writes it:
 // "Gematria Table (*.tab);;Text File (*.txt)".
 QString qtFileFilter(const QString& pairs);

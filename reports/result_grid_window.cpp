@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "core/errors.h"
-#include "core/lines.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "reports/font_map.h"
@@ -218,14 +217,10 @@ void TfrmGrid::Save1Click() {
     options.defaultExtension = QStringLiteral("RPT");
     options.filter = QStringLiteral("*.txt|*.txt");
     options.startFolder = shown(workingFolder_);
-    const QString chosen = prompts_.saveFile(this, options);
+    const QString chosen = saveFileConfirmed(prompts_, this, options);
     if (chosen.isEmpty()) return;
-    const std::string path = pathToBytes(chosen);
-    if (fileExists(path) &&
-        prompts_.question(this, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
-        return;
     try {
-        writeReportFile(path, content().rows);
+        writeReportFile(pathToBytes(chosen), content().rows);
     } catch (const FileError& e) {
         prompts_.error(this, shown(e.what()));
     }
