@@ -20,6 +20,7 @@ packages=(
   clang libclang-rt-14-dev                  # fuzz targets (libFuzzer with sanitizers)
   poppler-utils                             # reading printed PDFs back in tests
   bible-kjv                                 # a long real text for the benchmarks
+  wamerican                                 # a real word list for the report benchmark
 )
 
 missing=()

@@ -8,7 +8,7 @@ namespace numerel::cli {
 
 // Exit codes of numerel-cli.
 constexpr int kExitOk = 0;
-constexpr int kExitUsage = 1;
+constexpr int kExitUsage = 1;  // also: a report that selected nothing
 constexpr int kExitUnusable = 2;  // a table or file that cannot be used
 constexpr int kExitOverflow = 3;
 
@@ -24,6 +24,7 @@ int runEval(const Args& args, Streams io);
 int runStore(const Args& args, Streams io);
 int runImport(const Args& args, Streams io);
 int runRecalc(const Args& args, Streams io);
+int runReport(const Args& args, Streams io);
 
 // The whole command line after the program name.
 int runCli(const Args& args, Streams io);

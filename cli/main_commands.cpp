@@ -30,6 +30,15 @@ const char* const kHelp =
     "      writes the sorted list back. Prints \"kept N\" and \"dropped M\", counted\n"
     "      against the file's lines. A missing word list is left missing. On an\n"
     "      overflow the file is untouched.\n"
+    "  report --folder DIR [--table NAME]... [--value TEXT | --word TEXT | --desc TEXT]\n"
+    "         [--by-word]\n"
+    "      Selects words from the word lists of the tables NAME (file names with\n"
+    "      extension; all .tab files of DIR when none is named) as a report does:\n"
+    "      --value 26, 10-20 or -5 (-5 to 5), --word with the first letters,\n"
+    "      --desc with letters of the description, nothing for all words. Prints\n"
+    "      the sorted records, by value or with --by-word by word, one a line as\n"
+    "      value, word, description and table separated by tabs. Writes no file.\n"
+    "      Nothing selected: a message and exit code 1.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -54,6 +63,7 @@ int runCli(const Args& args, Streams io) {
     if (command == "store") return runStore(rest, io);
     if (command == "import") return runImport(rest, io);
     if (command == "recalc") return runRecalc(rest, io);
+    if (command == "report") return runReport(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }

@@ -14,6 +14,13 @@ std::optional<std::string> Options::value(const std::string& name) const {
     return it->second;
 }
 
+std::vector<std::string> Options::all(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const auto& [option, value] : given)
+        if (option == name) found.push_back(value);
+    return found;
+}
+
 Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueNames,
                      const std::vector<std::string>& flagNames) {
     Options options;
@@ -33,6 +40,7 @@ Options parseOptions(const std::vector<std::string>& args, const std::vector<std
                 return options;
             }
             options.values[word] = args[++i];
+            options.given.emplace_back(word, args[i]);
         } else if (known(flagNames, word)) {
             options.flags.push_back(word);
         } else {

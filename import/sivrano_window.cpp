@@ -392,13 +392,9 @@ void TfSivrano::SaveResults1Click() { funcSaveResults(); }
 bool TfSivrano::funcSaveResults() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Results");
-    const QString chosen = prompts.saveFile(this, options);
+    const QString chosen = saveFileConfirmed(prompts, this, options);
     if (chosen.isEmpty()) return false;
-    const std::string path = pathToBytes(chosen);
-    if (fileExists(path) &&
-        prompts.question(this, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
-        return false;
-    return writeShownList(path);
+    return writeShownList(pathToBytes(chosen));
 }
 
 bool TfSivrano::writeShownList(const std::string& path) {

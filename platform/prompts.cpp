@@ -3,12 +3,24 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/lines.h"
+#include "platform/text_encoding.h"
+
 namespace numerel {
 
 std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const QString& path) {
     const QFileInfo file(path);
     if (!options.refuseReadOnly || !file.exists() || file.isWritable()) return std::nullopt;
     return path + QStringLiteral("\nThis file is read-only. Choose another file.");
+}
+
+QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options) {
+    const QString chosen = prompts.saveFile(parent, options);
+    if (chosen.isEmpty()) return {};
+    if (fileExists(pathToBytes(chosen)) &&
+        prompts.question(parent, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
+        return {};
+    return chosen;
 }
 
 QString qtFileFilter(const QString& pairs) {

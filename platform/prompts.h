@@ -77,6 +77,10 @@ public:
 // back; nothing when the file is taken.
 std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const QString& path);
 
+// The save dialog, then, when the chosen file exists, the question whether
+// to replace it. The chosen path, or empty when cancelled or not confirmed.
+QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options);
+
 // "Gematria Table|*.tab|Text File|*.txt" as Qt writes it:
 // "Gematria Table (*.tab);;Text File (*.txt)".
 QString qtFileFilter(const QString& pairs);

@@ -14,6 +14,7 @@
 #include "core/table.h"
 #include "core/text.h"
 #include "keypads/pad_layout.h"
+#include "reports/font_map.h"
 
 using namespace numerel;
 namespace fs = std::filesystem;
@@ -136,30 +137,6 @@ std::vector<fs::path> shippedFiles() {
         if (entry.is_regular_file()) files.push_back(entry.path());
     files.push_back(kBinDir / "sample.map");
     return files;
-}
-
-// What a font map's lines set, classified as the reports read them.
-struct FontMapContent {
-    std::string fontName;
-    std::string fontSize;
-    bool rightToLeft = false;
-    std::set<std::string> keys;
-};
-
-FontMapContent readFontMap(const std::vector<std::string>& lines) {
-    FontMapContent map;
-    for (const auto& line : lines) {
-        const std::string lower = lowerAscii(line);
-        if (lower.find("fontname") != std::string::npos)
-            map.fontName = funcStripBlanks(funcRightOf(line, "="));
-        else if (lower.find("righttoleft") != std::string::npos)
-            map.rightToLeft = true;
-        else if (lower.find("fontsize") != std::string::npos)
-            map.fontSize = funcStripBlanks(funcRightOf(line, "="));
-        else if (line.find('=') != std::string::npos)
-            map.keys.insert(funcStripBlanks(funcLeftOf(line, "=")));
-    }
-    return map;
 }
 
 }  // namespace
@@ -322,11 +299,12 @@ TEST(CopticLayout, LinesAreTheCopticKeysInKeypadOrder) {
 }
 
 TEST(SampleMap, SetsFontAndSizeAndMapsNothing) {
-    const FontMapContent map = readFontMap(readLines(kBinDir / "sample.map"));
-    EXPECT_EQ(map.fontName, "Arial");
-    EXPECT_EQ(map.fontSize, "12");
-    EXPECT_FALSE(map.rightToLeft);
-    EXPECT_TRUE(map.keys.empty());
+    FontMap map;
+    ASSERT_EQ(map.load(kBinDir.string(), "sample"), FontMapLoad::Loaded);
+    EXPECT_EQ(map.MapFontName(), "Arial");
+    EXPECT_EQ(map.MapFontSize(), "12");
+    EXPECT_FALSE(map.MapRightToLeft());
+    EXPECT_TRUE(map.MapKeys().empty());
 }
 
 // A new font map is sample.map followed by the table's lines: it must keep
@@ -338,11 +316,15 @@ TEST(SampleMap, MapStartedFromEachTableMapsItsKeys) {
         auto lines = sample;
         const auto tableLines = readLines(kDataDir / system.table);
         lines.insert(lines.end(), tableLines.begin(), tableLines.end());
-        const FontMapContent map = readFontMap(lines);
-        EXPECT_EQ(map.fontName, "Arial");
-        EXPECT_EQ(map.fontSize, "12");
-        EXPECT_FALSE(map.rightToLeft);
+        FontMap map;
+        map.loadLines(lines);
+        EXPECT_EQ(map.MapFontName(), "Arial");
+        EXPECT_EQ(map.MapFontSize(), "12");
+        EXPECT_FALSE(map.MapRightToLeft());
+        // Until the user replaces them, the table's values stand in as the
+        // shown texts, key for key and in the table's own key order.
         const EvalTable table = loadTable(kDataDir / system.table);
-        EXPECT_EQ(map.keys, std::set<std::string>(table.KeyList.begin(), table.KeyList.end()));
+        EXPECT_EQ(map.MapKeys(), table.KeyList);
+        EXPECT_EQ(map.MapValues(), table.ValueList);
     }
 }

@@ -1,0 +1,82 @@
+#include "reports/font_map.h"
+
+#include <algorithm>
+
+#include "core/paths.h"
+#include "core/lines.h"
+#include "core/table.h"
+#include "core/text.h"
+#include "reports/report_query.h"
+
+namespace numerel {
+
+bool tableHasFontMap(const std::string& dataPath, const std::string& tableEntry) {
+    return fileExists(findFileNoCase(joinPath(dataPath, replaceExtension(tableEntry, ".map"))));
+}
+
+void FontMap::clear() {
+    keys_.clear();
+    values_.clear();
+    fontName_.clear();
+    fontSize_.clear();
+    rightToLeft_ = false;
+    index_.build(keys_, true);
+}
+
+void FontMap::loadLines(const std::vector<std::string>& lines) {
+    clear();
+    // A map has the shape of a table, so its lines take the table's
+    // longest-key-first order.
+    for (const auto& line : orderTableLines(lines)) {
+        const std::string lower = lowerAscii(line);
+        if (lower.find("fontname") != std::string::npos) {
+            fontName_ = funcStripBlanks(funcRightOf(line, "="));
+        } else if (lower.find("righttoleft") != std::string::npos) {
+            rightToLeft_ = true;
+        } else if (lower.find("fontsize") != std::string::npos) {
+            fontSize_ = funcStripBlanks(funcRightOf(line, "="));
+        } else if (line.find('=') != std::string::npos) {
+            std::string key = funcStripBlanks(funcLeftOf(line, "="));
+            if (key.empty()) continue;
+            keys_.push_back(std::move(key));
+            values_.push_back(funcStripBlanks(funcRightOf(line, "=")));
+        }
+    }
+    index_.build(keys_, true);
+}
+
+FontMapLoad FontMap::load(const std::string& dataPath, std::string_view tableName,
+                          const std::function<void(const std::string&)>& progress) {
+    clear();
+    const std::string file = findFileNoCase(joinPath(dataPath, std::string(tableName) + ".map"));
+    ReadResult read = readFileBytes(file);
+    if (read.status == ReadStatus::Missing) return FontMapLoad::NoMap;
+    if (read.status != ReadStatus::Ok) return FontMapLoad::Unreadable;
+    if (progress) progress("Processing font map");
+    loadLines(splitLines(read.bytes));
+    return FontMapLoad::Loaded;
+}
+
+std::string FontMap::MapFont(std::string_view text) const {
+    std::string result;
+    if (keys_.empty()) return result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') {
+            result += ' ';
+            continue;
+        }
+        if (const KeyIndex::Match match = index_.firstMatch(text, i)) {
+            result += values_[match.key];
+            i += match.length - 1;
+        }
+    }
+    if (rightToLeft_) std::reverse(result.begin(), result.end());
+    return result;
+}
+
+int FontMap::fontPointSize() const {
+    const auto size = parseWholeNumber(fontSize_);
+    return size && *size > 0 ? *size : 10;
+}
+
+}  // namespace numerel

@@ -1,0 +1,78 @@
+#include "reports/grid_layout.h"
+
+#include <algorithm>
+
+#include "reports/font_map.h"
+
+namespace numerel {
+
+int gridWordColumn(RecordLayout layout) { return layout == RecordLayout::WordFirst ? 0 : 1; }
+
+ReportRow gridHeaders(const GridOptions& options) {
+    const std::string table = options.includeTable ? "Table" : "";
+    if (options.layout == RecordLayout::WordFirst) return {"Word", "Description", "Value", table};
+    return {"Value", "Word", "Description", table};
+}
+
+ReportRow gridRow(RecordFields fields, const GridOptions& options, const FontMap& map) {
+    std::string word = std::move(fields.word);
+    std::string description = std::move(fields.description);
+    if (options.fontMapping) {
+        std::string plain = std::move(word);
+        word = map.MapFont(plain);
+        description = fields.hasDescription ? plain + " " + description : std::move(plain);
+    }
+    std::string table = options.includeTable ? std::move(fields.table) : std::string();
+    if (options.layout == RecordLayout::WordFirst)
+        return {std::move(word), std::move(description), std::move(fields.value), std::move(table)};
+    return {std::move(fields.value), std::move(word), std::move(description), std::move(table)};
+}
+
+GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map) {
+    GridContent content;
+    content.headers = gridHeaders(options);
+    content.rows.reserve(records.size());
+    const int wordColumn = gridWordColumn(options.layout);
+    for (const auto& record : records) {
+        RecordFields fields = splitRecord(record, options.layout);
+        if (fields.hasDescription) content.hadDescription = true;
+        content.rows.push_back(gridRow(std::move(fields), options, map));
+        const std::string& word = content.rows.back()[static_cast<size_t>(wordColumn)];
+        if (word.size() > content.largestWord.size()) content.largestWord = word;
+    }
+    return content;
+}
+
+std::string gridCopyText(const std::vector<ReportRow>& rows) {
+    std::string text;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0) text += "\r\n";
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            if (c > 0) text += ',';
+            text += rows[r][c];
+        }
+    }
+    return text;
+}
+
+int gridValueColumnForWidths(bool sortGridsByWord) { return sortGridsByWord ? 2 : 0; }
+
+std::array<int, 4> gridColumnWidths(const ColumnWidthInputs& in) {
+    const int share = in.windowClientWidth / (in.hadDescription ? 3 : 2);
+    const int word = std::min(in.largestWordWidth + 10, share);
+    const int value = in.firstValueWidth + 15;
+    const int rest = std::max(0, in.gridClientWidth - value - word);
+    int description = 0;
+    int table = 0;
+    if (in.hadDescription) {
+        description = rest / 2;
+        table = rest / 2;
+    } else {
+        table = std::max(0, rest - 2 * in.gridLineWidth);
+    }
+    const int lastColumn = std::max(0, table - 2 * in.gridLineWidth);
+    if (in.sortGridsByWord) return {word, description, value, lastColumn};
+    return {value, word, description, lastColumn};
+}
+
+}  // namespace numerel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include "reports/report_query.h"
+
+class QPainter;
+class QPrinter;
+
+namespace numerel {
+
+class FontMap;
+class Prompts;
+
+// The utilities window's options that a printed report reads.
+struct PrintedListOptions {
+    RecordLayout layout = RecordLayout::ValueFirst;  // "Sort by Word"
+    bool fontMapping = false;                        // "Use Font Mapping"
+    bool includeTable = false;                       // "Include Table Title"
+};
+
+// One printed line of a report.
+struct PrintedRow {
+    std::string word;
+    std::string description;
+    std::string value;
+    std::string table;
+};
+
+// The printed list: a report's work file laid out on Letter paper with a
+// title, one band per record (word and description wrap, value, table) and
+// a footer with "Numerel 2.1", the date and time and the page number on
+// every page. Created once and reused; the form itself is never shown.
+class TQRListForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TQRListForm(Prompts& prompts, QWidget* parent = nullptr);
+
+    // Set before each preview or print: the work file of the report just
+    // generated, the options, and the font map (read while printing).
+    void setReport(std::string workFile, const PrintedListOptions& options, const FontMap& map);
+    QString ReportTitle;
+
+    // On-screen preview from which the user can print; returns when it closes.
+    void Preview();
+    // Straight to the default printer; without a printer, to a PDF file the
+    // user names.
+    void Print();
+    // Runs the report into a PDF file; false when nothing could be printed.
+    bool printToPdf(const QString& path);
+
+    // One run of the report onto printer: before, each record, after.
+    void runReport(QPrinter& printer);
+
+    bool QuickReportBeforePrint();
+    bool QuickReportNeedData(PrintedRow& row);
+    void QuickReportAfterPrint();
+
+    // The word field's font and alignment for the present run.
+    const QFont& wordFont() const { return wordFont_; }
+    Qt::Alignment wordAlignment() const { return wordAlignment_; }
+
+private:
+    void setUpPrinter(QPrinter& printer) const;
+
+    Prompts& prompts_;
+    std::string workFile_;
+    PrintedListOptions options_;
+    const FontMap* map_ = nullptr;
+
+    std::vector<std::string> records_;  // the work file, open for one run
+    size_t next_ = 0;
+    bool open_ = false;
+    QFont wordFont_;
+    Qt::Alignment wordAlignment_ = Qt::AlignLeft;
+};
+
+}  // namespace numerel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/report_query.h"
+
+// Report generation without its window: the selected tables' word lists are
+// searched, the records sorted and written to the report work file.
+namespace numerel {
+
+inline constexpr std::string_view kNothingSelectedMessage = "Your request resulted in no items selected";
+inline constexpr std::string_view kCapacityExceededMessage = "Capacity exceeded, try another selection!";
+
+// A selected table whose word list could not be used; the report goes on without it.
+struct SkippedWordList {
+    std::string file;    // full path of the word list
+    std::string reason;  // the system's reason
+};
+
+// "The word lists of these tables could not be read and were left out:"
+// followed by one line per file with its reason. Empty when none was skipped.
+std::string skippedWordListsMessage(const std::vector<SkippedWordList>& skipped);
+
+// Shows a progress text in the message panel.
+using ReportProgress = std::function<void(const std::string&)>;
+
+struct CollectedRecords {
+    std::vector<std::string> records;  // sorted
+    std::vector<SkippedWordList> skipped;
+};
+
+// Reads the word list (".gdb" beside the table, in dataPath) of each table
+// entry, in the order given, keeps the lines that pass, makes them records
+// tagged with the table's name without extension, and sorts them. Progress
+// shows "Searching " + entry per table and "Sorting result table". Throws
+// std::bad_alloc when memory runs out.
+CollectedRecords collectReportRecords(const std::string& dataPath, const std::vector<std::string>& tableEntries,
+                                      const ReportSelection& selection, RecordLayout layout,
+                                      const ReportProgress& progress = {});
+
+// "report" + number + ".$$$" in dataPath.
+std::string reportWorkFile(const std::string& dataPath, int number);
+
+struct GeneratedReport {
+    enum class Status {
+        Ready,            // records to show
+        NothingSelected,  // work file written empty; show kNothingSelectedMessage
+        CapacityExceeded, // no work file; show kCapacityExceededMessage
+        WorkFileFailed,   // error names the work file and the reason; nothing to show
+    };
+    Status status = Status::Ready;
+    std::vector<std::string> records;  // sorted records, in layout
+    RecordLayout layout = RecordLayout::ValueFirst;
+    std::string title;
+    std::string workFile;
+    std::vector<SkippedWordList> skipped;  // name them after the report
+    std::string error;
+
+    // The table named in the tag of the first sorted record, whose font map
+    // serves the whole report; empty without records.
+    std::string firstTable() const;
+};
+
+// The generation state of the utilities window: ReportCount numbers the
+// work files of one run, starting at 1.
+class ReportGenerator {
+public:
+    // Collects, sorts, counts the report and writes its work file (also
+    // when nothing matched). Running out of memory ends the report before
+    // the count; a work file that cannot be written ends it after.
+    GeneratedReport procGenReport(const std::string& dataPath, const std::vector<std::string>& tableEntries,
+                                  const ReportSelection& selection, RecordLayout layout,
+                                  const ReportProgress& progress = {});
+
+    int ReportCount = 0;
+};
+
+}  // namespace numerel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a report selects from the word lists and how it carries a matching
+// line: the three tests, the report record with its table tag, the fields a
+// record is read back into, the sort and the title. No windows here.
+namespace numerel {
+
+// The table tag closing every report record: byte 01, table name, byte 02.
+inline constexpr char kTagOpen = '\x01';
+inline constexpr char kTagClose = '\x02';
+
+// An optional sign followed by decimal digits, leading blanks allowed, within
+// the signed 32-bit range; nothing otherwise.
+std::optional<int32_t> parseWholeNumber(std::string_view text);
+// The same, with 0 for a text that is not a whole number.
+int32_t wholeNumberOr0(std::string_view text);
+
+struct ValueRange {
+    int32_t low = 0;
+    int32_t high = 0;
+    bool operator==(const ValueRange&) const = default;
+};
+
+// low and high of a value entry as typed: "26" is 26..0 (exactly 26),
+// "10 - 20" is 10..20, "-5" is -5..5, "Value" or "" is 0..0 (every word).
+ValueRange valueRangeOf(std::string_view entry);
+
+// The value of a line passes when low and high are both 0, when high is 0
+// and it equals low, or when it lies in low..high.
+bool funcValueTest(int32_t low, int32_t high, std::string_view valueText);
+
+// The text passes when it begins with prefix, A..Z compared without regard
+// to case and every other byte exactly. An empty prefix always passes.
+bool funcWordTest(std::string_view text, std::string_view prefix);
+
+// The text passes when it contains fragment, A..Z compared without regard to
+// case. An empty fragment always passes.
+bool funcDescTest(std::string_view text, std::string_view fragment);
+
+// One report's selection, made from the three entries as typed (at most one
+// of them non-empty; all empty is All Words).
+struct ReportSelection {
+    std::string valueEntry;   // as typed, for the title
+    ValueRange range;
+    std::string word;         // stripped of blanks
+    std::string description;  // stripped of blanks
+
+    static ReportSelection fromEntries(std::string_view value, std::string_view word,
+                                       std::string_view description);
+
+    // The value, word and description tests on a word-list line, each only
+    // when the one before passed.
+    bool passes(std::string_view line) const;
+
+    // "All Words Report", "Value Report [26]", "Word Report [abc]", ...
+    std::string title() const;
+};
+
+// Value first: the line as stored, sorted by value. Word first: the text
+// after the first "=", "=", the value, sorted by word.
+enum class RecordLayout { ValueFirst, WordFirst };
+
+std::string makeRecord(std::string_view line, std::string_view tableName, RecordLayout layout);
+
+// The four fields of a record as the grid and the printed list show them.
+// Blanks around the separator stay, values keep their leading zeros.
+struct RecordFields {
+    std::string value;
+    std::string word;
+    std::string description;
+    std::string table;
+    bool hasDescription = false;  // the record holds the separator somewhere
+    bool operator==(const RecordFields&) const = default;
+};
+
+RecordFields splitRecord(std::string_view record, RecordLayout layout);
+
+// The one case-insensitive order of the program, whole records compared.
+void sortRecords(std::vector<std::string>& records);
+
+}  // namespace numerel

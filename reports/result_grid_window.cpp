@@ -1,0 +1,241 @@
+#include "reports/result_grid_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/errors.h"
+#include "platform/prompts.h"
+#include "platform/text_encoding.h"
+#include "reports/font_map.h"
+#include "reports/report_file.h"
+
+namespace numerel {
+
+namespace {
+
+QFont arial(int points, bool bold = false, bool italic = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QString shown(const std::string& bytes) { return bytesToShown(bytes).text; }
+
+}  // namespace
+
+void ReportGridModel::setContent(GridContent content, std::array<QFont, 4> cellFonts,
+                                 std::array<Qt::Alignment, 4> cellAlignment, QFont headerFont) {
+    beginResetModel();
+    content_ = std::move(content);
+    cellFonts_ = std::move(cellFonts);
+    cellAlignment_ = cellAlignment;
+    headerFont_ = std::move(headerFont);
+    endResetModel();
+}
+
+int ReportGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(content_.rows.size());
+}
+
+int ReportGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
+
+QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= 4) return {};
+    const auto column = static_cast<size_t>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown(content_.rows[static_cast<size_t>(index.row())][column]);
+    case Qt::FontRole:
+        return cellFonts_[column];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(cellAlignment_[column] | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= 4) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown(content_.headers[static_cast<size_t>(section)]);
+    case Qt::FontRole:
+        return headerFont_;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+TfrmGrid::TfrmGrid(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
+                   QWidget* parent)
+    : QMainWindow(parent),
+      prompts_(prompts),
+      sortGridsByWord_(std::move(sortGridsByWord)),
+      workingFolder_(std::move(workingFolder)) {
+    setObjectName(QStringLiteral("frmGrid"));
+    setWindowTitle(QStringLiteral("Results"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    setFont(font);
+    createControls();
+    createMenus();
+    // The client area (status bar included) is 591 x 219 under the menu bar.
+    resize(591, 219 + menuBar()->sizeHint().height());
+}
+
+void TfrmGrid::createControls() {
+    auto* Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(3, 3, 3, 3);
+
+    model_ = new ReportGridModel(this);
+    StringGrid1 = new QTableView(Panel1);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setModel(model_);
+    StringGrid1->setShowGrid(false);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setFont(arial(10));
+    StringGrid1->verticalHeader()->hide();
+    // One height for every row lets the view skip measuring them.
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // A column without descriptions is 0 pixels wide.
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(0);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(StringGrid1);
+    setCentralWidget(Panel1);
+
+    LargestWord = new QLabel(this);
+    LargestWord->setObjectName(QStringLiteral("LargestWord"));
+    LargestWord->hide();
+
+    auto* StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    setStatusBar(StatusBar1);
+}
+
+void TfrmGrid::createMenus() {
+    auto* MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (TfrmGrid::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    addItem(File1, "Save2", QStringLiteral("&Export"), &TfrmGrid::Save1Click);
+    addItem(File1, "Exit1", QStringLiteral("E&xit"), &TfrmGrid::Exit1Click);
+    QMenu* Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &TfrmGrid::Copy1Click);
+
+    // Carries "at least one record had a description part" for the resize.
+    HadDescription1 = new QAction(QStringLiteral("HadDescription"), this);
+    HadDescription1->setObjectName(QStringLiteral("HadDescription1"));
+    HadDescription1->setCheckable(true);
+    HadDescription1->setVisible(false);
+    MainMenu1->addAction(HadDescription1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), &TfrmGrid::Copy1Click);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at)); });
+}
+
+void TfrmGrid::fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+                    const std::string& title) {
+    std::array<QFont, 4> cellFonts = {arial(10), arial(10), arial(10), arial(10)};
+    std::array<Qt::Alignment, 4> alignment = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
+    if (options.fontMapping) {
+        const auto word = static_cast<size_t>(gridWordColumn(options.layout));
+        cellFonts[word].setPointSize(12);
+        if (!map.MapFontName().empty()) cellFonts[word].setFamily(shown(map.MapFontName()));
+        if (map.MapRightToLeft()) alignment[word] = Qt::AlignRight;
+    }
+    setWindowTitle(shown(title));
+    GridContent content = fillGrid(records, options, map);
+    HadDescription1->setChecked(content.hadDescription);
+    LargestWord->setText(shown(content.largestWord));
+    model_->setContent(std::move(content), cellFonts, alignment, arial(10, true, true));
+    show();
+    FormResize();
+}
+
+void TfrmGrid::FormResize() {
+    if (!StringGrid1) return;
+    ColumnWidthInputs in;
+    in.windowClientWidth = width();
+    in.gridClientWidth = StringGrid1->viewport()->width();
+    in.largestWordWidth = QFontMetrics(font()).horizontalAdvance(LargestWord->text());
+    in.hadDescription = HadDescription1->isChecked();
+    in.sortGridsByWord = sortGridsByWord_ && sortGridsByWord_();
+    in.gridLineWidth = 0;
+    if (model_->rowCount() > 0) {
+        const QModelIndex value = model_->index(0, gridValueColumnForWidths(in.sortGridsByWord));
+        in.firstValueWidth = QFontMetrics(StringGrid1->font()).horizontalAdvance(model_->data(value, Qt::DisplayRole).toString());
+    }
+    const std::array<int, 4> widths = gridColumnWidths(in);
+    for (int column = 0; column < 4; ++column) StringGrid1->setColumnWidth(column, widths[static_cast<size_t>(column)]);
+}
+
+void TfrmGrid::Copy1Click() {
+    QModelIndexList selected = StringGrid1->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<ReportRow> rows;
+    for (const QModelIndex& index : selected) rows.push_back(content().rows[static_cast<size_t>(index.row())]);
+    QApplication::clipboard()->setText(shown(gridCopyText(rows)));
+}
+
+void TfrmGrid::Save1Click() {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Save Report");
+    options.defaultExtension = QStringLiteral("RPT");
+    options.filter = QStringLiteral("*.txt|*.txt");
+    options.startFolder = shown(workingFolder_);
+    const QString chosen = saveFileConfirmed(prompts_, this, options);
+    if (chosen.isEmpty()) return;
+    try {
+        writeReportFile(pathToBytes(chosen), content().rows);
+    } catch (const FileError& e) {
+        prompts_.error(this, shown(e.what()));
+    }
+}
+
+void TfrmGrid::Exit1Click() { close(); }
+
+void TfrmGrid::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmGrid::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormResize();
+}
+
+}  // namespace numerel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QMainWindow>
+
+#include "reports/grid_layout.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+
+namespace numerel {
+
+class FontMap;
+class Prompts;
+
+// The rows of one report for the grid: cells stay bytes and are turned into
+// shown text only when the view asks for them, so a report of hundreds of
+// thousands of rows costs no widget per cell.
+class ReportGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ReportGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setContent(GridContent content, std::array<QFont, 4> cellFonts,
+                    std::array<Qt::Alignment, 4> cellAlignment, QFont headerFont);
+    const GridContent& content() const { return content_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    GridContent content_;
+    std::array<QFont, 4> cellFonts_;
+    std::array<Qt::Alignment, 4> cellAlignment_{};
+    QFont headerFont_;
+};
+
+// One report as a grid of value, word, description and table, with Copy
+// and Export. Filled once, then lives on by itself; closing only hides it.
+class TfrmGrid : public QMainWindow {
+    Q_OBJECT
+public:
+    // sortGridsByWord reads the calculator's "Sort Grids by Word" flag as it
+    // is at each resize; workingFolder is where Export's dialog opens.
+    TfrmGrid(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
+             QWidget* parent = nullptr);
+
+    // Fills the grid from the sorted records (fields as options.layout
+    // reads them), takes title as its caption, and shows the window.
+    void fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+              const std::string& title);
+
+    const GridContent& content() const { return model_->content(); }
+
+    void FormResize();
+    void Copy1Click();
+    void Save1Click();
+    void Exit1Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+
+    Prompts& prompts_;
+    std::function<bool()> sortGridsByWord_;
+    std::string workingFolder_;
+
+    ReportGridModel* model_ = nullptr;
+    QTableView* StringGrid1 = nullptr;
+    QLabel* LargestWord = nullptr;
+    QAction* HadDescription1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+};
+
+}  // namespace numerel

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run_cli.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class CliReport : public testing::Test {
+protected:
+    void SetUp() override {
+        dir.write("Latin.tab", "a=1\r\n");
+        dir.write("Latin.gdb", "00026=zeal | eagerness\r\n00005=beta\r\n00100=rome | city\r\n");
+        dir.write("greek.tab", "a=1\r\n");
+        dir.write("greek.gdb", "00026=Zeal | eagerness\r\n00003=gamma | letter\r\n");
+        dir.write("Notes.gdb", "00001=not a table's list\r\n");
+    }
+
+    CliResult report(std::vector<std::string> args) {
+        args.insert(args.begin(), {"report", "--folder", dir.path().string()});
+        return runNumerelCli(args);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(CliReport, AllTablesOfTheFolderSortedByValueAsTabSeparatedFields) {
+    const CliResult run = report({});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "00003\tgamma \t letter\tgreek\n"
+              "00005\tbeta\t\tLatin\n"
+              "00026\tZeal \t eagerness\tgreek\n"
+              "00026\tzeal \t eagerness\tLatin\n"
+              "00100\trome \t city\tLatin\n");
+    EXPECT_EQ(run.err, "");
+    // No work file is written.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
+}
+
+TEST_F(CliReport, ByWordSortsByWordAndKeepsTheFields) {
+    const CliResult run = report({"--by-word", "--word", "  "});
+    EXPECT_EQ(run.out,
+              "00005\tbeta\t\tLatin\n"
+              "00003\tgamma \t letter\tgreek\n"
+              "00100\trome \t city\tLatin\n"
+              "00026\tZeal \t eagerness\tgreek\n"
+              "00026\tzeal \t eagerness\tLatin\n");
+}
+
+TEST_F(CliReport, NamedTablesInFolderOrderWithEachSelection) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    for (const Case& c : {
+             Case{{"--table", "Latin.tab", "--value", "10 - 200"}, "00026\tzeal \t eagerness\tLatin\n00100\trome \t city\tLatin\n"},
+             Case{{"--table", "LATIN.TAB", "--table", "greek.tab", "--value", "26"},
+                  "00026\tZeal \t eagerness\tgreek\n00026\tzeal \t eagerness\tLatin\n"},
+             Case{{"--table", "greek.tab", "--word", "ZE"}, "00026\tZeal \t eagerness\tgreek\n"},
+             Case{{"--desc", "CI TY"}, "00100\trome \t city\tLatin\n"},
+         }) {
+        const CliResult run = report(c.args);
+        EXPECT_EQ(run.code, 0) << c.args[1] << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1];
+    }
+}
+
+TEST_F(CliReport, NothingSelectedIsAMessageAndExitCodeOne) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--value", "20-10"}, {"--desc", "holy spirit"}}) {
+        const CliResult run = report(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Your request resulted in no items selected\n");
+    }
+}
+
+TEST_F(CliReport, UnreadableWordListIsNamedAndTheOthersReported) {
+    dir.write("Empty.tab", "a=1\r\n");
+    const CliResult run = report({"--value", "5"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "00005\tbeta\t\tLatin\n");
+    EXPECT_NE(run.err.find(dir.file("Empty.gdb")), std::string::npos) << run.err;
+}
+
+TEST_F(CliReport, WrongUseAndMissingThings) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{"report"}, 1, "usage: numerel-cli report"},
+             Case{{"report", "--folder", dir.path().string(), "--value", "1", "--word", "a"}, 1, "usage:"},
+             Case{{"report", "--folder", dir.path().string(), "stray"}, 1, "usage:"},
+             Case{{"report", "--folder", dir.path().string(), "--table"}, 1, "--table needs a value"},
+             Case{{"report", "--folder", dir.file("none")}, 2, "Folder not found: "},
+             Case{{"report", "--folder", dir.path().string(), "--table", "Notes.tab"}, 2, "Table not found: Notes.tab"},
+         }) {
+        const CliResult run = runNumerelCli(c.args);
+        EXPECT_EQ(run.code, c.code) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/lines.h"
+#include "reports/font_map.h"
+#include "tests/support/temp_dir.h"
+
+using namespace numerel;
+
+namespace {
+
+FontMap mapOf(const std::vector<std::string>& lines) {
+    FontMap map;
+    map.loadLines(lines);
+    return map;
+}
+
+TEST(FontMap, LongestKeyFirstSoShaIsShThenA) {
+    const FontMap map = mapOf({"s=S", "a=A", "sh=X"});
+    EXPECT_EQ(map.MapKeys(), (std::vector<std::string>{"sh", "s", "a"}));
+    EXPECT_EQ(map.MapValues(), (std::vector<std::string>{"X", "S", "A"}));
+    EXPECT_EQ(map.MapFont("sha"), "XA");
+    EXPECT_EQ(map.MapFont("ssa"), "SSA");
+}
+
+TEST(FontMap, RightToLeftReversesTheMappedCharacters) {
+    const FontMap map = mapOf({"a=x", "b=y", "c=z", "RightToLeft"});
+    EXPECT_TRUE(map.MapRightToLeft());
+    EXPECT_EQ(map.MapFont("abc"), "zyx");
+    EXPECT_EQ(map.MapFont("ab c"), "z yx");
+    // Multi-character replacements are reversed character by character too.
+    EXPECT_EQ(mapOf({"a=xy", "righttoleft"}).MapFont("a"), "yx");
+}
+
+TEST(FontMap, UncoveredCharactersVanishAndBlanksStay) {
+    const FontMap map = mapOf({"a=1", "b=2"});
+    EXPECT_EQ(map.MapFont("a7b"), "12");
+    EXPECT_EQ(map.MapFont("a  b!"), "1  2");
+    EXPECT_EQ(map.MapFont("A"), "");  // case matters
+    EXPECT_EQ(map.MapFont(""), "");
+}
+
+TEST(FontMap, WithoutKeysEveryWordIsEmpty) {
+    const FontMap map = mapOf({"fontname=Arial", "no mapping here"});
+    EXPECT_EQ(map.MapFont("a b"), "");
+    EXPECT_EQ(FontMap().MapFont("word"), "");
+}
+
+TEST(FontMap, LastSettingInKeyLengthOrderWins) {
+    // "xx fontname" has the longer key, so it is taken first and the plain
+    // "fontname" line, though earlier in the file, is taken last.
+    const FontMap map = mapOf({"fontname=First", "xx fontname = Second", "fontsize=9", "fontsize=14"});
+    EXPECT_EQ(map.MapFontName(), "First");
+    EXPECT_EQ(map.MapFontSize(), "14");
+    EXPECT_TRUE(map.MapKeys().empty());
+}
+
+TEST(FontMap, LinesAreClassifiedByTheFirstRuleThatFits) {
+    const FontMap map = mapOf({
+        "righttoleft=no",             // still turns it on
+        "FONTNAME = Times New Roman", // blanks dropped
+        "FontSize = 1 2",
+        "fontsize righttoleft=3",     // right to left comes before size
+        "a b = c d",                  // mapping, blanks dropped
+        "'q r'=' s '",                // quoted stretches keep their blanks and quotes
+        "just a note",
+    });
+    EXPECT_TRUE(map.MapRightToLeft());
+    EXPECT_EQ(map.MapFontName(), "TimesNewRoman");
+    EXPECT_EQ(map.MapFontSize(), "12");
+    EXPECT_EQ(map.MapKeys(), (std::vector<std::string>{"'q r'", "ab"}));
+    EXPECT_EQ(map.MapValues(), (std::vector<std::string>{"' s '", "cd"}));
+}
+
+TEST(FontMap, KeysOfEqualLengthKeepTheirFileOrder) {
+    EXPECT_EQ(mapOf({"ab=first", "ab=second"}).MapFont("ab"), "first");
+    EXPECT_EQ(mapOf({"ab=second", "ab=first"}).MapFont("ab"), "second");
+}
+
+TEST(FontMap, EmptyKeysAreIgnoredAndTheScanAdvances) {
+    const FontMap map = mapOf({"=zz", " \x80 =yy", "a=1"});
+    EXPECT_EQ(map.MapKeys(), std::vector<std::string>{"a"});
+    EXPECT_EQ(map.MapFont("aba"), "11");
+}
+
+TEST(FontMap, PointSizeIsTheWholeNumberOrTen) {
+    for (const auto& [size, points] : std::vector<std::pair<std::string, int>>{
+             {"fontsize=12", 12}, {"fontsize=big", 10}, {"fontsize=", 10}, {"fontsize=-3", 10}, {"fontsize=0", 10}})
+        EXPECT_EQ(mapOf({size}).fontPointSize(), points) << size;
+    EXPECT_EQ(FontMap().fontPointSize(), 10);
+}
+
+TEST(FontMap, LoadingReadsTheTablesMapAndClearsFirst) {
+    TempDir dir;
+    dir.write("Hebrew.map", "fontname=SBL Hebrew\r\nrighttoleft\r\nfontsize=16\r\nSh=w\r\nA=\xe0 a\r\n");
+    FontMap map;
+    std::vector<std::string> messages;
+    EXPECT_EQ(map.load(dir.path().string(), "Hebrew", [&](const std::string& m) { messages.push_back(m); }),
+              FontMapLoad::Loaded);
+    EXPECT_EQ(messages, std::vector<std::string>{"Processing font map"});
+    EXPECT_EQ(map.MapFontName(), "SBLHebrew");
+    EXPECT_EQ(map.fontPointSize(), 16);
+    // Bytes above 126 outside quotes are dropped from replacements.
+    EXPECT_EQ(map.MapFont("ShA"), "aw");
+
+    // Another table without a map: everything from before is gone.
+    EXPECT_EQ(map.load(dir.path().string(), "Greek"), FontMapLoad::NoMap);
+    EXPECT_TRUE(map.MapKeys().empty());
+    EXPECT_EQ(map.MapFontName(), "");
+    EXPECT_EQ(map.MapFontSize(), "");
+    EXPECT_FALSE(map.MapRightToLeft());
+    EXPECT_EQ(map.MapFont("ShA"), "");
+}
+
+TEST(FontMap, MapFileFoundWhateverItsCaseAndUnreadableOneLeavesItCleared) {
+    TempDir dir;
+    dir.write("LATIN.MAP", "a=1\r\n");
+    EXPECT_TRUE(tableHasFontMap(dir.path().string(), "Latin.tab"));
+    EXPECT_FALSE(tableHasFontMap(dir.path().string(), "Greek.tab"));
+    FontMap map;
+    EXPECT_EQ(map.load(dir.path().string(), "Latin"), FontMapLoad::Loaded);
+    EXPECT_EQ(map.MapFont("aa"), "11");
+    std::filesystem::create_directory(dir.path() / "Odd.map");
+    EXPECT_EQ(map.load(dir.path().string(), "Odd"), FontMapLoad::Unreadable);
+    EXPECT_TRUE(map.MapKeys().empty());
+}
+
+TEST(FontMap, ThousandsOfLinesAndJunkBytesLoad) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) lines.push_back("k" + std::to_string(i) + "=v" + std::to_string(i));
+    lines.push_back(std::string("\x00\xff=\x01\x02", 5));
+    const FontMap map = mapOf(lines);
+    EXPECT_EQ(map.MapKeys().size(), 5000u);
+    EXPECT_EQ(map.MapKeys().front(), "k1000");  // first of the longest keys in file order
+    EXPECT_EQ(map.MapFont("k4999k1 k12"), "v4999v1 v12");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The result grid as the user meets it, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include "reports/font_map.h"
+#include "reports/result_grid_window.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace numerel {
+namespace {
+
+std::vector<std::string> records(const std::vector<std::string>& lines, RecordLayout layout) {
+    std::vector<std::string> made;
+    for (const auto& line : lines) made.push_back(makeRecord(line, "Latin", layout));
+    sortRecords(made);
+    return made;
+}
+
+const std::vector<std::string> kLines = {"00026=zeal | eagerness", "00005=beta", "00300=house | a very long description"};
+
+class ResultGrid : public testing::Test {
+protected:
+    void SetUp() override {
+        grid = std::make_unique<TfrmGrid>(prompts, [this] { return sortGridsByWord; }, dir.path().string());
+        view = grid->findChild<QTableView*>("StringGrid1");
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override { prompts.expectAllAnswered(); }
+
+    QString cell(int row, int column) const { return view->model()->index(row, column).data().toString(); }
+    QString header(int column) const { return view->model()->headerData(column, Qt::Horizontal).toString(); }
+    Qt::Alignment alignment(int column) const {
+        return view->model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    }
+    int width(int column) const { return view->columnWidth(column); }
+    void trigger(const char* action) {
+        auto* item = grid->findChild<QAction*>(action);
+        ASSERT_NE(item, nullptr) << action;
+        item->trigger();
+    }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    bool sortGridsByWord = false;
+    std::unique_ptr<TfrmGrid> grid;
+    QTableView* view = nullptr;
+};
+
+TEST_F(ResultGrid, ValueOrderWithTableTitlesAndDescriptions) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(),
+               "Value Report [Value]");
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->windowTitle(), "Value Report [Value]");
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_EQ(QStringList({header(0), header(1), header(2), header(3)}),
+              QStringList({"Value", "Word", "Description", "Table"}));
+    EXPECT_EQ(QStringList({cell(1, 0), cell(1, 1), cell(1, 2), cell(1, 3)}),
+              QStringList({"00026", "zeal ", " eagerness", "Latin"}));
+    EXPECT_EQ(alignment(0), Qt::AlignRight);
+    EXPECT_EQ(alignment(1), Qt::AlignLeft);
+    EXPECT_TRUE(grid->findChild<QAction*>("HadDescription1")->isChecked());
+    EXPECT_EQ(grid->findChild<QLabel*>("LargestWord")->text(), "house ");
+    // Description and table share what value and word leave.
+    EXPECT_GT(width(2), 0);
+    EXPECT_EQ(width(2), width(3));
+    const int left = view->viewport()->width() - (width(0) + width(1) + width(2) + width(3));
+    EXPECT_TRUE(left == 0 || left == 1) << left;
+}
+
+TEST_F(ResultGrid, WordOrderWithoutDescriptionsOrTableTitles) {
+    sortGridsByWord = true;
+    grid->fill(records({"00026=zeal", "00005=beta"}, RecordLayout::WordFirst), {RecordLayout::WordFirst, false, false},
+               FontMap(), "All Words Report");
+    EXPECT_EQ(QStringList({header(0), header(1), header(2), header(3)}), QStringList({"Word", "Description", "Value", ""}));
+    EXPECT_EQ(QStringList({cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3)}), QStringList({"beta", "", "00005", ""}));
+    // Words in the right-aligned first column, values in the left-aligned third.
+    EXPECT_EQ(alignment(0), Qt::AlignRight);
+    EXPECT_EQ(alignment(2), Qt::AlignLeft);
+    EXPECT_FALSE(grid->findChild<QAction*>("HadDescription1")->isChecked());
+    EXPECT_EQ(width(1), 0);
+    EXPECT_EQ(width(0) + width(1) + width(2) + width(3), view->viewport()->width());
+}
+
+TEST_F(ResultGrid, WordColumnNeverWiderThanHalfTheWindow) {
+    grid->fill(records({"00001=" + std::string(400, 'w')}, RecordLayout::ValueFirst),
+               {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    EXPECT_EQ(width(1), grid->width() / 2);
+    grid->resize(900, grid->height());
+    EXPECT_EQ(width(1), 450);
+}
+
+TEST_F(ResultGrid, FontMappingShowsMappedWordsInTheMapsFont) {
+    FontMap map;
+    map.loadLines({"fontname=DejaVu Sans", "righttoleft", "a=x", "b=y", "c=z"});
+    grid->fill(records({"00006=abc | letters", "00001=a"}, RecordLayout::ValueFirst),
+               {RecordLayout::ValueFirst, true, false}, map, "t");
+    EXPECT_EQ(cell(0, 1), "x");
+    EXPECT_EQ(cell(0, 2), "a");  // the plain word, also without a description
+    // The word keeps its blank before the separator, reversed with the rest.
+    EXPECT_EQ(cell(1, 1), " zyx");
+    EXPECT_EQ(cell(1, 2), "abc   letters");
+    const QFont word = view->model()->index(0, 1).data(Qt::FontRole).value<QFont>();
+    EXPECT_EQ(word.family(), "DejaVuSans");
+    EXPECT_EQ(word.pointSize(), 12);
+    EXPECT_EQ(view->model()->index(0, 2).data(Qt::FontRole).value<QFont>().pointSize(), 10);
+    EXPECT_EQ(alignment(1), Qt::AlignRight);
+}
+
+TEST_F(ResultGrid, CopyOfOneRowIsItsCellsJoinedByCommas) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(), "t");
+    view->selectRow(1);
+    trigger("Copy1");
+    EXPECT_EQ(QApplication::clipboard()->text(), "00026,zeal , eagerness,Latin");
+    view->selectAll();
+    trigger("Copy2");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "00005,beta,,Latin\r\n00026,zeal , eagerness,Latin\r\n00300,house , a very long description,Latin");
+}
+
+TEST_F(ResultGrid, ExportWritesEveryRowWithLoneCarriageReturns) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    view->selectRow(0);
+    const std::string file = dir.file("words.rpt");
+    prompts.expectSaveFile(QString::fromStdString(file));
+    trigger("Save2");
+    EXPECT_EQ(TempDir::read(file),
+              "\"00005\",\"beta\",\"\",\"\"\r\"00026\",\"zeal \",\" eagerness\",\"\"\r"
+              "\"00300\",\"house \",\" a very long description\",\"\"\r");
+    EXPECT_EQ(prompts.lastFileOptions().title, "Save Report");
+    EXPECT_EQ(prompts.lastFileOptions().defaultExtension, "RPT");
+
+    // Replacing asks first; No keeps the file; cancelling the dialog does nothing.
+    dir.write("words.rpt", "old");
+    prompts.expectSaveFile(QString::fromStdString(file));
+    prompts.expectQuestion(QString::fromStdString(file) + " already exists. Do you want to replace it?", Answer::No);
+    trigger("Save2");
+    EXPECT_EQ(TempDir::read(file), "old");
+    prompts.expectSaveFile({});
+    trigger("Save2");
+    EXPECT_EQ(TempDir::read(file), "old");
+}
+
+TEST_F(ResultGrid, ExportThatCannotWriteSaysWhy) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    const std::string file = dir.file("gone/words.rpt");
+    prompts.expectSaveFile(QString::fromStdString(file));
+    prompts.expectErrorStartingWith("Cannot create file " + QString::fromStdString(file));
+    trigger("Save2");
+}
+
+TEST_F(ResultGrid, ResizeTakesTheValueWidthFromTheColumnTheFlagNamesNow) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    const QFontMetrics metrics(view->font());
+    EXPECT_EQ(width(0), metrics.horizontalAdvance("00005") + 15);
+    sortGridsByWord = true;
+    grid->resize(grid->width() + 40, grid->height());
+    // The third column of the first row holds an empty description here.
+    EXPECT_EQ(width(2), metrics.horizontalAdvance("") + 15);
+}
+
+TEST_F(ResultGrid, ExitHidesTheWindowForGood) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    trigger("Exit1");
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(view->model()->rowCount(), 3);
+}
+
+}  // namespace
+}  // namespace numerel
