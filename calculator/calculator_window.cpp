@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "keypads/fixed_keypad.h"
+#include "maintenance/utilities_window.h"
 #include "platform/desktop.h"
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
@@ -397,12 +399,17 @@ void TfrmNumerel::createMenus() {
     Toolbar->addSeparator();
     button("btnShowEval", letterIcon(QString(QChar(0x261B)), sans, 14), QStringLiteral("Show evaluation"),
            &TfrmNumerel::btnShowEvalClick);
-    QAction* reports = button("SpeedButton2", style->standardIcon(QStyle::SP_FileDialogContentsView),
-                              QStringLiteral("Create reports"), [] {});
-    QAction* maintenance = button("SpeedButton1", style->standardIcon(QStyle::SP_FileDialogListView),
-                                  QStringLiteral("Table Maintenance"), [] {});
-    QAction* options = button("ToolbarButton971", style->standardIcon(QStyle::SP_ComputerIcon),
-                              QStringLiteral("Program options"), [] {});
+    const auto openOn = [this](TZelU::Page page) {
+        return [this, page] {
+            if (ZelU) ZelU->openOn(page);
+        };
+    };
+    button("SpeedButton2", style->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Create reports"),
+           openOn(TZelU::GenerateReports));
+    button("SpeedButton1", style->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Table Maintenance"),
+           openOn(TZelU::TableMaintenance));
+    button("ToolbarButton971", style->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Program options"),
+           openOn(TZelU::ProgramOptions));
     button("SpeedButton4", style->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Advanced import"),
            &TfrmNumerel::Sivrano1Click);
     Toolbar->addSeparator();
@@ -412,8 +419,6 @@ void TfrmNumerel::createMenus() {
            &TfrmNumerel::SpeedButton6Click);
     button("SpeedButton3", letterIcon(QStringLiteral("="), sans, 14), QStringLiteral("Launch calculator"),
            &TfrmNumerel::Calculator1Click);
-    // The utilities window is not there yet: its three commands wait for it.
-    for (QAction* waiting : {reports, maintenance, options}) waiting->setEnabled(false);
 
     // System.
     QMenu* systemMenu = menuBar()->addMenu(QStringLiteral("S&ystem"));
@@ -454,10 +459,9 @@ void TfrmNumerel::createMenus() {
         return action;
     };
     utility("ShowEvaluation1", QStringLiteral("Show &Evaluation"), &TfrmNumerel::btnShowEvalClick);
-    for (QAction* waiting : {utility("CreateReports1", QStringLiteral("Create &Reports"), [] {}),
-                             utility("TableMaintenance1", QStringLiteral("&Table Maintenance"), [] {}),
-                             utility("ProgramOptions1", QStringLiteral("Program &Options"), [] {})})
-        waiting->setEnabled(false);
+    utility("CreateReports1", QStringLiteral("Create &Reports"), openOn(TZelU::GenerateReports));
+    utility("TableMaintenance1", QStringLiteral("&Table Maintenance"), openOn(TZelU::TableMaintenance));
+    utility("ProgramOptions1", QStringLiteral("Program &Options"), openOn(TZelU::ProgramOptions));
     utility("Sivrano1", QStringLiteral("Advanced &Import"), &TfrmNumerel::Sivrano1Click,
             QKeySequence(Qt::CTRL | Qt::Key_G));
     utility("ChangeFolder1", QStringLiteral("&Change Folder"), &TfrmNumerel::SpeedButton5Click);
@@ -595,8 +599,12 @@ bool TfrmNumerel::writeSettings() {
     s.InputFontName = InputFontName.toStdString();
     s.InputFontSize = InputFontSize;
     s.InputWindowSize = AlphaSource->height();
+    return writeSettingsValues(calculatorSettingsToWrite(s, DataPath));
+}
+
+bool TfrmNumerel::writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values) {
     try {
-        SettingsFile(SettingsWrite).writeAll(kSettingsSection, calculatorSettingsToWrite(s, DataPath));
+        SettingsFile(SettingsWrite).writeAll(kSettingsSection, values);
         SettingsRead = SettingsWrite;
         return true;
     } catch (const NumerelError& e) {
@@ -604,6 +612,20 @@ bool TfrmNumerel::writeSettings() {
         return false;
     }
 }
+
+QFont TfrmNumerel::inputFont() const { return AlphaSource->font(); }
+
+void TfrmNumerel::setInputFont(const QFont& font) {
+    AlphaSource->setFont(font);
+    InputFontName = font.family();
+    InputFontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+bool TfrmNumerel::toolBarVisible() const { return !Toolbar->isHidden(); }
+
+void TfrmNumerel::setToolBarVisible(bool visible) { Toolbar->setVisible(visible); }
+
+void TfrmNumerel::setSaveButtonVisible(bool visible) { btnCAddWord->setVisible(visible); }
 
 void TfrmNumerel::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -809,6 +831,7 @@ std::string& TfrmNumerel::systemTable(NumerelSystem system) {
 
 void TfrmNumerel::pointTableListsAt(const std::string& folder) {
     flbTSelectActiveTable->setDirectory(folder);
+    if (ZelU) ZelU->pointListsAt(folder);
     // The menu never offers tables of a folder that is no longer the working one.
     rebuildSelectTableMenu();
 }

@@ -27,6 +27,7 @@ class Desktop;
 class FileListBox;
 class Prompts;
 class TZelD;
+class TZelU;
 
 // The input field: one line of text to evaluate, where Enter presses Calc
 // instead of breaking the line.
@@ -59,6 +60,9 @@ public:
     // The decisions window is created after the calculator has been shown.
     void setDecisionsWindow(TZelD* window) { ZelD = window; }
     TZelD* decisionsWindow() const { return ZelD; }
+    // The utilities window, created after the calculator has been shown.
+    void setUtilitiesWindow(TZelU* window) { ZelU = window; }
+    TZelU* utilitiesWindow() const { return ZelU; }
 
     // Operations the other windows call.
     void procDisable();
@@ -116,6 +120,15 @@ public:
 
     // Writes every setting; a failure is reported and does not stop the caller.
     bool writeSettings();
+    // Writes some keys at once (Restore Defaults), reported like writeSettings.
+    bool writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values);
+
+    // What the options of the utilities window show and set.
+    QFont inputFont() const;
+    void setInputFont(const QFont& font);
+    bool toolBarVisible() const;
+    void setToolBarVisible(bool visible);
+    void setSaveButtonVisible(bool visible);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -165,7 +178,8 @@ private:
     bool AddOnRunning = false;
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;
-    TZelD* ZelD = nullptr;  // owned by the program; told before it goes
+    TZelD* ZelD = nullptr;
+    TZelU* ZelU = nullptr;  // owned by the program, like the decisions window  // owned by the program; told before it goes
     QPointer<QWidget> WhatsThisTarget;
 
     // Created on first use, hidden when closed, destroyed with the calculator.

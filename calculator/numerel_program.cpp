@@ -1,6 +1,8 @@
 #include "calculator/numerel_program.h"
 
 #include "calculator/calculator_window.h"
+#include "maintenance/utilities_window.h"
+#include "reports/printed_list.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {
@@ -9,6 +11,9 @@ NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, const std::st
                                const std::string& configPath)
     : calculator_(std::make_unique<TfrmNumerel>(prompts, desktop, programFolder, configPath)) {
     calculator_->show();
+    printedList_ = std::make_unique<TQRListForm>(prompts);
+    utilities_ = std::make_unique<TZelU>(*calculator_, prompts, desktop, printedList_.get());
+    calculator_->setUtilitiesWindow(utilities_.get());
     decisions_ = std::make_unique<TZelD>(*calculator_);
     calculator_->setDecisionsWindow(decisions_.get());
     decisions_->show();
@@ -17,6 +22,9 @@ NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, const std::st
 NumerelProgram::~NumerelProgram() {
     calculator_->setDecisionsWindow(nullptr);
     decisions_.reset();
+    calculator_->setUtilitiesWindow(nullptr);
+    utilities_.reset();
+    printedList_.reset();
     calculator_.reset();
 }
 

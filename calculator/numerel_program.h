@@ -7,7 +7,9 @@ namespace numerel {
 
 class Desktop;
 class Prompts;
+class TQRListForm;
 class TZelD;
+class TZelU;
 class TfrmNumerel;
 
 // Numerel's windows, created in their order: the calculator first, shown at
@@ -20,9 +22,13 @@ public:
 
     TfrmNumerel& calculator() { return *calculator_; }
     TZelD& decisions() { return *decisions_; }
+    TZelU& utilities() { return *utilities_; }
+    TQRListForm& printedList() { return *printedList_; }
 
 private:
     std::unique_ptr<TfrmNumerel> calculator_;
+    std::unique_ptr<TQRListForm> printedList_;
+    std::unique_ptr<TZelU> utilities_;
     std::unique_ptr<TZelD> decisions_;
 };
 

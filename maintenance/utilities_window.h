@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reports/font_map.h"
+#include "reports/report_generator.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace numerel {
+
+class Desktop;
+class FileListBox;
+class Prompts;
+class TQRListForm;
+class TfrmGrid;
+class TfrmNumerel;
+
+// The utilities window: report generation, table maintenance and the
+// program options on three tabs. It keeps no state of its own beyond the
+// report counter, the font map and the font dialog's last font; everything
+// else belongs to the calculator window, which it reads and sets directly.
+class TZelU : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { GenerateReports = 0, TableMaintenance = 1, ProgramOptions = 2 };
+
+    TZelU(TfrmNumerel& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList);
+    ~TZelU() override;
+
+    // The calculator's three commands: the page comes to the top and the
+    // window is shown anew, so that its lists are read again.
+    void openOn(Page page);
+
+    // The calculator moved to another working folder: both lists follow,
+    // without choosing a table.
+    void pointListsAt(const std::string& folder);
+
+    // Font map state and report counter of the reports.
+    FontMap Map;
+    ReportGenerator Reports;
+
+    // Help topic of the tab on top.
+    int helpTopic() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createReportsTab(QWidget* page);
+    void createMaintenanceTab(QWidget* page);
+    void createOptionsTab(QWidget* page);
+    QPushButton* columnButton(QWidget* column, const char* name, const QString& caption, const QString& hint, int top);
+
+    // Report and maintenance commands, each in a file of its own.
+    void createReportCommands();
+    void createMaintenanceCommands();
+
+    void FormCreate();
+    void FormShow();
+    void PageControl1Change();
+    void flbTSelectActiveTableChange();
+    void AutoAddClick();
+    void ShowToolBarClick();
+    void WordSortClick();
+    void cbTextClick();
+    void Button1Click();  // Restore Defaults
+    void Button2Click();  // Set Input Font
+    void btnAdvancedImportClick();
+    void showFontLabel(const QFont& font);
+
+    TfrmNumerel& calc;
+    Prompts& prompts;
+    Desktop& desktop;
+    TQRListForm* QRListForm;
+    QFont FontDialog1Font;
+
+    QTabWidget* PageControl1 = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+
+    // Generate Reports.
+    QPushButton* btnRAll = nullptr;
+    QPushButton* btnRWord = nullptr;
+    QPushButton* btnRValue = nullptr;
+    QPushButton* btnRDesc = nullptr;
+    QPushButton* btnHelpR = nullptr;
+    QCheckBox* WordSort = nullptr;
+    QCheckBox* FontMapping = nullptr;
+    QCheckBox* cbText = nullptr;
+    QCheckBox* cbPreview = nullptr;
+    QCheckBox* TableTitle = nullptr;
+    FileListBox* flbRSelectedTables = nullptr;
+
+    // Table Maintenance.
+    QPushButton* btnValues = nullptr;
+    QPushButton* btnWords = nullptr;
+    QPushButton* btnEditMapping = nullptr;
+    QPushButton* btnRecalc = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnAdvancedImport = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    FileListBox* flbTSelectActiveTable = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+
+    // Program Options.
+    QCheckBox* AutoAdd = nullptr;
+    QCheckBox* ShowToolBar = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* fontlabel = nullptr;
+};
+
+}  // namespace numerel
