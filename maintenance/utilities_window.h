@@ -67,6 +67,10 @@ private:
     void createReportCommands();
     void createMaintenanceCommands();
 
+    // ---- Table maintenance and new tables (table_maintenance.cpp) ----
+
+    // ---- Reports (report_commands.cpp) ----
+
     void FormCreate();
     void FormShow();
     void PageControl1Change();
