@@ -1,77 +1,123 @@
 #include "core/key_index.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/text.h"
 
 namespace numerel {
 
+KeyIndex::KeyIndex() { nodes_.emplace_back(); }
+
 void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
-    caseSensitive_ = caseSensitive;
-    sorted_.clear();
-    sorted_.reserve(keys.size());
+    for (int b = 0; b < 256; ++b)
+        fold_[b] = caseSensitive ? static_cast<unsigned char>(b) : foldAscii(static_cast<unsigned char>(b));
+
+    // The folded keys in one block, each with its list position.
+    size_t bytes = 0;
+    for (const auto& key : keys) bytes += key.size();
+    if (keys.size() >= kNone || bytes >= kNone) throw std::length_error("too many keys for the key index");
+    std::string folded;
+    folded.reserve(bytes);
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+        uint32_t listIndex;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].empty()) continue;
-        sorted_.push_back({caseSensitive ? keys[i] : lowerAscii(keys[i]), i});
+        entries.push_back({static_cast<uint32_t>(folded.size()), static_cast<uint32_t>(keys[i].size()),
+                           static_cast<uint32_t>(i)});
+        for (const char c : keys[i]) folded += static_cast<char>(fold_[static_cast<unsigned char>(c)]);
     }
-    // Of equal keys only the first in the list can ever be the first match.
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
-                              [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                  sorted_.end());
-    byFirstByte_.fill({0, 0});
-    for (size_t i = 0; i < sorted_.size();) {
-        const auto first = static_cast<unsigned char>(sorted_[i].key[0]);
-        size_t end = i;
-        while (end < sorted_.size() && static_cast<unsigned char>(sorted_[end].key[0]) == first) ++end;
-        byFirstByte_[first] = {i, end};
-        i = end;
-    }
-}
+    const auto text = [&](const Entry& e) { return std::string_view(folded).substr(e.offset, e.length); };
 
-KeyIndex::Match KeyIndex::firstMatch(std::string_view text, size_t pos) const {
-    Match best;
-    if (pos >= text.size()) return best;
-    auto byteAt = [&](size_t at) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        return caseSensitive_ ? c : foldAscii(c);
+    // In byte order, keys sharing a prefix form one run with the prefix
+    // itself in front; of equal keys only the earliest listed can ever be the
+    // first match, so the others go.
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const int order = text(a).compare(text(b));
+        return order != 0 ? order < 0 : a.listIndex < b.listIndex;
+    });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [&](const Entry& a, const Entry& b) { return text(a) == text(b); }),
+                  entries.end());
+
+    // Character classes: one per folded byte that some key holds, so rows
+    // are as wide as the keys' alphabet rather than 256.
+    std::array<uint16_t, 256> classOfFolded{};
+    for (const char c : folded) classOfFolded[static_cast<unsigned char>(c)] = 1;
+    uint16_t classes = 1;  // class 0: a byte that no key holds
+    for (auto& used : classOfFolded) used = used ? classes++ : 0;
+    for (int b = 0; b < 256; ++b) class_[b] = classOfFolded[fold_[b]];
+
+    nodes_.assign(1, Node{});
+    rows_.clear();
+    labels_.clear();
+    targets_.clear();
+    tails_.clear();
+
+    // Each node stands for the run of keys [lo, hi) that begin with the same
+    // `depth` bytes. Worked from a stack, so long shared prefixes cannot
+    // exhaust the call stack.
+    struct Work {
+        uint32_t node;
+        size_t lo, hi;
+        uint32_t depth;
     };
-    auto [lo, hi] = byFirstByte_[byteAt(pos)];
-    // Invariant: the keys in [lo, hi) all begin with the text's `depth` bytes
-    // from pos. A key of exactly that length matches and sorts in front; the
-    // longer ones are ordered by their next byte.
-    for (size_t depth = 1; lo < hi; ++depth) {
-        if (hi - lo == 1) {
-            // One key left: the rest of it is compared in one go, so a very
-            // long key costs a comparison, not a search per character.
-            const std::string& key = sorted_[lo].key;
-            if (key.size() <= text.size() - pos && sorted_[lo].listIndex < best.key) {
-                bool same = true;
-                for (size_t at = depth; same && at < key.size(); ++at)
-                    same = static_cast<unsigned char>(key[at]) == byteAt(pos + at);
-                if (same) best = {sorted_[lo].listIndex, key.size()};
+    std::vector<Work> work{{0, 0, entries.size(), 0}};
+    std::vector<std::pair<unsigned char, size_t>> runs;  // first byte and start of each child's run
+    while (!work.empty()) {
+        auto [id, lo, hi, depth] = work.back();
+        work.pop_back();
+        if (lo < hi && entries[lo].length == depth) nodes_[id].first = entries[lo++].listIndex;
+        if (hi - lo <= 1) {
+            Node& node = nodes_[id];
+            node.kind = Node::Tail;
+            node.at = static_cast<uint32_t>(tails_.size());
+            if (lo < hi) {
+                const std::string_view rest = text(entries[lo]).substr(depth);
+                tails_.insert(tails_.end(), rest.begin(), rest.end());
+                node.size = static_cast<uint32_t>(rest.size());
+                node.tailKey = entries[lo].listIndex;
             }
-            break;
+            continue;
         }
-        if (sorted_[lo].key.size() == depth) {
-            if (sorted_[lo].listIndex < best.key) best = {sorted_[lo].listIndex, depth};
-            ++lo;
+        const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(folded[entries[i].offset + depth]); };
+        runs.clear();
+        for (size_t i = lo; i < hi; ++i)
+            if (i == lo || byteAt(i) != byteAt(i - 1)) runs.emplace_back(byteAt(i), i);
+        const auto firstChild = static_cast<uint32_t>(nodes_.size());
+        if (nodes_.size() + runs.size() >= kNone) throw std::length_error("too many keys for the key index");
+        nodes_.resize(nodes_.size() + runs.size());
+        Node& node = nodes_[id];
+        // A row costs one cell per class: taken near the root, where a step
+        // happens at every position of a text, and where it is at least a
+        // quarter full, so rows never cost more than four times the children.
+        if (depth <= 1 || runs.size() * 4 >= classes) {
+            node.kind = Node::Row;
+            node.at = static_cast<uint32_t>(rows_.size());
+            rows_.resize(rows_.size() + classes, 0);
+            for (size_t r = 0; r < runs.size(); ++r)
+                rows_[node.at + classOfFolded[runs[r].first]] = firstChild + static_cast<uint32_t>(r);
+        } else {
+            node.kind = Node::List;
+            node.at = static_cast<uint32_t>(labels_.size());
+            node.size = static_cast<uint32_t>(runs.size());
+            for (size_t r = 0; r < runs.size(); ++r) {
+                labels_.push_back(classOfFolded[runs[r].first]);
+                targets_.push_back(firstChild + static_cast<uint32_t>(r));
+            }
         }
-        if (pos + depth >= text.size()) break;
-        const unsigned char next = byteAt(pos + depth);
-        const auto first = sorted_.begin() + static_cast<std::ptrdiff_t>(lo);
-        const auto last = sorted_.begin() + static_cast<std::ptrdiff_t>(hi);
-        const auto from = std::partition_point(first, last, [&](const Entry& e) {
-            return static_cast<unsigned char>(e.key[depth]) < next;
-        });
-        const auto to = std::partition_point(from, last, [&](const Entry& e) {
-            return static_cast<unsigned char>(e.key[depth]) == next;
-        });
-        lo = static_cast<size_t>(from - sorted_.begin());
-        hi = static_cast<size_t>(to - sorted_.begin());
+        if (rows_.size() >= kNone || labels_.size() >= kNone)
+            throw std::length_error("too many keys for the key index");
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t end = r + 1 < runs.size() ? runs[r + 1].second : hi;
+            work.push_back({firstChild + static_cast<uint32_t>(r), runs[r].second, end, depth + 1});
+        }
     }
-    return best;
 }
 
 }  // namespace numerel
