@@ -3,13 +3,40 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/checked_int.h"
+#include "core/errors.h"
 #include "core/text.h"
 
 namespace numerel {
 
+namespace {
+
+// Cells the automaton may take (8 bytes each); a table that needs more is
+// scanned by the trie walk, whose memory follows the keys' bytes.
+constexpr size_t kAutomatonCells = size_t{1} << 19;
+
+// Characters between two reports of progress in total(): often enough for a
+// window to stay responsive within one long entry.
+constexpr size_t kProgressStretch = size_t{1} << 14;
+
+}  // namespace
+
 KeyIndex::KeyIndex() { nodes_.emplace_back(); }
 
+void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive, const std::vector<int32_t>& values) {
+    build(keys, caseSensitive);
+    for (size_t k = 0; k < keys.size() && k < values.size(); ++k) values_[k] = values[k];
+    largestValue_ = 0;
+    for (const int32_t value : values_) largestValue_ = std::max(largestValue_, value < 0 ? -int64_t{value} : int64_t{value});
+    buildAutomaton(keys);
+}
+
 void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
+    values_.assign(keys.size(), 0);
+    largestValue_ = 0;
+    cells_.clear();
+    flush_.clear();
+    pending_.clear();
     for (int b = 0; b < 256; ++b)
         fold_[b] = caseSensitive ? static_cast<unsigned char>(b) : foldAscii(static_cast<unsigned char>(b));
 
@@ -52,6 +79,7 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     uint16_t classes = 1;  // class 0: a byte that no key holds
     for (auto& used : classOfFolded) used = used ? classes++ : 0;
     for (int b = 0; b < 256; ++b) class_[b] = classOfFolded[fold_[b]];
+    classes_ = classes;
 
     nodes_.assign(1, Node{});
     rows_.clear();
@@ -118,6 +146,150 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
             work.push_back({firstChild + static_cast<uint32_t>(r), runs[r].second, end, depth + 1});
         }
     }
+}
+
+void KeyIndex::buildAutomaton(const std::vector<std::string>& keys) {
+    cells_.clear();
+    flush_.clear();
+    pending_.clear();
+    const uint32_t C = classes_;
+    const size_t maxStates = kAutomatonCells / C;
+
+    // Every distinct prefix of a folded key is a state; first holds the
+    // earliest listed key ending there (keys are inserted in list order).
+    std::vector<uint32_t> child(C, 0);  // C cells per state, 0 for none
+    std::vector<uint32_t> first{kNone}, parent{0}, depth{0};
+    std::vector<uint16_t> label{0};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].empty()) continue;
+        uint32_t s = 0;
+        for (const char ch : keys[i]) {
+            const uint16_t c = class_[static_cast<unsigned char>(ch)];
+            if (child[size_t{s} * C + c] == 0) {
+                if (first.size() >= maxStates) return;  // too big: the walk serves
+                const auto id = static_cast<uint32_t>(first.size());
+                child[size_t{s} * C + c] = id;
+                first.push_back(kNone);
+                parent.push_back(s);
+                depth.push_back(depth[s] + 1);
+                label.push_back(c);
+                child.resize(child.size() + C, 0);
+            }
+            s = child[size_t{s} * C + c];
+        }
+        if (first[s] == kNone) first[s] = static_cast<uint32_t>(i);
+    }
+    const size_t states = first.size();
+
+    // States by depth: a state's steps use those of shallower states only.
+    std::vector<uint32_t> order(states);
+    for (uint32_t s = 0; s < states; ++s) order[s] = s;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
+
+    // best: the earliest listed key among the prefixes of the state's
+    // stretch, the match decided when the stretch cannot go on.
+    std::vector<uint32_t> best(states, kNone), bestLength(states, 0);
+    std::vector<Cell> cells(states * C);
+    std::vector<int64_t> flush(states, 0);
+    std::vector<uint16_t> stretch;
+    for (const uint32_t s : order) {
+        if (s == 0) {
+            // At the root a character that starts no key is skipped.
+            for (uint32_t c = 0; c < C; ++c) cells[c] = {child[c] * C, 0};
+            continue;
+        }
+        best[s] = best[parent[s]];
+        bestLength[s] = bestLength[parent[s]];
+        if (first[s] < best[s]) {
+            best[s] = first[s];
+            bestLength[s] = depth[s];
+        }
+        stretch.assign(depth[s], 0);
+        for (uint32_t at = s; at != 0; at = parent[at]) stretch[depth[at] - 1] = label[at];
+        // When the stretch cannot go on, its first match is decided (or its
+        // first character skipped) and the rest of it is read again from the
+        // root, through steps of shallower states already made.
+        const size_t decided = best[s] == kNone ? 1 : bestLength[s];
+        int64_t added = best[s] == kNone ? 0 : values_[best[s]];
+        uint32_t q = 0;
+        for (size_t at = decided; at < stretch.size(); ++at) {
+            const Cell& cell = cells[size_t{q} * C + stretch[at]];
+            added += cell.value;
+            q = cell.next / C;
+        }
+        flush[s] = added + flush[q];
+        for (uint32_t c = 0; c < C; ++c) {
+            Cell& cell = cells[size_t{s} * C + c];
+            if (const uint32_t next = child[size_t{s} * C + c]) {
+                cell = {next * C, 0};
+                continue;
+            }
+            const Cell& after = cells[size_t{q} * C + c];
+            const int64_t value = added + after.value;
+            if (value > INT32_MAX || value < INT32_MIN) return;  // cannot be held: the walk serves
+            cell = {after.next, static_cast<int32_t>(value)};
+        }
+    }
+    cells_ = std::move(cells);
+    flush_ = std::move(flush);
+    pending_ = std::move(depth);
+}
+
+int32_t KeyIndex::total(std::string_view text, const std::function<void(size_t)>& progress) const {
+    if (cells_.empty()) return walkTotal(text, 0, 0, progress);
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    const auto* p = begin;
+    const Cell* const cells = cells_.data();
+    int64_t sum = 0;
+    uint32_t state = 0;
+    while (p < end) {
+        size_t stretch = std::min<size_t>(static_cast<size_t>(end - p), kProgressStretch);
+        const uint32_t pending = pending_[state / classes_];
+        if (largestValue_ > 0) {
+            // Every match covers at least one character, so the matches this
+            // stretch and the end of the text decide (from the pending
+            // characters and the stretch's own) move the total by at most
+            // largestValue_ per character. Near the range's edge the walk
+            // takes over with its check at every match.
+            const int64_t headroom = std::min<int64_t>(INT32_MAX - sum, sum - int64_t{INT32_MIN});
+            const int64_t characters = headroom / largestValue_ - pending;
+            if (characters < static_cast<int64_t>(stretch)) {
+                if (characters < 64) break;
+                stretch = static_cast<size_t>(characters);
+            }
+        }
+        for (const auto* stop = p + stretch; p < stop; ++p) {
+            // The class's column first, so the step waits on one load only.
+            const Cell& cell = (cells + class_[*p])[state];
+            sum += cell.value;
+            state = cell.next;
+        }
+        if (progress) progress(static_cast<size_t>(p - begin));
+    }
+    const uint32_t id = state / classes_;
+    if (p < end) {
+        const size_t from = static_cast<size_t>(p - begin) - pending_[id];
+        return walkTotal(text, from, static_cast<int32_t>(sum), progress);
+    }
+    return static_cast<int32_t>(sum + flush_[id]);
+}
+
+int32_t KeyIndex::walkTotal(std::string_view text, size_t from, int32_t total,
+                            const std::function<void(size_t)>& progress) const {
+    size_t reported = from;
+    for (size_t pos = from; pos < text.size();) {
+        const Match match = firstMatch(text, pos);
+        if (match) {
+            total = checkedAdd(total, values_[match.key]);
+            pos += match.length;
+        } else {
+            ++pos;
+        }
+        if (progress && pos - reported >= kProgressStretch) progress(reported = pos);
+    }
+    if (progress) progress(text.size());
+    return total;
 }
 
 }  // namespace numerel

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@ namespace numerel {
 // the same answer as trying every key, with one table step per character of
 // the text read: the keys form a trie, built once, whose nodes know the
 // earliest list position of a key ending there.
+//
+// Built with the keys' values it also gives the scan's total. For tables of
+// modest size that runs on an automaton which reads every character of the
+// text exactly once: its state is the stretch read since the last decided
+// match (a prefix of some key), and each step adds the values of the matches
+// the new character decides. Larger tables take the trie walk.
 class KeyIndex {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);
@@ -30,6 +37,19 @@ public:
     // byte is folded. An empty key never matches. Throws std::length_error
     // for more keys or key bytes than 32-bit positions can count.
     void build(const std::vector<std::string>& keys, bool caseSensitive);
+    // As above, and prepares total(): values[k] is the value of keys[k].
+    void build(const std::vector<std::string>& keys, bool caseSensitive, const std::vector<int32_t>& values);
+
+    // The sum of the values of the keys the greedy scan matches in text:
+    // at each position the first key in list order, its characters then
+    // consumed; a character that starts no key is skipped. Needs the values
+    // given to build. Throws IntegerOverflow as soon as a partial total leaves
+    // the signed 32-bit range. progress, when given, is told the characters
+    // done at least every 16 KiB of text.
+    int32_t total(std::string_view text, const std::function<void(size_t done)>& progress = {}) const;
+
+    // Whether total() runs on the automaton (for tests and measurements).
+    bool hasAutomaton() const { return !cells_.empty(); }
 
     Match firstMatch(std::string_view text, size_t pos) const {
         Match match;
@@ -109,6 +129,23 @@ private:
     std::vector<unsigned char> tails_;  // folded key rests
     std::array<uint16_t, 256> class_{};  // class of each text byte; 0 for bytes no key holds
     std::array<unsigned char, 256> fold_{};  // how keys were folded at build
+
+    // The automaton: a row of one cell per class for each state, states
+    // numbered by their row's first cell, the root's row first.
+    struct Cell {
+        uint32_t next;  // first cell of the next state's row
+        int32_t value;  // values of the matches this step decides
+    };
+    void buildAutomaton(const std::vector<std::string>& keys);
+    int32_t walkTotal(std::string_view text, size_t from, int32_t total,
+                      const std::function<void(size_t)>& progress) const;
+
+    std::vector<int32_t> values_;     // of each list position
+    int64_t largestValue_ = 0;        // largest magnitude among values_
+    uint32_t classes_ = 1;            // cells in a row
+    std::vector<Cell> cells_;
+    std::vector<int64_t> flush_;      // per state: what the pending stretch adds at the text's end
+    std::vector<uint32_t> pending_;   // per state: characters read since the last decided match
 };
 
 }  // namespace numerel

@@ -16,7 +16,10 @@ void EvalTable::clear() {
     index.build(KeyList, CaseSensitive);
 }
 
-void EvalTable::prepareIndex() { index.build(KeyList, CaseSensitive); }
+void EvalTable::prepareIndex() {
+    const size_t count = std::min(KeyList.size(), Values.size());
+    index.build(KeyList, CaseSensitive, std::vector<int32_t>(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(count)));
+}
 
 int32_t parseValueText(const std::string& text) {
     if (text.empty()) throw ConvertError(text);

@@ -21,7 +21,8 @@ struct EvalTable {
     bool CaseSensitive = false;
 
     // Finds the first key of KeyList that matches at a position without
-    // trying every key. Built by prepareIndex().
+    // trying every key, and gives the unlogged total. Built by
+    // prepareIndex() from KeyList, CaseSensitive and Values.
     KeyIndex index;
 
     void clear();

@@ -125,25 +125,6 @@ void forEachRunSpacedLines(std::string_view text, std::string_view deciding, Pro
     });
 }
 
-// The greedy scan: at each position the first key in Keys order that
-// matches (the longest) is taken and its characters consumed; a character
-// that starts no key is skipped.
-template <typename Tick>
-int32_t scanValue(std::string_view text, const KeyIndex& index, const std::vector<int32_t>& values, Tick&& tick) {
-    int32_t total = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        const KeyIndex::Match match = index.firstMatch(text, pos);
-        if (match) {
-            total = checkedAdd(total, values[match.key]);
-            pos += match.length;
-        } else {
-            ++pos;
-        }
-        tick();
-    }
-    return total;
-}
-
 std::string_view leftOf(std::string_view text, std::string_view separator) {
     return text.substr(0, text.find(separator));
 }
@@ -191,12 +172,14 @@ void TZel::procBuildTable(const std::vector<std::string>& lines) {
         values.push_back(value);
     }
     const bool matchCase = isCaseSensitiveKeySet(keys);
+    // The scan of the main program: at each position the first key in Keys
+    // order that matches (the longest) is taken and its characters consumed;
+    // a character that starts no key is skipped.
     KeyIndex index;
-    index.build(keys, matchCase);
+    index.build(keys, matchCase, values);
 
     Keys = std::move(keys);
     KeyValues = std::move(keyValues);
-    values_ = std::move(values);
     keyIndex_ = std::move(index);
     MatchCase = matchCase;
 }
@@ -270,13 +253,19 @@ void TZel::procRecalc(std::string_view separator) {
     ProgressTicker ticker(progress, total);
     std::vector<std::string> lines;
     lines.reserve(total);
-    for (size_t i = 0; i < total; ++i) {
+    size_t i = 0;
+    size_t scanned = 0;  // characters of entry i reported so far
+    const std::function<void(size_t)> onScan = [&](size_t done) {
+        ticker.work(done - scanned, i);
+        scanned = done;
+    };
+    for (; i < total; ++i) {
         const std::string_view entry = Entries[i];
         // The text after the first "=": a word-list line loses its old value.
         const size_t equals = entry.find('=');
         const std::string_view text = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
-        const int32_t value =
-            scanValue(leftOf(text, separator), keyIndex_, values_, [&] { ticker.work(1, i); });
+        scanned = 0;
+        const int32_t value = keyIndex_.total(leftOf(text, separator), onScan);
         ticker.work(1, i + 1);
         if (value == 0) continue;
         std::string line = formatValueField(value);
@@ -289,7 +278,7 @@ void TZel::procRecalc(std::string_view separator) {
 }
 
 int32_t TZel::funcValueOf(std::string_view text, std::string_view separator) const {
-    return scanValue(leftOf(text, separator), keyIndex_, values_, [] {});
+    return keyIndex_.total(leftOf(text, separator));
 }
 
 }  // namespace numerel

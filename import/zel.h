@@ -69,7 +69,6 @@ public:
     void procParseText(std::string_view text);
 
 private:
-    std::vector<int32_t> values_;  // parallel to Keys
     KeyIndex keyIndex_;
 };
 
