@@ -47,6 +47,7 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     std::string folded;
     folded.reserve(bytes);
     struct Entry {
+        uint64_t head;  // the first eight bytes, most significant first: most comparisons end here
         uint32_t offset;
         uint32_t length;
         uint32_t listIndex;
@@ -55,7 +56,10 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     entries.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].empty()) continue;
-        entries.push_back({static_cast<uint32_t>(folded.size()), static_cast<uint32_t>(keys[i].size()),
+        uint64_t head = 0;
+        for (size_t at = 0; at < 8; ++at)
+            head = (head << 8) | (at < keys[i].size() ? fold_[static_cast<unsigned char>(keys[i][at])] : 0);
+        entries.push_back({head, static_cast<uint32_t>(folded.size()), static_cast<uint32_t>(keys[i].size()),
                            static_cast<uint32_t>(i)});
         for (const char c : keys[i]) folded += static_cast<char>(fold_[static_cast<unsigned char>(c)]);
     }
@@ -65,12 +69,25 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     // itself in front; of equal keys only the earliest listed can ever be the
     // first match, so the others go.
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
         const int order = text(a).compare(text(b));
         return order != 0 ? order < 0 : a.listIndex < b.listIndex;
     });
     entries.erase(std::unique(entries.begin(), entries.end(),
                               [&](const Entry& a, const Entry& b) { return text(a) == text(b); }),
                   entries.end());
+    // The keys' bytes laid out again in that order, so the building below
+    // reads them front to back instead of all over the block.
+    {
+        std::string inOrder;
+        inOrder.reserve(folded.size());
+        for (Entry& e : entries) {
+            const std::string_view key = text(e);
+            e.offset = static_cast<uint32_t>(inOrder.size());
+            inOrder += key;
+        }
+        folded = std::move(inOrder);
+    }
 
     // Character classes: one per folded byte that some key holds, so rows
     // are as wide as the keys' alphabet rather than 256.
@@ -81,11 +98,15 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     for (int b = 0; b < 256; ++b) class_[b] = classOfFolded[fold_[b]];
     classes_ = classes;
 
+    // A node either ends a key or branches, so there are fewer than two
+    // per key; the tails hold at most the keys' bytes.
     nodes_.assign(1, Node{});
+    nodes_.reserve(2 * entries.size() + 1);
     rows_.clear();
     labels_.clear();
     targets_.clear();
     tails_.clear();
+    tails_.reserve(folded.size());
 
     // Each node stands for the run of keys [lo, hi) that begin with the same
     // `depth` bytes. Worked from a stack, so long shared prefixes cannot

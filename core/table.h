@@ -39,8 +39,17 @@ int32_t parseValueText(const std::string& text);
 // past 200 values and ConvertError for a value that is not an integer.
 EvalTable buildEvalTable(const std::vector<std::string>& lines);
 
-// The stable longest-key-first order of the table lines.
-std::vector<std::string> orderTableLines(const std::vector<std::string>& lines);
+// A value line of a table file, cleaned.
+struct TableEntry {
+    std::string key;
+    std::string valueText;
+};
+
+// The value lines of a table file in the table's order: longest key first,
+// keys of equal length in file order. A line without "=" is a note; a line
+// whose key is empty after cleaning is dropped.
+std::vector<TableEntry> tableEntries(const std::vector<std::string>& lines);
+std::vector<TableEntry> tableEntries(const std::vector<std::string_view>& lines);
 
 // The case rule: a key without any lower-case a..z makes the table case-sensitive.
 bool isCaseSensitiveKeySet(const std::vector<std::string>& keys);
@@ -49,6 +58,15 @@ bool isCaseSensitiveKeySet(const std::vector<std::string>& keys);
 constexpr size_t kMaxTableFileBytes = 64u << 20;
 
 enum class TableLoadStatus { Ok, Missing, Unreadable };
+
+struct TableBytes {
+    TableLoadStatus status = TableLoadStatus::Ok;
+    std::string bytes;
+    std::string error;
+};
+
+// Reads a table file whole, as readTableFile, without cutting it.
+TableBytes readTableBytes(const std::string& path);
 
 struct TableFile {
     TableLoadStatus status = TableLoadStatus::Ok;

@@ -133,44 +133,50 @@ std::string_view leftOf(std::string_view text, std::string_view separator) {
 
 bool TZel::funcLoadTable(const std::string& path) {
     TablePath = path;
-    TableFile file = readTableFile(path);
+    TableBytes file = readTableBytes(path);
     LoadError = file.error;
     if (file.status == TableLoadStatus::Missing) return false;
     TableName = lowerAscii(fileNameOf(path));
     WordFile = replaceExtension(path, ".gdb");
     WordFileName = fileNameOf(WordFile);
     if (file.status != TableLoadStatus::Ok) return false;
-    procBuildTable(file.lines);
+    // The lines stay in the file's bytes: a table of a million keys need
+    // not become a million line copies first.
+    std::vector<std::string_view> lines;
+    forEachLine(file.bytes, [&](std::string_view line) { lines.push_back(line); });
+    std::vector<TableEntry> entries = tableEntries(lines);
+    std::vector<std::string_view>().swap(lines);
+    std::string().swap(file.bytes);
+    procUseEntries(std::move(entries));
     return true;
 }
 
-void TZel::procBuildTable(const std::vector<std::string>& lines) {
+void TZel::procBuildTable(const std::vector<std::string>& lines) { procUseEntries(tableEntries(lines)); }
+
+void TZel::procUseEntries(std::vector<TableEntry> entries) {
     std::vector<std::string> keys;
     std::vector<std::string> keyValues;
     std::vector<int32_t> values;
-    keys.reserve(lines.size());
-    keyValues.reserve(lines.size());
-    values.reserve(lines.size());
-    for (const auto& line : orderTableLines(lines)) {
-        if (line.find('=') == std::string::npos) continue;
-        std::string key = funcStripBlanks(funcLeftOf(line, "="));
-        // An empty key would match everywhere without consuming anything.
-        if (key.empty()) continue;
+    keys.reserve(entries.size());
+    keyValues.reserve(entries.size());
+    values.reserve(entries.size());
+    for (auto& entry : entries) {
         // Sivrano counts a value it cannot read as 0 and goes on. Words and
         // empty values are told apart before the reader, so a huge table of
         // them does not pay for an exception per line.
         int32_t value = 0;
-        const std::string valueText = funcStripBlanks(funcRightOf(line, "="));
+        const std::string& valueText = entry.valueText;
         if (!valueText.empty() && std::string_view("+-$0123456789").find(valueText[0]) != std::string_view::npos) {
             try {
                 value = parseValueText(valueText);
             } catch (const ConvertError&) {
             }
         }
-        keys.push_back(std::move(key));
+        keys.push_back(std::move(entry.key));
         keyValues.push_back(std::to_string(value));
         values.push_back(value);
     }
+    std::vector<TableEntry>().swap(entries);  // only moved-from shells left
     const bool matchCase = isCaseSensitiveKeySet(keys);
     // The scan of the main program: at each position the first key in Keys
     // order that matches (the longest) is taken and its characters consumed;

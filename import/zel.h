@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/key_index.h"
+#include "core/table.h"
 #include "core/sorted_list.h"
 
 namespace numerel {
@@ -69,6 +70,9 @@ public:
     void procParseText(std::string_view text);
 
 private:
+    // Keys, KeyValues, MatchCase and the scan from the table's value lines.
+    void procUseEntries(std::vector<TableEntry> entries);
+
     KeyIndex keyIndex_;
 };
 
