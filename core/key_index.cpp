@@ -119,8 +119,12 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     std::vector<Work> work{{0, 0, entries.size(), 0}};
     std::vector<std::pair<unsigned char, size_t>> runs;  // first byte and start of each child's run
     while (!work.empty()) {
-        auto [id, lo, hi, depth] = work.back();
+        const Work item = work.back();
         work.pop_back();
+        const uint32_t id = item.node;
+        const uint32_t depth = item.depth;
+        size_t lo = item.lo;
+        const size_t hi = item.hi;
         if (lo < hi && entries[lo].length == depth) nodes_[id].first = entries[lo++].listIndex;
         if (hi - lo <= 1) {
             Node& node = nodes_[id];
