@@ -68,7 +68,10 @@ done
 
 cli_median=$(median < "$work/cli.times")
 wc_median=$(median < "$work/wc.times")
-peak_kb=$( { /usr/bin/time -f '%M' "$cli" eval --table "$table" < "$text" > /dev/null; } 2>&1 | tail -n 1)
+peak_kb=
+if [ -x /usr/bin/time ]; then
+  peak_kb=$( { /usr/bin/time -f '%M' "$cli" eval --table "$table" < "$text" > /dev/null; } 2>&1 | tail -n 1)
+fi
 text_bytes=$(wc -c < "$text")
 
 echo "text: $text_bytes bytes, $(wc -l < "$text") lines; table: $(grep -c = "$table") keys; $rounds rounds"
@@ -77,4 +80,8 @@ printf 'numerel-cli eval  median %.4f s  (min %.4f, max %.4f)\n' "$cli_median" \
 printf 'wc -w             median %.4f s  (min %.4f, max %.4f)\n' "$wc_median" \
   "$(sort -g "$work/wc.times" | head -n 1)" "$(sort -g "$work/wc.times" | tail -n 1)"
 awk -v a="$cli_median" -v b="$wc_median" 'BEGIN { printf "ratio eval / wc -w: %.2f\n", a / b }'
-awk -v p="$peak_kb" -v t="$text_bytes" 'BEGIN { printf "numerel-cli peak memory: %.1f MB (text %.1f MB)\n", p / 1024, t / 1048576 }'
+if [ -n "$peak_kb" ]; then
+  awk -v p="$peak_kb" -v t="$text_bytes" 'BEGIN { printf "numerel-cli peak memory: %.1f MB (text %.1f MB)\n", p / 1024, t / 1048576 }'
+else
+  echo "numerel-cli peak memory: not measured (/usr/bin/time, Debian package time, is not installed)"
+fi
