@@ -116,6 +116,31 @@ void Import(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
 }
 
+// A table without a key cap, as Sivrano accepts: a million letter groups of
+// six to twenty-five letters (about 21 MB), loaded from its file.
+void LoadMillionKeyTable(benchmark::State& state) {
+    const Inputs& files = inputs();
+    const std::string path = (files.folder / "million.tab").string();
+    if (!fs::exists(path)) {
+        std::mt19937 random(3);
+        std::string text;
+        for (int k = 0; k < 1000000; ++k) {
+            const size_t length = 6 + random() % 20;
+            for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + random() % 26);
+            text += "=" + std::to_string(1 + random() % 900) + "\r\n";
+        }
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    size_t keys = 0;
+    for (auto _ : state) {
+        TZel zel;
+        if (!zel.funcLoadTable(path)) state.SkipWithError("table not loaded");
+        keys = zel.Keys.size();
+    }
+    state.counters["keys"] = static_cast<double>(keys);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(path)));
+}
+
 // The same words cut and sorted without regard to case by GNU tr and sort,
 // in the environment's locale and in the C locale.
 void TrSortUniqueFolded(benchmark::State& state) {
@@ -136,4 +161,5 @@ void TrSortUniqueFolded(benchmark::State& state) {
 // mode costs more than a small multiple of it.
 BENCHMARK(Import)->ArgName("mode")->Arg(TZel::Word)->Arg(TZel::Paragraph)->Arg(TZel::Sentence)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadMillionKeyTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrSortUniqueFolded)->ArgName("c_locale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,8 @@
+#include <charconv>
 #include <istream>
-#include <iterator>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -9,6 +11,42 @@
 #include "core/lines.h"
 
 namespace numerel::cli {
+
+namespace {
+
+// Output is written in blocks of this size.
+constexpr size_t kBlock = size_t{1} << 16;
+
+// Everything eval prints goes through one buffer, written out in large
+// blocks; what was printed before an error still reaches the stream.
+class Output {
+public:
+    explicit Output(std::ostream& out) : out_(out) { buffer_.reserve(2 * kBlock); }
+    ~Output() { flush(); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void line(std::string_view text) {
+        buffer_ += text;
+        buffer_ += '\n';
+        if (buffer_.size() >= kBlock) flush();
+    }
+    void number(int32_t value) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        line(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    void flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+private:
+    std::ostream& out_;
+    std::string buffer_;
+};
+
+}  // namespace
 
 int runEval(const Args& args, Streams io) {
     const Options options = parseOptions(args, {"--table"}, {"--log"});
@@ -21,23 +59,23 @@ int runEval(const Args& args, Streams io) {
     if (const int code = loadTable(*options.value("--table"), table, io.err)) return code;
     const bool logged = options.has("--log");
 
-    auto evaluateOne = [&](std::string_view text) {
-        if (logged) {
-            DecisionLog log;
-            const int32_t total = funcEvaluateLogged(text, table, log);
-            for (const auto& line : log) io.out << line << "\n";
-            io.out << total << "\n";
-        } else {
-            io.out << funcEvaluate(text, table) << "\n";
-        }
-    };
-
     return guarded(io.err, [&] {
+        Output out(io.out);
+        DecisionLog log;
+        auto evaluateOne = [&](std::string_view text) {
+            if (logged) {
+                log.clear();
+                const int32_t total = funcEvaluateLogged(text, table, log);
+                for (const auto& line : log) out.line(line);
+                out.number(total);
+            } else {
+                out.number(funcEvaluate(text, table));
+            }
+        };
         if (!options.positional.empty()) {
             evaluateOne(options.positional[0]);
         } else {
-            const std::string input{std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>()};
-            forEachLine(input, evaluateOne);
+            forEachStreamLine(io.in, evaluateOne);
         }
         return kExitOk;
     });

@@ -26,11 +26,7 @@ int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
     return total;
 }
 
-int32_t scanPlain(std::string_view text, const EvalTable& table) {
-    return scan(text, table, [&](int32_t total, size_t index, std::string_view) {
-        return checkedAdd(total, table.Values[index]);
-    });
-}
+int32_t scanPlain(std::string_view text, const EvalTable& table) { return table.index.total(text); }
 
 int32_t scanLogged(std::string_view text, const EvalTable& table, DecisionLog& log) {
     return scan(text, table, [&](int32_t total, size_t index, std::string_view matched) {

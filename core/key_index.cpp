@@ -1,77 +1,320 @@
 #include "core/key_index.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "core/checked_int.h"
+#include "core/errors.h"
 #include "core/text.h"
 
 namespace numerel {
 
+namespace {
+
+// Cells the automaton may take (8 bytes each); a table that needs more is
+// scanned by the trie walk, whose memory follows the keys' bytes.
+constexpr size_t kAutomatonCells = size_t{1} << 19;
+
+// Characters between two reports of progress in total(): often enough for a
+// window to stay responsive within one long entry.
+constexpr size_t kProgressStretch = size_t{1} << 14;
+
+}  // namespace
+
+KeyIndex::KeyIndex() { nodes_.emplace_back(); }
+
+void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive, const std::vector<int32_t>& values) {
+    build(keys, caseSensitive);
+    for (size_t k = 0; k < keys.size() && k < values.size(); ++k) values_[k] = values[k];
+    largestValue_ = 0;
+    for (const int32_t value : values_) largestValue_ = std::max(largestValue_, value < 0 ? -int64_t{value} : int64_t{value});
+    buildAutomaton(keys);
+}
+
 void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
-    caseSensitive_ = caseSensitive;
-    sorted_.clear();
-    sorted_.reserve(keys.size());
+    values_.assign(keys.size(), 0);
+    largestValue_ = 0;
+    cells_.clear();
+    flush_.clear();
+    pending_.clear();
+    for (int b = 0; b < 256; ++b)
+        fold_[b] = caseSensitive ? static_cast<unsigned char>(b) : foldAscii(static_cast<unsigned char>(b));
+
+    // The folded keys in one block, each with its list position.
+    size_t bytes = 0;
+    for (const auto& key : keys) bytes += key.size();
+    if (keys.size() >= kNone || bytes >= kNone) throw std::length_error("too many keys for the key index");
+    std::string folded;
+    folded.reserve(bytes);
+    struct Entry {
+        uint64_t head;  // the first eight bytes, most significant first: most comparisons end here
+        uint32_t offset;
+        uint32_t length;
+        uint32_t listIndex;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].empty()) continue;
-        sorted_.push_back({caseSensitive ? keys[i] : lowerAscii(keys[i]), i});
+        uint64_t head = 0;
+        for (size_t at = 0; at < 8; ++at)
+            head = (head << 8) | (at < keys[i].size() ? fold_[static_cast<unsigned char>(keys[i][at])] : 0);
+        entries.push_back({head, static_cast<uint32_t>(folded.size()), static_cast<uint32_t>(keys[i].size()),
+                           static_cast<uint32_t>(i)});
+        for (const char c : keys[i]) folded += static_cast<char>(fold_[static_cast<unsigned char>(c)]);
     }
-    // Of equal keys only the first in the list can ever be the first match.
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
-                              [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                  sorted_.end());
-    byFirstByte_.fill({0, 0});
-    for (size_t i = 0; i < sorted_.size();) {
-        const auto first = static_cast<unsigned char>(sorted_[i].key[0]);
-        size_t end = i;
-        while (end < sorted_.size() && static_cast<unsigned char>(sorted_[end].key[0]) == first) ++end;
-        byFirstByte_[first] = {i, end};
-        i = end;
+    const auto text = [&](const Entry& e) { return std::string_view(folded).substr(e.offset, e.length); };
+
+    // In byte order, keys sharing a prefix form one run with the prefix
+    // itself in front; of equal keys only the earliest listed can ever be the
+    // first match, so the others go.
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int order = text(a).compare(text(b));
+        return order != 0 ? order < 0 : a.listIndex < b.listIndex;
+    });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [&](const Entry& a, const Entry& b) { return text(a) == text(b); }),
+                  entries.end());
+    // The keys' bytes laid out again in that order, so the building below
+    // reads them front to back instead of all over the block.
+    {
+        std::string inOrder;
+        inOrder.reserve(folded.size());
+        for (Entry& e : entries) {
+            const std::string_view key = text(e);
+            e.offset = static_cast<uint32_t>(inOrder.size());
+            inOrder += key;
+        }
+        folded = std::move(inOrder);
+    }
+
+    // Character classes: one per folded byte that some key holds, so rows
+    // are as wide as the keys' alphabet rather than 256.
+    std::array<uint16_t, 256> classOfFolded{};
+    for (const char c : folded) classOfFolded[static_cast<unsigned char>(c)] = 1;
+    uint16_t classes = 1;  // class 0: a byte that no key holds
+    for (auto& used : classOfFolded) used = used ? classes++ : 0;
+    for (int b = 0; b < 256; ++b) class_[b] = classOfFolded[fold_[b]];
+    classes_ = classes;
+
+    // A node either ends a key or branches, so there are fewer than two
+    // per key; the tails hold at most the keys' bytes.
+    nodes_.assign(1, Node{});
+    nodes_.reserve(2 * entries.size() + 1);
+    rows_.clear();
+    labels_.clear();
+    targets_.clear();
+    tails_.clear();
+    tails_.reserve(folded.size());
+
+    // Each node stands for the run of keys [lo, hi) that begin with the same
+    // `depth` bytes. Worked from a stack, so long shared prefixes cannot
+    // exhaust the call stack.
+    struct Work {
+        uint32_t node;
+        size_t lo, hi;
+        uint32_t depth;
+    };
+    std::vector<Work> work{{0, 0, entries.size(), 0}};
+    std::vector<std::pair<unsigned char, size_t>> runs;  // first byte and start of each child's run
+    while (!work.empty()) {
+        const Work item = work.back();
+        work.pop_back();
+        const uint32_t id = item.node;
+        const uint32_t depth = item.depth;
+        size_t lo = item.lo;
+        const size_t hi = item.hi;
+        if (lo < hi && entries[lo].length == depth) nodes_[id].first = entries[lo++].listIndex;
+        if (hi - lo <= 1) {
+            Node& node = nodes_[id];
+            node.kind = Node::Tail;
+            node.at = static_cast<uint32_t>(tails_.size());
+            if (lo < hi) {
+                const std::string_view rest = text(entries[lo]).substr(depth);
+                tails_.insert(tails_.end(), rest.begin(), rest.end());
+                node.size = static_cast<uint32_t>(rest.size());
+                node.tailKey = entries[lo].listIndex;
+            }
+            continue;
+        }
+        const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(folded[entries[i].offset + depth]); };
+        runs.clear();
+        for (size_t i = lo; i < hi; ++i)
+            if (i == lo || byteAt(i) != byteAt(i - 1)) runs.emplace_back(byteAt(i), i);
+        const auto firstChild = static_cast<uint32_t>(nodes_.size());
+        if (nodes_.size() + runs.size() >= kNone) throw std::length_error("too many keys for the key index");
+        nodes_.resize(nodes_.size() + runs.size());
+        Node& node = nodes_[id];
+        // A row costs one cell per class: taken near the root, where a step
+        // happens at every position of a text, and where it is at least a
+        // quarter full, so rows never cost more than four times the children.
+        if (depth <= 1 || runs.size() * 4 >= classes) {
+            node.kind = Node::Row;
+            node.at = static_cast<uint32_t>(rows_.size());
+            rows_.resize(rows_.size() + classes, 0);
+            for (size_t r = 0; r < runs.size(); ++r)
+                rows_[node.at + classOfFolded[runs[r].first]] = firstChild + static_cast<uint32_t>(r);
+        } else {
+            node.kind = Node::List;
+            node.at = static_cast<uint32_t>(labels_.size());
+            node.size = static_cast<uint32_t>(runs.size());
+            for (size_t r = 0; r < runs.size(); ++r) {
+                labels_.push_back(classOfFolded[runs[r].first]);
+                targets_.push_back(firstChild + static_cast<uint32_t>(r));
+            }
+        }
+        if (rows_.size() >= kNone || labels_.size() >= kNone)
+            throw std::length_error("too many keys for the key index");
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t end = r + 1 < runs.size() ? runs[r + 1].second : hi;
+            work.push_back({firstChild + static_cast<uint32_t>(r), runs[r].second, end, depth + 1});
+        }
     }
 }
 
-KeyIndex::Match KeyIndex::firstMatch(std::string_view text, size_t pos) const {
-    Match best;
-    if (pos >= text.size()) return best;
-    auto byteAt = [&](size_t at) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        return caseSensitive_ ? c : foldAscii(c);
-    };
-    auto [lo, hi] = byFirstByte_[byteAt(pos)];
-    // Invariant: the keys in [lo, hi) all begin with the text's `depth` bytes
-    // from pos. A key of exactly that length matches and sorts in front; the
-    // longer ones are ordered by their next byte.
-    for (size_t depth = 1; lo < hi; ++depth) {
-        if (hi - lo == 1) {
-            // One key left: the rest of it is compared in one go, so a very
-            // long key costs a comparison, not a search per character.
-            const std::string& key = sorted_[lo].key;
-            if (key.size() <= text.size() - pos && sorted_[lo].listIndex < best.key) {
-                bool same = true;
-                for (size_t at = depth; same && at < key.size(); ++at)
-                    same = static_cast<unsigned char>(key[at]) == byteAt(pos + at);
-                if (same) best = {sorted_[lo].listIndex, key.size()};
+void KeyIndex::buildAutomaton(const std::vector<std::string>& keys) {
+    cells_.clear();
+    flush_.clear();
+    pending_.clear();
+    const uint32_t C = classes_;
+    const size_t maxStates = kAutomatonCells / C;
+
+    // Every distinct prefix of a folded key is a state; first holds the
+    // earliest listed key ending there (keys are inserted in list order).
+    std::vector<uint32_t> child(C, 0);  // C cells per state, 0 for none
+    std::vector<uint32_t> first{kNone}, parent{0}, depth{0};
+    std::vector<uint16_t> label{0};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].empty()) continue;
+        uint32_t s = 0;
+        for (const char ch : keys[i]) {
+            const uint16_t c = class_[static_cast<unsigned char>(ch)];
+            if (child[size_t{s} * C + c] == 0) {
+                if (first.size() >= maxStates) return;  // too big: the walk serves
+                const auto id = static_cast<uint32_t>(first.size());
+                child[size_t{s} * C + c] = id;
+                first.push_back(kNone);
+                parent.push_back(s);
+                depth.push_back(depth[s] + 1);
+                label.push_back(c);
+                child.resize(child.size() + C, 0);
             }
-            break;
+            s = child[size_t{s} * C + c];
         }
-        if (sorted_[lo].key.size() == depth) {
-            if (sorted_[lo].listIndex < best.key) best = {sorted_[lo].listIndex, depth};
-            ++lo;
-        }
-        if (pos + depth >= text.size()) break;
-        const unsigned char next = byteAt(pos + depth);
-        const auto first = sorted_.begin() + static_cast<std::ptrdiff_t>(lo);
-        const auto last = sorted_.begin() + static_cast<std::ptrdiff_t>(hi);
-        const auto from = std::partition_point(first, last, [&](const Entry& e) {
-            return static_cast<unsigned char>(e.key[depth]) < next;
-        });
-        const auto to = std::partition_point(from, last, [&](const Entry& e) {
-            return static_cast<unsigned char>(e.key[depth]) == next;
-        });
-        lo = static_cast<size_t>(from - sorted_.begin());
-        hi = static_cast<size_t>(to - sorted_.begin());
+        if (first[s] == kNone) first[s] = static_cast<uint32_t>(i);
     }
-    return best;
+    const size_t states = first.size();
+
+    // States by depth: a state's steps use those of shallower states only.
+    std::vector<uint32_t> order(states);
+    for (uint32_t s = 0; s < states; ++s) order[s] = s;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
+
+    // best: the earliest listed key among the prefixes of the state's
+    // stretch, the match decided when the stretch cannot go on.
+    std::vector<uint32_t> best(states, kNone), bestLength(states, 0);
+    std::vector<Cell> cells(states * C);
+    std::vector<int64_t> flush(states, 0);
+    std::vector<uint16_t> stretch;
+    for (const uint32_t s : order) {
+        if (s == 0) {
+            // At the root a character that starts no key is skipped.
+            for (uint32_t c = 0; c < C; ++c) cells[c] = {child[c] * C, 0};
+            continue;
+        }
+        best[s] = best[parent[s]];
+        bestLength[s] = bestLength[parent[s]];
+        if (first[s] < best[s]) {
+            best[s] = first[s];
+            bestLength[s] = depth[s];
+        }
+        stretch.assign(depth[s], 0);
+        for (uint32_t at = s; at != 0; at = parent[at]) stretch[depth[at] - 1] = label[at];
+        // When the stretch cannot go on, its first match is decided (or its
+        // first character skipped) and the rest of it is read again from the
+        // root, through steps of shallower states already made.
+        const size_t decided = best[s] == kNone ? 1 : bestLength[s];
+        int64_t added = best[s] == kNone ? 0 : values_[best[s]];
+        uint32_t q = 0;
+        for (size_t at = decided; at < stretch.size(); ++at) {
+            const Cell& cell = cells[size_t{q} * C + stretch[at]];
+            added += cell.value;
+            q = cell.next / C;
+        }
+        flush[s] = added + flush[q];
+        for (uint32_t c = 0; c < C; ++c) {
+            Cell& cell = cells[size_t{s} * C + c];
+            if (const uint32_t next = child[size_t{s} * C + c]) {
+                cell = {next * C, 0};
+                continue;
+            }
+            const Cell& after = cells[size_t{q} * C + c];
+            const int64_t value = added + after.value;
+            if (value > INT32_MAX || value < INT32_MIN) return;  // cannot be held: the walk serves
+            cell = {after.next, static_cast<int32_t>(value)};
+        }
+    }
+    cells_ = std::move(cells);
+    flush_ = std::move(flush);
+    pending_ = std::move(depth);
+}
+
+int32_t KeyIndex::total(std::string_view text, const std::function<void(size_t)>& progress) const {
+    if (cells_.empty()) return walkTotal(text, 0, 0, progress);
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    const auto* p = begin;
+    const Cell* const cells = cells_.data();
+    int64_t sum = 0;
+    uint32_t state = 0;
+    while (p < end) {
+        size_t stretch = std::min<size_t>(static_cast<size_t>(end - p), kProgressStretch);
+        const uint32_t pending = pending_[state / classes_];
+        if (largestValue_ > 0) {
+            // Every match covers at least one character, so the matches this
+            // stretch and the end of the text decide (from the pending
+            // characters and the stretch's own) move the total by at most
+            // largestValue_ per character. Near the range's edge the walk
+            // takes over with its check at every match.
+            const int64_t headroom = std::min<int64_t>(INT32_MAX - sum, sum - int64_t{INT32_MIN});
+            const int64_t characters = headroom / largestValue_ - pending;
+            if (characters < static_cast<int64_t>(stretch)) {
+                if (characters < 64) break;
+                stretch = static_cast<size_t>(characters);
+            }
+        }
+        for (const auto* stop = p + stretch; p < stop; ++p) {
+            // The class's column first, so the step waits on one load only.
+            const Cell& cell = (cells + class_[*p])[state];
+            sum += cell.value;
+            state = cell.next;
+        }
+        if (progress) progress(static_cast<size_t>(p - begin));
+    }
+    const uint32_t id = state / classes_;
+    if (p < end) {
+        const size_t from = static_cast<size_t>(p - begin) - pending_[id];
+        return walkTotal(text, from, static_cast<int32_t>(sum), progress);
+    }
+    return static_cast<int32_t>(sum + flush_[id]);
+}
+
+int32_t KeyIndex::walkTotal(std::string_view text, size_t from, int32_t total,
+                            const std::function<void(size_t)>& progress) const {
+    size_t reported = from;
+    for (size_t pos = from; pos < text.size();) {
+        const Match match = firstMatch(text, pos);
+        if (match) {
+            total = checkedAdd(total, values_[match.key]);
+            pos += match.length;
+        } else {
+            ++pos;
+        }
+        if (progress && pos - reported >= kProgressStretch) progress(reported = pos);
+    }
+    if (progress) progress(text.size());
+    return total;
 }
 
 }  // namespace numerel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,51 @@ void forEachLine(std::string_view text, F&& onLine) {
         if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
         start = end + 1;
     }
+}
+
+// Calls onLine for each line of what the stream holds, as forEachLine cuts
+// a whole text, reading it in blocks: a line within a block is handed over
+// where it lies, only one cut by a block's end is gathered. Memory stays at
+// a block and the longest line, however long the input.
+template <typename OnLine>
+void forEachStreamLine(std::istream& in, OnLine&& onLine, size_t blockSize = size_t{1} << 16) {
+    std::vector<char> block(blockSize == 0 ? 1 : blockSize);
+    std::string partial;    // the start of a line cut by the previous block's end
+    bool afterCr = false;   // the previous block ended in CR: an LF next is its pair
+    std::streambuf* source = in.rdbuf();
+    for (;;) {
+        const std::streamsize got = source->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
+        if (got <= 0) break;
+        std::string_view text(block.data(), static_cast<size_t>(got));
+        const size_t nul = text.find('\0');
+        const bool ends = nul != std::string_view::npos;
+        if (ends) text = text.substr(0, nul);
+        if (afterCr && !text.empty() && text.front() == '\n') text.remove_prefix(1);
+        afterCr = false;
+        size_t start = 0;
+        for (;;) {
+            size_t end = start;
+            while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+            if (end == text.size()) {
+                partial.append(text.substr(start));
+                break;
+            }
+            if (partial.empty()) {
+                onLine(text.substr(start, end - start));
+            } else {
+                partial.append(text.substr(start, end - start));
+                onLine(std::string_view(partial));
+                partial.clear();
+            }
+            start = end + 1;
+            if (text[end] == '\r') {
+                if (start == text.size()) afterCr = true;
+                else if (text[start] == '\n') ++start;
+            }
+        }
+        if (ends) break;
+    }
+    if (!partial.empty()) onLine(std::string_view(partial));
 }
 
 enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };

@@ -16,7 +16,10 @@ void EvalTable::clear() {
     index.build(KeyList, CaseSensitive);
 }
 
-void EvalTable::prepareIndex() { index.build(KeyList, CaseSensitive); }
+void EvalTable::prepareIndex() {
+    const size_t count = std::min(KeyList.size(), Values.size());
+    index.build(KeyList, CaseSensitive, std::vector<int32_t>(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(count)));
+}
 
 int32_t parseValueText(const std::string& text) {
     if (text.empty()) throw ConvertError(text);
@@ -55,37 +58,66 @@ int32_t parseValueText(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
-static size_t keyLengthOf(const std::string& line) {
-    // A note line sorts by its whole cleaned text; funcLeftOf gives the whole
-    // line when there is no "=".
-    return funcStripBlanks(funcLeftOf(line, "=")).size();
+namespace {
+
+template <typename Lines>
+std::vector<TableEntry> entriesOf(const Lines& lines) {
+    std::vector<TableEntry> found;
+    found.reserve(lines.size());
+    size_t longest = 0;
+    for (const std::string_view line : lines) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string key = funcStripBlanks(line.substr(0, equals));
+        if (key.empty()) continue;
+        longest = std::max(longest, key.size());
+        found.push_back({std::move(key), funcStripBlanks(line.substr(equals + 1))});
+    }
+    // Longest first, equal lengths in file order: a stable counting sort,
+    // carried out in place so a huge table is not held twice. The note
+    // lines that the table's own sort also moves cannot change the order of
+    // the value lines among themselves.
+    std::vector<size_t> start(longest + 2, 0);
+    for (const auto& entry : found) ++start[longest - entry.key.size() + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<size_t> place(found.size());
+    for (size_t i = 0; i < found.size(); ++i) place[i] = start[longest - found[i].key.size()]++;
+    for (size_t i = 0; i < found.size(); ++i) {
+        while (place[i] != i) {
+            std::swap(found[i], found[place[i]]);
+            std::swap(place[i], place[place[i]]);
+        }
+    }
+    return found;
 }
+
+}  // namespace
+
+std::vector<TableEntry> tableEntries(const std::vector<std::string>& lines) { return entriesOf(lines); }
+std::vector<TableEntry> tableEntries(const std::vector<std::string_view>& lines) { return entriesOf(lines); }
 
 std::vector<std::string> orderTableLines(const std::vector<std::string>& lines) {
     std::vector<std::pair<size_t, const std::string*>> keyed;
     keyed.reserve(lines.size());
-    for (const auto& line : lines) keyed.emplace_back(keyLengthOf(line), &line);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& line : lines) keyed.emplace_back(funcStripBlanks(funcLeftOf(line, "=")).size(), &line);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> ordered;
     ordered.reserve(lines.size());
-    for (const auto& entry : keyed) ordered.push_back(*entry.second);
+    for (const auto& [length, line] : keyed) ordered.push_back(*line);
     return ordered;
 }
 
 bool isCaseSensitiveKeySet(const std::vector<std::string>& keys) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [](const std::string& key) { return upperAscii(key) == key; });
+    return std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
+        return std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    });
 }
 
 EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     EvalTable table;
-    for (const auto& line : orderTableLines(lines)) {
-        if (line.find('=') == std::string::npos) continue;
-        std::string key = funcStripBlanks(funcLeftOf(line, "="));
-        if (key.empty()) continue;
-        table.KeyList.push_back(std::move(key));
-        table.ValueList.push_back(funcStripBlanks(funcRightOf(line, "=")));
+    for (auto& entry : tableEntries(lines)) {
+        table.KeyList.push_back(std::move(entry.key));
+        table.ValueList.push_back(std::move(entry.valueText));
     }
     if (table.ValueList.size() > kMaxTableValues) throw RangeCheckError();
     for (size_t i = 0; i < table.ValueList.size(); ++i) table.Values[i] = parseValueText(table.ValueList[i]);
@@ -94,12 +126,12 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     return table;
 }
 
-TableFile readTableFile(const std::string& path) {
-    TableFile file;
+TableBytes readTableBytes(const std::string& path) {
+    TableBytes file;
     ReadResult read = readFileBytes(path, kMaxTableFileBytes);
     switch (read.status) {
     case ReadStatus::Ok:
-        file.lines = splitLines(read.bytes);
+        file.bytes = std::move(read.bytes);
         return file;
     case ReadStatus::Missing:
         file.status = TableLoadStatus::Missing;
@@ -109,6 +141,15 @@ TableFile readTableFile(const std::string& path) {
         break;
     }
     file.error = read.error;
+    return file;
+}
+
+TableFile readTableFile(const std::string& path) {
+    TableBytes read = readTableBytes(path);
+    TableFile file;
+    file.status = read.status;
+    file.error = std::move(read.error);
+    if (file.status == TableLoadStatus::Ok) file.lines = splitLines(read.bytes);
     return file;
 }
 

@@ -21,7 +21,8 @@ struct EvalTable {
     bool CaseSensitive = false;
 
     // Finds the first key of KeyList that matches at a position without
-    // trying every key. Built by prepareIndex().
+    // trying every key, and gives the unlogged total. Built by
+    // prepareIndex() from KeyList, CaseSensitive and Values.
     KeyIndex index;
 
     void clear();
@@ -38,7 +39,21 @@ int32_t parseValueText(const std::string& text);
 // past 200 values and ConvertError for a value that is not an integer.
 EvalTable buildEvalTable(const std::vector<std::string>& lines);
 
-// The stable longest-key-first order of the table lines.
+// A value line of a table file, cleaned.
+struct TableEntry {
+    std::string key;
+    std::string valueText;
+};
+
+// The value lines of a table file in the table's order: longest key first,
+// keys of equal length in file order. A line without "=" is a note; a line
+// whose key is empty after cleaning is dropped.
+std::vector<TableEntry> tableEntries(const std::vector<std::string>& lines);
+std::vector<TableEntry> tableEntries(const std::vector<std::string_view>& lines);
+
+// Whole lines in the same longest-key-first order, notes included (a line
+// without "=" is ordered by its whole cleaned text). Font maps, which have a
+// table's shape but also lines without "=", are read in this order.
 std::vector<std::string> orderTableLines(const std::vector<std::string>& lines);
 
 // The case rule: a key without any lower-case a..z makes the table case-sensitive.
@@ -48,6 +63,15 @@ bool isCaseSensitiveKeySet(const std::vector<std::string>& keys);
 constexpr size_t kMaxTableFileBytes = 64u << 20;
 
 enum class TableLoadStatus { Ok, Missing, Unreadable };
+
+struct TableBytes {
+    TableLoadStatus status = TableLoadStatus::Ok;
+    std::string bytes;
+    std::string error;
+};
+
+// Reads a table file whole, as readTableFile, without cutting it.
+TableBytes readTableBytes(const std::string& path);
 
 struct TableFile {
     TableLoadStatus status = TableLoadStatus::Ok;

@@ -125,25 +125,6 @@ void forEachRunSpacedLines(std::string_view text, std::string_view deciding, Pro
     });
 }
 
-// The greedy scan: at each position the first key in Keys order that
-// matches (the longest) is taken and its characters consumed; a character
-// that starts no key is skipped.
-template <typename Tick>
-int32_t scanValue(std::string_view text, const KeyIndex& index, const std::vector<int32_t>& values, Tick&& tick) {
-    int32_t total = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        const KeyIndex::Match match = index.firstMatch(text, pos);
-        if (match) {
-            total = checkedAdd(total, values[match.key]);
-            pos += match.length;
-        } else {
-            ++pos;
-        }
-        tick();
-    }
-    return total;
-}
-
 std::string_view leftOf(std::string_view text, std::string_view separator) {
     return text.substr(0, text.find(separator));
 }
@@ -151,7 +132,7 @@ std::string_view leftOf(std::string_view text, std::string_view separator) {
 }  // namespace
 
 bool TZel::funcLoadTable(const std::string& path) {
-    TableFile file = readTableFile(path);
+    TableBytes file = readTableBytes(path);
     LoadError = file.error;
     if (file.status != TableLoadStatus::Ok) {
         // A table that failed leaves the loaded one in charge, names and all,
@@ -165,7 +146,14 @@ bool TZel::funcLoadTable(const std::string& path) {
     }
     TablePath = path;
     procNameTable(path);
-    procBuildTable(file.lines);
+    // The lines stay in the file's bytes: a table of a million keys need
+    // not become a million line copies first.
+    std::vector<std::string_view> lines;
+    forEachLine(file.bytes, [&](std::string_view line) { lines.push_back(line); });
+    std::vector<TableEntry> entries = tableEntries(lines);
+    std::vector<std::string_view>().swap(lines);
+    std::string().swap(file.bytes);
+    procUseEntries(std::move(entries));
     tableLoaded_ = true;
     return true;
 }
@@ -176,40 +164,41 @@ void TZel::procNameTable(const std::string& path) {
     WordFileName = fileNameOf(WordFile);
 }
 
-void TZel::procBuildTable(const std::vector<std::string>& lines) {
+void TZel::procBuildTable(const std::vector<std::string>& lines) { procUseEntries(tableEntries(lines)); }
+
+void TZel::procUseEntries(std::vector<TableEntry> entries) {
     std::vector<std::string> keys;
     std::vector<std::string> keyValues;
     std::vector<int32_t> values;
-    keys.reserve(lines.size());
-    keyValues.reserve(lines.size());
-    values.reserve(lines.size());
-    for (const auto& line : orderTableLines(lines)) {
-        if (line.find('=') == std::string::npos) continue;
-        std::string key = funcStripBlanks(funcLeftOf(line, "="));
-        // An empty key would match everywhere without consuming anything.
-        if (key.empty()) continue;
+    keys.reserve(entries.size());
+    keyValues.reserve(entries.size());
+    values.reserve(entries.size());
+    for (auto& entry : entries) {
         // Sivrano counts a value it cannot read as 0 and goes on. Words and
         // empty values are told apart before the reader, so a huge table of
         // them does not pay for an exception per line.
         int32_t value = 0;
-        const std::string valueText = funcStripBlanks(funcRightOf(line, "="));
+        const std::string& valueText = entry.valueText;
         if (!valueText.empty() && std::string_view("+-$0123456789").find(valueText[0]) != std::string_view::npos) {
             try {
                 value = parseValueText(valueText);
             } catch (const ConvertError&) {
             }
         }
-        keys.push_back(std::move(key));
+        keys.push_back(std::move(entry.key));
         keyValues.push_back(std::to_string(value));
         values.push_back(value);
     }
+    std::vector<TableEntry>().swap(entries);  // only moved-from shells left
     const bool matchCase = isCaseSensitiveKeySet(keys);
+    // The scan of the main program: at each position the first key in Keys
+    // order that matches (the longest) is taken and its characters consumed;
+    // a character that starts no key is skipped.
     KeyIndex index;
-    index.build(keys, matchCase);
+    index.build(keys, matchCase, values);
 
     Keys = std::move(keys);
     KeyValues = std::move(keyValues);
-    values_ = std::move(values);
     keyIndex_ = std::move(index);
     MatchCase = matchCase;
 }
@@ -284,13 +273,19 @@ void TZel::procRecalc(std::string_view separator) {
     ProgressTicker ticker(progress, total);
     std::vector<std::string> lines;
     lines.reserve(total);
-    for (size_t i = 0; i < total; ++i) {
+    size_t i = 0;
+    size_t scanned = 0;  // characters of entry i reported so far
+    const std::function<void(size_t)> onScan = [&](size_t done) {
+        ticker.work(done - scanned, i);
+        scanned = done;
+    };
+    for (; i < total; ++i) {
         const std::string_view entry = Entries[i];
         // The text after the first "=": a word-list line loses its old value.
         const size_t equals = entry.find('=');
         const std::string_view text = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
-        const int32_t value =
-            scanValue(leftOf(text, separator), keyIndex_, values_, [&] { ticker.work(1, i); });
+        scanned = 0;
+        const int32_t value = keyIndex_.total(leftOf(text, separator), onScan);
         ticker.work(1, i + 1);
         if (value == 0) continue;
         std::string line = formatValueField(value);
@@ -303,7 +298,7 @@ void TZel::procRecalc(std::string_view separator) {
 }
 
 int32_t TZel::funcValueOf(std::string_view text, std::string_view separator) const {
-    return scanValue(leftOf(text, separator), keyIndex_, values_, [] {});
+    return keyIndex_.total(leftOf(text, separator));
 }
 
 }  // namespace numerel

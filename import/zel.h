@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/key_index.h"
+#include "core/table.h"
 #include "core/sorted_list.h"
 
 namespace numerel {
@@ -72,9 +73,10 @@ public:
 
 private:
     void procNameTable(const std::string& path);
+    // Keys, KeyValues, MatchCase and the scan from the table's value lines.
+    void procUseEntries(std::vector<TableEntry> entries);
 
     bool tableLoaded_ = false;
-    std::vector<int32_t> values_;  // parallel to Keys
     KeyIndex keyIndex_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "core/errors.h"
@@ -35,6 +37,30 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"Empty", "", {}},
                     SplitCase{"HighBytesKept", "\xff\xfe\n", {"\xff\xfe"}}),
     [](const auto& info) { return info.param.name; });
+
+Lines streamLines(const std::string& text, size_t blockSize) {
+    std::istringstream in(text);
+    Lines lines;
+    forEachStreamLine(in, [&](std::string_view line) { lines.emplace_back(line); }, blockSize);
+    return lines;
+}
+
+TEST_P(SplitLines, StreamReadInBlocksCutsTheSameLines) {
+    // Block ends fall inside lines, between CR and LF, and on a NUL.
+    for (const size_t block : {1, 2, 3, 5, 65536})
+        EXPECT_EQ(streamLines(GetParam().text, block), GetParam().expected) << "block " << block;
+}
+
+TEST(StreamLines, SameAsTheWholeTextForAnyBlockSize) {
+    std::mt19937 random(5);
+    const std::string alphabet = std::string("ab\r\n\r\n\xff", 7) + std::string(1, '\0');
+    for (int round = 0; round < 500; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) c = alphabet[random() % (round % 2 ? alphabet.size() : alphabet.size() - 1)];
+        const size_t block = 1 + random() % 9;
+        ASSERT_EQ(streamLines(text, block), splitLines(text)) << "round " << round << " block " << block;
+    }
+}
 
 TEST(FileIo, ReadTellsMissingFromUnreadable) {
     TempDir dir;

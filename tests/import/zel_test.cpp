@@ -288,6 +288,26 @@ TEST(ZelValueOf, SameAsTryingEveryKeyAtEveryPosition) {
     }
 }
 
+TEST(ZelValueOf, TableOfManyKeysWithoutACap) {
+    // 120,000 value lines: letter groups of one to six letters, lower and
+    // upper case mixed (so the table is case-sensitive), some of them twice.
+    std::mt19937 random(9);
+    std::string table;
+    for (int k = 0; k < 120000; ++k) {
+        std::string key(1 + random() % 6, ' ');
+        for (char& c : key) c = static_cast<char>((random() % 4 == 0 ? 'A' : 'a') + random() % 26);
+        table += key + "=" + std::to_string(random() % 1000) + "\n";
+    }
+    TZel zel = zelWithTable(table);
+    ASSERT_EQ(zel.Keys.size(), 120000u);
+    ASSERT_TRUE(zel.MatchCase);
+    for (int t = 0; t < 50; ++t) {
+        std::string text(random() % 60, ' ');
+        for (char& c : text) c = static_cast<char>(random() % 5 == 0 ? ' ' : (random() % 4 == 0 ? 'A' : 'a') + random() % 26);
+        ASSERT_EQ(zel.funcValueOf(text, "|"), plainScan(text, zel)) << text;
+    }
+}
+
 TEST(ZelValueOf, OverflowIsAnError) {
     TZel zel = zelWithTable("a=2147483647\nb=-2147483648\n");
     EXPECT_EQ(zel.funcValueOf("a", "|"), 2147483647);
