@@ -13,6 +13,7 @@
 
 #include "core/text.h"
 #include "maintenance/new_table_files.h"
+#include "windows/text_editor.h"
 #include "tests/support/numerel_program_fixture.h"
 
 namespace numerel {
@@ -84,8 +85,9 @@ TEST_F(TableMaintenanceTest, EditValuesWithoutAChangeReloadsAndRecalculatesNothi
     // A double click on the list runs Edit Values.
     QListWidgetItem* entry = maintenanceList()->findItems("letters.tab", Qt::MatchExactly).value(0);
     ASSERT_NE(entry, nullptr);
-    QTest::mouseDClick(maintenanceList()->viewport(), Qt::LeftButton, {},
-                       maintenanceList()->visualItemRect(entry).center());
+    const QPoint at = maintenanceList()->visualItemRect(entry).center();
+    QTest::mouseClick(maintenanceList()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(maintenanceList()->viewport(), Qt::LeftButton, {}, at);
     prompts.expectAllAnswered();
     EXPECT_FALSE(calc().Busy);
     EXPECT_EQ(calc().Words.lines().lines(), Lines{"00999=bath | stale"}) << "no recalculation";
@@ -116,7 +118,7 @@ TEST_F(TableMaintenanceTest, ATableTooLargeForTheEditorIsRefusedUnchanged) {
     std::string huge;
     while (huge.size() <= kEditorCapacityBytes) huge += "a=1\r\n";
     temp.write("Numerel program/Data/Test/letters.tab", huge);
-    prompts.expectError(kEditorCapacityMessage);
+    prompts.expectError(QString::fromLatin1(kEditorCapacityMessage));
     press("btnValues");
     EXPECT_EQ(readFileBytes(calcTable).bytes.size(), huge.size());
     EXPECT_FALSE(calc().Busy);
