@@ -165,6 +165,17 @@ TEST_F(TableMaintenanceTest, RecalculateGivesNewValuesKeepsDescriptionsAndDropsZ
     EXPECT_FALSE(calc().Busy);
 }
 
+TEST_F(TableMaintenanceTest, AnOverflowInRecalculateLeavesTheWordsAsTheyWere) {
+    temp.write("Numerel program/Data/Test/letters.tab", "a=2000000000\r\nb=2\r\n");
+    startWithWords("00001=b |\r\n00001=aa |\r\n");
+    prompts.expectError(QStringLiteral("Integer overflow"));
+    press("btnRecalc");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(memoryWords(), (Lines{"00001=aa |", "00001=b |"}));
+    EXPECT_FALSE(calc().Words.changed());
+    EXPECT_FALSE(calc().Busy);
+}
+
 TEST_F(TableMaintenanceTest, RecalculateOnAnEmptyWordListDoesNothing) {
     startWithWords(nullptr);
     menuItem("Recalc1")->trigger();
