@@ -75,6 +75,9 @@ public:
     bool procSaveWordList();
     void btnCCalculateClick();
     void btnCAddWordClick();
+    // Reads the table lists of DataPath again (the hidden list, the Select
+    // Table menu and the utilities window's lists) without choosing a table.
+    void rereadTableLists() { pointTableListsAt(DataPath); }
 
     // Commands, by their handlers' names.
     void runSystem(NumerelSystem system);

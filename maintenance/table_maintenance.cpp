@@ -1,9 +1,259 @@
 // The Table Maintenance tab's commands: Edit Values, Edit Words, Recalculate,
 // Delete, New Table and Edit Font Mapping.
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <filesystem>
+#include <system_error>
+
+#include "calculator/calculator_window.h"
+#include "core/errors.h"
+#include "core/lines.h"
+#include "core/paths.h"
+#include "core/recalc.h"
+#include "core/text.h"
+#include "maintenance/new_table_dialog.h"
+#include "maintenance/new_table_files.h"
 #include "maintenance/utilities_window.h"
+#include "platform/file_list_box.h"
+#include "platform/prompts.h"
+#include "platform/text_encoding.h"
+#include "windows/text_editor.h"
 
 namespace numerel {
 
-void TZelU::createMaintenanceCommands() {}
+namespace {
+
+QString shownText(std::string_view bytes) { return bytesToShown(bytes).text; }
+
+// The calculator busy for the whole command, released on every way out.
+class BusyCommand {
+public:
+    explicit BusyCommand(TfrmNumerel& calc) : calc_(calc) { calc_.procDisable(); }
+    ~BusyCommand() { calc_.procEnable(); }
+    BusyCommand(const BusyCommand&) = delete;
+    BusyCommand& operator=(const BusyCommand&) = delete;
+
+private:
+    TfrmNumerel& calc_;
+};
+
+// A modal window shown with the normal pointer over the waiting one.
+int showWithNormalPointer(Prompts& prompts, QDialog& dialog) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    return prompts.showModal(dialog);
+}
+
+// Writes lines over path; false after reporting the path and the reason.
+bool writeOrReport(Prompts& prompts, QWidget* parent, const std::string& path, const std::vector<std::string>& lines) {
+    try {
+        writeLinesAtomic(path, lines);
+        return true;
+    } catch (const NumerelError& e) {
+        prompts.error(parent, shownText(e.what()));
+        return false;
+    }
+}
+
+}  // namespace
+
+void TZelU::createMaintenanceCommands() {
+    connect(btnValues, &QPushButton::clicked, this, &TZelU::btnTValuesClick);
+    connect(btnWords, &QPushButton::clicked, this, &TZelU::btnTWordsClick);
+    connect(btnEditMapping, &QPushButton::clicked, this, &TZelU::btnEditMappingClick);
+    connect(btnRecalc, &QPushButton::clicked, this, &TZelU::btnTRecalcClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TZelU::btnTDeleteFileClick);
+    connect(btnNew, &QPushButton::clicked, this, &TZelU::btnTNewClick);
+    connect(flbTSelectActiveTable, &QListWidget::itemDoubleClicked, this, &TZelU::btnTValuesClick);
+
+    const auto item = [this](const char* name, const QString& caption, void (TZelU::*handler)()) {
+        QAction* action = PopupMenu2->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    item("Values1", QStringLiteral("Values..."), &TZelU::btnTValuesClick);
+    item("Words1", QStringLiteral("Words..."), &TZelU::btnTWordsClick);
+    item("Delete1", QStringLiteral("Delete..."), &TZelU::btnTDeleteFileClick);
+    item("Recalc1", QStringLiteral("Recalc"), &TZelU::btnTRecalcClick);
+    PopupMenu2->addSeparator();
+    item("New1", QStringLiteral("New..."), &TZelU::btnTNewClick);
+}
+
+// ---------------------------------------------------------------- Edit Values, Edit Words
+
+void TZelU::btnTValuesClick() {
+    if (calc.Busy) return;
+    const std::string table = calc.ActiveTable;
+    TfrmEdit editor(prompts, this);
+    if (!editor.loadFile(table)) {
+        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        return;
+    }
+    BusyCommand busy(calc);
+    editor.setCaption(table);
+    showWithNormalPointer(prompts, editor);
+    if (!editor.modified()) return;
+    if (!writeOrReport(prompts, this, table, editor.lines())) return;
+    // The words go to their own file before the table is loaded again; if
+    // they cannot, nothing is reloaded and they stay with their table.
+    if (!calc.procSaveWordList()) return;
+    calc.LoadedTable.clear();
+    calc.procLoadEvalTable();
+    btnTRecalcClick();
+}
+
+void TZelU::btnTWordsClick() {
+    if (calc.Busy || !fileExists(calc.WordListFile())) return;
+    // The editor must show every word, or the edit would drop the unsaved ones.
+    if (!calc.procSaveWordList()) return;
+    const std::string file = calc.WordListFile();
+    TfrmEdit editor(prompts, this);
+    if (!editor.loadFile(file)) {
+        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        return;
+    }
+    BusyCommand busy(calc);
+    editor.setCaption(file);
+    showWithNormalPointer(prompts, editor);
+    if (!editor.modified()) return;
+    calc.Words.replaceAll(editor.lines());
+    // A failed write keeps the edited words in memory for the next save.
+    if (!calc.procSaveWordList()) return;
+    calc.LoadedTable.clear();
+    calc.procLoadEvalTable();
+    btnTRecalcClick();
+}
+
+// ---------------------------------------------------------------- Recalculate
+
+void TZelU::btnTRecalcClick() {
+    if (calc.Busy || calc.Words.lines().empty()) return;
+    calc.PanelMsg(QStringLiteral("Recalculating words"));
+    BusyCommand busy(calc);
+    // An overflow leaves the list as it was and reaches the error box.
+    recalculateWordList(calc.Words, calc.Table);
+}
+
+// ---------------------------------------------------------------- Delete Table/Words
+
+void TZelU::btnTDeleteFileClick() {
+    if (calc.Busy) return;
+    const std::string table = calc.ActiveTable;
+    if (prompts.question(this, QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
+        Answer::Yes)
+        return;
+    BusyCommand busy(calc);
+    const int position = std::max(flbTSelectActiveTable->currentRow(), 0);
+
+    // The deleted table's own word list goes with it; the words in memory
+    // are dropped only when they are that list (after Restore Defaults the
+    // loaded table can be another one, whose words must stay).
+    const std::string words = replaceExtension(table, ".gdb");
+    std::error_code ignored;
+    if (!table.empty()) {
+        std::filesystem::remove(table, ignored);
+        std::filesystem::remove(words, ignored);
+    }
+    if (calc.WordListFile() == words) calc.Words = WordList();
+
+    calc.rereadTableLists();
+    {
+        const QSignalBlocker quiet(flbTSelectActiveTable);
+        flbTSelectActiveTable->setCurrentRow(position < flbTSelectActiveTable->count() ? position : -1);
+    }
+    calc.ActiveTable = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
+    calc.procLoadEvalTable();
+}
+
+// ---------------------------------------------------------------- New Table
+
+void TZelU::btnTNewClick() {
+    if (calc.Busy) return;
+    const std::optional<QString> typed = prompts.inputText(this, QStringLiteral("Table Name [no extension]"),
+                                                           QStringLiteral("Prompt"), QStringLiteral("Table Name"));
+    if (!typed) return;
+    const std::string name = typedToBytes(*typed);
+    if (const std::string problem = newFileNameProblem(name, ".tab"); !problem.empty()) {
+        prompts.warning(this, shownText(problem));
+        return;
+    }
+    // Without an active table (an empty folder) the table goes to the working folder.
+    const std::string folder = calc.ActiveTable.empty() ? calc.DataPath : folderOf(calc.ActiveTable);
+    const std::string table = newTablePath(folder, name);
+    if (fileExists(table) || fileExists(replaceExtension(table, ".gdb"))) {
+        const QString question =
+            QStringLiteral("A table named %1 is already in this folder.  Replace it and its word list?")
+                .arg(shownText(fileNameOf(table)));
+        if (prompts.question(this, question) != Answer::Yes) return;
+    }
+
+    BusyCommand busy(calc);
+    TfrmNew dialog(calc.programFolder(), [this] { return calc.DataPath; }, this);
+    showWithNormalPointer(prompts, dialog);
+    const std::string base = dialog.baseTable();
+
+    // The previous table's words reach its own file before any file of the
+    // new table is made, so they can never land in the new word list, not
+    // even when the new table replaces the active one.
+    if (!calc.procSaveWordList()) return;
+
+    try {
+        createNewTableFiles({table, base, sampleMapPath(), dialog.copyWords()},
+                            [this](std::string_view text) { calc.PanelMsg(shownText(text)); });
+    } catch (const NumerelError& e) {
+        calc.rereadTableLists();
+        prompts.error(this, shownText(e.what()));
+        return;
+    }
+    calc.rereadTableLists();
+
+    TfrmEdit editor(prompts, this);
+    if (editor.loadFile(table)) {
+        editor.setCaption(table);
+        showWithNormalPointer(prompts, editor);
+        if (!writeOrReport(prompts, this, table, editor.lines())) return;
+    } else {
+        // Too large to edit here: the table stays as copied, never emptied.
+        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+    }
+
+    calc.ActiveTable = table;
+    calc.LoadedTable.clear();
+    calc.procLoadEvalTable();
+    if (calc.LoadedTable == table) btnTRecalcClick();
+}
+
+// ---------------------------------------------------------------- Edit Font Mapping
+
+std::string TZelU::sampleMapPath() const { return joinPath(calc.programFolder(), "sample.map"); }
+
+void TZelU::btnEditMappingClick() {
+    if (calc.Busy || calc.ActiveTable.empty()) return;
+    const std::string map = replaceExtension(calc.ActiveTable, ".map");
+    TfrmEdit editor(prompts, this);
+    if (!fileExists(map)) {
+        try {
+            writeFontMapFrom(map, sampleMapPath(), calc.ActiveTable);
+        } catch (const NumerelError& e) {
+            prompts.error(this, shownText(e.what()));
+            return;
+        }
+    }
+    if (!editor.loadFile(map)) {
+        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        return;
+    }
+    BusyCommand busy(calc);
+    editor.setCaption(map);
+    showWithNormalPointer(prompts, editor);
+    // Reports read the map each time, so nothing is reloaded.
+    if (editor.modified()) writeOrReport(prompts, this, map, editor.lines());
+}
 
 }  // namespace numerel

@@ -68,6 +68,19 @@ private:
     void createMaintenanceCommands();
 
     // ---- Table maintenance and new tables (table_maintenance.cpp) ----
+public:
+    // The commands of the Table Maintenance tab, each doing nothing while
+    // the calculator is busy.
+    void btnTValuesClick();      // Edit Values
+    void btnTWordsClick();       // Edit Words
+    void btnTRecalcClick();      // Recalculate
+    void btnTDeleteFileClick();  // Delete Table/Words
+    void btnTNewClick();         // New Table
+    void btnEditMappingClick();  // Edit Font Mapping
+
+private:
+    // "sample.map" in the program's folder: the start of every new font map.
+    std::string sampleMapPath() const;
 
     // ---- Reports (report_commands.cpp) ----
 
