@@ -118,9 +118,9 @@ void FixedKeypad::ButtonClick(const QAbstractButton& key) {
     emit keyPressed(QString::fromStdString(keyInsertion(layout_.rule, caption.toStdString())), caption);
 }
 
-void FixedKeypad::placeBelow(const QWidget& calculator) {
+void placeKeypadBelow(QWidget& keypad, const QWidget& calculator) {
     const QRect frame = calculator.frameGeometry();
-    move(frame.left(), frame.top() + frame.height() + 4);
+    keypad.move(frame.left(), frame.top() + frame.height() + 4);
 }
 
 // The close is accepted: a window without delete-on-close is only hidden by

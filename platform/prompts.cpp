@@ -11,6 +11,10 @@ std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const Q
     return path + QStringLiteral("\nThis file is read-only. Choose another file.");
 }
 
+bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path) {
+    return prompts.question(parent, path + QStringLiteral(" already exists. Do you want to replace it?")) == Answer::Yes;
+}
+
 QString qtFileFilter(const QString& pairs) {
     if (pairs.isEmpty()) return {};
     const QStringList parts = pairs.split(QLatin1Char('|'));

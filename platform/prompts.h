@@ -77,6 +77,10 @@ public:
 // back; nothing when the file is taken.
 std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const QString& path);
 
+// Asked before a file the user named is replaced: "<path> already exists.
+// Do you want to replace it?"; true for Yes.
+bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path);
+
 // "Gematria Table|*.tab|Text File|*.txt" as Qt writes it:
 // "Gematria Table (*.tab);;Text File (*.txt)".
 QString qtFileFilter(const QString& pairs);
