@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleOptionToolButton>
@@ -157,14 +156,6 @@ void TfrmPadCust::closeEvent(QCloseEvent* event) {
     // Accepted: a window without delete-on-close is only hidden by it.
     event->accept();
     emit closed();
-}
-
-void TfrmPadCust::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void TfrmPadCust::ButtonClick(const CustomKey& key) {

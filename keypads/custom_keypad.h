@@ -30,6 +30,8 @@ public:
     // which owns the keypad.
     TfrmPadCust(Prompts& prompts, std::function<std::string()> workingFolder, QWidget* parent = nullptr);
 
+    // Also the window's "helpTopic" property, which the calculator's help on
+    // the active part reads.
     static constexpr int kHelpTopic = 6;
     int helpTopic() const { return kHelpTopic; }
 
@@ -53,14 +55,11 @@ signals:
     void keyPressed(const QString& insertion);
     // The keypad was closed by the user and is now hidden.
     void closed();
-    // F1 while the keypad is the active window.
-    void helpRequested(int topic);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // Closing only hides the keypad, so its layout survives for the next show.
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();

@@ -102,6 +102,8 @@ FixedKeypad::FixedKeypad(const FixedKeypadLayout& layout, QWidget* parent)
     setWindowTitle(shown(layout.title));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13));
     setFixedSize(layout.clientWidth, layout.clientHeight);
+    // Read by the calculator's help on the active part.
+    setProperty("helpTopic", layout.helpTopic);
     createKeys();
 }
 

@@ -113,6 +113,7 @@ TEST_F(CustomKeypad, StartsWithBlankEnabledKeysAndOnlyLoadAndNew) {
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad"));
     EXPECT_TRUE(pad->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(pad->helpTopic(), 6);
+    EXPECT_EQ(pad->property("helpTopic").toInt(), 6);
     EXPECT_EQ(enabledKeys(), 64);
     EXPECT_EQ(captions(), QStringList(64, QString()));
     EXPECT_TRUE(button("btnOpen")->isEnabled());
@@ -495,14 +496,6 @@ TEST_F(CustomKeypad, ClosingHidesAndKeepsTheLayout) {
     pad->show();
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad [k.pad]"));
     EXPECT_EQ(press(2), QStringLiteral("b "));
-}
-
-TEST_F(CustomKeypad, F1AsksForHelpTopicSix) {
-    QSignalSpy help(pad.get(), &TfrmPadCust::helpRequested);
-    pad->activateWindow();
-    QTest::keyClick(pad.get(), Qt::Key_F1);
-    ASSERT_EQ(help.count(), 1);
-    EXPECT_EQ(help.at(0).at(0).toInt(), 6);
 }
 
 }  // namespace
