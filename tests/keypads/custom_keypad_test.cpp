@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,7 @@ struct SizeCase {
     const char* name;
     int lines;
     int clientHeight;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CustomKeypadSize : public CustomKeypad, public ::testing::WithParamInterface<SizeCase> {};
@@ -312,6 +314,7 @@ struct BadName {
     const char* name;
     const char* typed;
     const char* message;
+    friend void PrintTo(const BadName& c, std::ostream* os) { *os << c.name; }
 };
 
 class CustomKeypadBadName : public CustomKeypad, public ::testing::WithParamInterface<BadName> {};
