@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <limits>
 
@@ -32,6 +33,7 @@
 #include "core/lines.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "keypads/custom_keypad.h"
 #include "keypads/fixed_keypad.h"
 #include "maintenance/utilities_window.h"
 #include "platform/desktop.h"
@@ -165,6 +167,7 @@ TfrmNumerel::~TfrmNumerel() {
     delete HebrewPad;
     delete GreekPad;
     delete EnochianPad;
+    delete CustomPad;
     if (CursorBusy) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -908,7 +911,7 @@ QWidget* TfrmNumerel::keypadWindow(NumerelSystem system) const {
         case NumerelSystem::Enochian: return EnochianPad;
         case NumerelSystem::Greek: return GreekPad;
         case NumerelSystem::Hebrew: return HebrewPad;
-        case NumerelSystem::Custom:
+        case NumerelSystem::Custom: return CustomPad;
         case NumerelSystem::English: break;
     }
     return nullptr;
@@ -920,36 +923,51 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
         case NumerelSystem::Enochian: slot = &EnochianPad; break;
         case NumerelSystem::Greek: slot = &GreekPad; break;
         case NumerelSystem::Hebrew: slot = &HebrewPad; break;
-        case NumerelSystem::Custom:
-        case NumerelSystem::English: return;  // the custom keypad comes with table maintenance
+        case NumerelSystem::Custom: slot = &CustomPad; break;
+        case NumerelSystem::English: return;
     }
+    if (!*slot && system == NumerelSystem::Custom) *slot = createCustomPad();
     if (!*slot) {
         FixedKeypad* pad = nullptr;
         if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
         if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
         if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
         connect(pad, &FixedKeypad::keyPressed, this, &TfrmNumerel::keypadKey);
-        connect(pad, &FixedKeypad::closed, this, [this] {
-            show();
-            raise();
-            activateWindow();
-        });
+        connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
         *slot = pad;
     }
-    static_cast<FixedKeypad*>(*slot)->placeBelow(*this);
+    placeKeypadBelow(**slot, *this);
     (*slot)->show();
     activateWindow();
     raise();
 }
 
+QWidget* TfrmNumerel::createCustomPad() {
+    auto* pad = new TfrmPadCust(prompts, [this] { return DataPath; }, this);
+    connect(pad, &TfrmPadCust::keyPressed, this, [this](const QString& insertion) {
+        // At the end, whatever the caret; the description is left alone.
+        AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
+        activateWindow();
+        raise();
+    });
+    connect(pad, &TfrmPadCust::closed, this, &TfrmNumerel::keypadClosed);
+    return pad;
+}
+
 void TfrmNumerel::hideKeypads() {
-    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad})
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
         if (pad) pad->hide();
 }
 
 void TfrmNumerel::placeKeypads() {
-    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad})
-        if (pad && pad->isVisible()) static_cast<FixedKeypad*>(pad)->placeBelow(*this);
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
+        if (pad && pad->isVisible()) placeKeypadBelow(*pad, *this);
+}
+
+void TfrmNumerel::keypadClosed() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
@@ -993,7 +1011,12 @@ void TfrmNumerel::SpeedButton6Click() {
 void TfrmNumerel::Topics1Click() { desktop.showHelp(this, 0); }
 
 void TfrmNumerel::showContextHelp() {
-    for (QObject* at = QApplication::focusWidget(); at; at = at->parent()) {
+    QWidget* start = QApplication::focusWidget();
+    // A keypad's controls take no focus; when its window has the keyboard,
+    // its own topic applies.
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
+        if (pad && pad->windowHandle() && pad->windowHandle() == QGuiApplication::focusWindow()) start = pad;
+    for (QObject* at = start; at; at = at->parent()) {
         const QVariant topic = at->property(kHelpProperty);
         if (topic.isValid()) {
             desktop.showHelp(this, topic.toInt());

@@ -112,8 +112,7 @@ public:
     const std::string& programFolder() const { return ProgramFolder; }
     const std::string& settingsWritePath() const { return SettingsWrite; }
     std::string& systemTable(NumerelSystem system);
-    // The keypad window of a system, once it was opened (none for English
-    // and, for now, Custom).
+    // The keypad window of a system, once it was opened (none for English).
     QWidget* keypadWindow(NumerelSystem system) const;
     // Applies AddWordOnCalc, the tool bar and the input font to the window.
     void applyOptions(bool showTools);
@@ -156,9 +155,11 @@ private:
     void rebuildSelectTableMenu();
     void pointTableListsAt(const std::string& folder);
     void openKeypad(NumerelSystem system);
+    QWidget* createCustomPad();
     void hideKeypads();
     void placeKeypads();
     void keypadKey(const QString& insertion, const QString& caption);
+    void keypadClosed();
     void procStoreWord();
     void showWordTotal(int32_t total);
     void showRunningTotal(int32_t total);
@@ -189,6 +190,7 @@ private:
     QWidget* HebrewPad = nullptr;
     QWidget* GreekPad = nullptr;
     QWidget* EnochianPad = nullptr;
+    QWidget* CustomPad = nullptr;
 
     QToolBar* Toolbar = nullptr;
     InputField* AlphaSource = nullptr;

@@ -102,6 +102,8 @@ FixedKeypad::FixedKeypad(const FixedKeypadLayout& layout, QWidget* parent)
     setWindowTitle(shown(layout.title));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13));
     setFixedSize(layout.clientWidth, layout.clientHeight);
+    // Read by the calculator's help on the active part.
+    setProperty("helpTopic", layout.helpTopic);
     createKeys();
 }
 
@@ -118,9 +120,9 @@ void FixedKeypad::ButtonClick(const QAbstractButton& key) {
     emit keyPressed(QString::fromStdString(keyInsertion(layout_.rule, caption.toStdString())), caption);
 }
 
-void FixedKeypad::placeBelow(const QWidget& calculator) {
+void placeKeypadBelow(QWidget& keypad, const QWidget& calculator) {
     const QRect frame = calculator.frameGeometry();
-    move(frame.left(), frame.top() + frame.height() + 4);
+    keypad.move(frame.left(), frame.top() + frame.height() + 4);
 }
 
 // The close is accepted: a window without delete-on-close is only hidden by

@@ -9,6 +9,10 @@ class QAbstractButton;
 
 namespace numerel {
 
+// Where every keypad window goes: directly under the calculator window, with
+// the same left edge and 4 pixels below its frame.
+void placeKeypadBelow(QWidget& keypad, const QWidget& calculator);
+
 // A fixed keypad window built from its description: one key per letter, a
 // fixed-size tool window. It only reports what was pressed; the calculator
 // appends the text to its fields and makes itself active again.
@@ -21,9 +25,7 @@ public:
     const FixedKeypadLayout& layout() const { return layout_; }
     int helpTopic() const { return layout_.helpTopic; }
 
-    // Directly under the calculator window: same left edge, 4 pixels below
-    // its frame.
-    void placeBelow(const QWidget& calculator);
+    void placeBelow(const QWidget& calculator) { placeKeypadBelow(*this, calculator); }
 
 signals:
     // insertion: what goes at the end of the input; caption: the key's

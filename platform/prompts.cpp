@@ -14,12 +14,14 @@ std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const Q
     return path + QStringLiteral("\nThis file is read-only. Choose another file.");
 }
 
+bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path) {
+    return prompts.question(parent, path + QStringLiteral(" already exists. Do you want to replace it?")) == Answer::Yes;
+}
+
 QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options) {
     const QString chosen = prompts.saveFile(parent, options);
     if (chosen.isEmpty()) return {};
-    if (fileExists(pathToBytes(chosen)) &&
-        prompts.question(parent, chosen + QStringLiteral(" already exists. Do you want to replace it?")) != Answer::Yes)
-        return {};
+    if (fileExists(pathToBytes(chosen)) && !confirmReplace(prompts, parent, chosen)) return {};
     return chosen;
 }
 

@@ -77,6 +77,10 @@ public:
 // back; nothing when the file is taken.
 std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const QString& path);
 
+// Asked before a file the user named is replaced: "<path> already exists.
+// Do you want to replace it?"; true for Yes.
+bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path);
+
 // The save dialog, then, when the chosen file exists, the question whether
 // to replace it. The chosen path, or empty when cancelled or not confirmed.
 QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options);

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
 #include "core/lines.h"
+#include "keypads/custom_keypad.h"
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
 #include "tests/support/scripted_desktop.h"
@@ -494,6 +497,89 @@ TEST_F(CalculatorTest, ResizingKeepsKeypadsBelowAndTheDecisionsBeside) {
     EXPECT_EQ(decisions.left(), frame.left() + frame.width() + 4);
     EXPECT_EQ(decisions.top(), frame.top());
     EXPECT_EQ(decisions.height(), frame.height());
+}
+
+TEST_F(CalculatorTest, F8OpensTheCustomKeypadBelowAndAnotherSystemHidesIt) {
+    startOn(data("Test/letters.tab"));
+    EXPECT_EQ(calc().keypadWindow(NumerelSystem::Custom), nullptr) << "created only on first use";
+    QTest::keyClick(&calc(), Qt::Key_F8);
+    EXPECT_EQ(calc().ActiveTable, data("Custom/Coptic (Custom Keypad).tab"));
+    EXPECT_EQ(calc().DataPath, programFolder + "/Data/Custom");
+    QPointer<QWidget> pad = calc().keypadWindow(NumerelSystem::Custom);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad"));
+    EXPECT_EQ(pad->frameGeometry().top(), calc().frameGeometry().top() + calc().frameGeometry().height() + 4);
+    EXPECT_EQ(pad->frameGeometry().left(), calc().frameGeometry().left());
+    EXPECT_EQ(QApplication::activeWindow(), &calc());
+
+    calc().resize(520, 280);
+    EXPECT_EQ(pad->frameGeometry().top(), calc().frameGeometry().top() + calc().frameGeometry().height() + 4);
+
+    QTest::keyClick(&calc(), Qt::Key_F6);
+    EXPECT_FALSE(pad->isVisible());
+    EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
+    QTest::keyClick(&calc(), Qt::Key_F8);
+    EXPECT_EQ(calc().keypadWindow(NumerelSystem::Custom), pad.data()) << "hidden, not destroyed";
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_FALSE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
+
+    // Help on the active part, asked on a keypad, opens the keypad's topic.
+    for (QWidget* keypad : {calc().keypadWindow(NumerelSystem::Greek), pad.data()}) {
+        keypad->show();
+        keypad->windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == keypad->windowHandle(); }));
+        QTest::keyClick(keypad, Qt::Key_F1, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(desktop.helpTopics, (std::vector<int>{5, 6}));
+
+    ASSERT_TRUE(exitProgram());
+    EXPECT_TRUE(pad.isNull()) << "the keypad outlived the calculator";
+}
+
+TEST_F(CalculatorTest, CustomKeysAppendTheirTextAndASpaceAndLeaveTheDescription) {
+    startOn(data("Custom/Coptic (Custom Keypad).tab"));
+    auto* pad = qobject_cast<TfrmPadCust*>(calc().keypadWindow(NumerelSystem::Custom));
+    ASSERT_NE(pad, nullptr) << "the Custom table at start opens its keypad";
+    EXPECT_TRUE(pad->isVisible());
+    prompts.expectOpenFile(q(data("Custom/Coptic (Custom Keypad).pad")), QStringLiteral("Custom Key Pad|*.pad"));
+    QTest::mouseClick(pad->findChild<QPushButton*>("btnOpen"), Qt::LeftButton);
+    EXPECT_EQ(prompts.lastFileOptions().startFolder, q(calc().DataPath)) << "Load starts in the working folder";
+    EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad [Coptic (Custom Keypad).pad]"));
+
+    enter(QStringLiteral("ei"), QStringLiteral("note"));
+    QTextCursor cursor = input()->textCursor();
+    cursor.setPosition(0);
+    input()->setTextCursor(cursor);
+    QTest::mouseClick(pad->findChild<QAbstractButton*>("SpeedButton1"), Qt::LeftButton);  // alfa
+    QTest::mouseClick(pad->findChild<QAbstractButton*>("SpeedButton3"), Qt::LeftButton);  // gamma
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("eialfa gamma "));
+    EXPECT_EQ(descr()->text(), QStringLiteral("note"));
+    EXPECT_EQ(QApplication::activeWindow(), &calc());
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QString::number(5 + 1 + 3));
+}
+
+TEST_F(CalculatorTest, TheCustomKeypadsNewWritesToTheWorkingFolderOfTheMoment) {
+    startOn(data("Test/letters.tab"));
+    QTest::keyClick(&calc(), Qt::Key_F8);
+    auto* pad = qobject_cast<TfrmPadCust*>(calc().keypadWindow(NumerelSystem::Custom));
+    ASSERT_NE(pad, nullptr);
+    prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("mine"));
+    prompts.expectModal(QStringLiteral("mine.pad"), [](QDialog& editor) {
+        QTest::keyClicks(editor.findChild<QPlainTextEdit*>("memEdit"), "alfa");
+    });
+    QTest::mouseClick(pad->findChild<QPushButton*>("btnNew"), Qt::LeftButton);
+    EXPECT_EQ(readFileBytes(data("Custom/mine.pad")).bytes, "alfa\r\n");
+
+    prompts.expectFolder(q(data("Test")));
+    calc().SpeedButton5Click();
+    ASSERT_EQ(calc().DataPath, data("Test"));
+    prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("other"));
+    prompts.expectModal(QStringLiteral("other.pad"), {});
+    pad->btnNewClick();
+    EXPECT_TRUE(fileExists(data("Test/other.pad")));
+    EXPECT_EQ(pad->layoutFile(), data("Test/other.pad"));
 }
 
 TEST_F(CalculatorTest, SelectTableRunsTheSystemOfAMatchingName) {
