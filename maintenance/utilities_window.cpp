@@ -237,6 +237,7 @@ void TZelU::openOn(Page page) {
 
 void TZelU::pointListsAt(const std::string& folder) {
     flbRSelectedTables->setDirectory(folder);
+    flbRSelectedTablesChange();
     flbTSelectActiveTable->setDirectory(folder);
 }
 
@@ -251,6 +252,9 @@ void TZelU::FormShow() {
     // Report list: the active table's entry alone is selected, or every entry when it is not listed.
     flbRSelectedTables->setDirectory(calc.DataPath);
     flbRSelectedTables->clearSelection();
+    // Nothing is selected after a re-read: "Use Font Mapping" is cleared, and
+    // choosing the active table's entry below does not check it again.
+    flbRSelectedTablesChange();
     int activeRow = -1;
     for (size_t i = 0; i < flbRSelectedTables->fileNames().size(); ++i)
         if (equalNoCase(flbRSelectedTables->fileNames()[i], activeName)) activeRow = static_cast<int>(i);
