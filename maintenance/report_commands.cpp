@@ -235,8 +235,7 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
 void TZelU::showGeneratedReport(const GeneratedReport& report) {
     switch (report.status) {
         case GeneratedReport::Status::CapacityExceeded: {
-            prompts.beep();
-            const NormalCursor normal;
+            const NormalCursor normal;  // the error box beeps
             prompts.error(this, QString::fromUtf8(kCapacityExceededMessage));
             return;
         }

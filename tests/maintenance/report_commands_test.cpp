@@ -224,6 +224,9 @@ TEST_F(ReportCommandsTest, FontMappingIsClearedAfterShowingAndFollowsClicksInThe
     // Showing the window again re-reads the list: cleared and greyed.
     action("CreateReports1")->trigger();
     EXPECT_EQ(box("FontMapping")->checkState(), Qt::PartiallyChecked);
+    // The grid lives on by itself, also when the utilities window is closed.
+    utilities().close();
+    EXPECT_TRUE(grids()[0]->isVisible());
 }
 
 TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheReport) {
