@@ -41,6 +41,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_file.h"
 #include "platform/text_encoding.h"
+#include "reports/saved_reports_window.h"
 #include "windows/about_box.h"
 #include "windows/decisions_window.h"
 #include "windows/hint_window.h"
@@ -463,6 +464,11 @@ void TfrmNumerel::createMenus() {
     };
     utility("ShowEvaluation1", QStringLiteral("Show &Evaluation"), &TfrmNumerel::btnShowEvalClick);
     utility("CreateReports1", QStringLiteral("Create &Reports"), openOn(TZelU::GenerateReports));
+    utility("SavedReports1", QStringLiteral("Saved &Reports..."), [this] {
+        // Reports are exported beside the tables, or were saved in the program's folder.
+        TfrmRpt window(prompts, {DataPath, ProgramFolder}, this);
+        prompts.showModal(window);
+    });
     utility("TableMaintenance1", QStringLiteral("&Table Maintenance"), openOn(TZelU::TableMaintenance));
     utility("ProgramOptions1", QStringLiteral("Program &Options"), openOn(TZelU::ProgramOptions));
     utility("Sivrano1", QStringLiteral("Advanced &Import"), &TfrmNumerel::Sivrano1Click,

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "calculator/calculator_settings.h"
 #include "calculator/calculator_window.h"
 #include "core/errors.h"
@@ -143,6 +145,17 @@ void TZelU::createReportsTab(QWidget* page) {
         box->setGeometry(4, top, kColumnWidth - 4, 18);
         top += 19;
     }
+    // A font wider than the one the column was drawn for must not cut the
+    // captions: the column grows to the widest of them.
+    int width = kButtonWidth;
+    for (QPushButton* button : {btnRAll, btnRWord, btnRValue, btnRDesc, btnHelpR})
+        width = std::max(width, button->sizeHint().width());
+    for (QCheckBox* box : {WordSort, FontMapping, cbText, cbPreview, TableTitle})
+        width = std::max(width, box->sizeHint().width());
+    for (QPushButton* button : {btnRAll, btnRWord, btnRValue, btnRDesc, btnHelpR})
+        button->resize(width, kButtonHeight);
+    for (QCheckBox* box : {WordSort, FontMapping, cbText, cbPreview, TableTitle}) box->resize(width, 18);
+    column->setFixedWidth(std::max(kColumnWidth, width + 8));
     cbText->setChecked(true);
     cbPreview->setChecked(true);
     connect(WordSort, &QCheckBox::toggled, this, &TZelU::WordSortClick);
@@ -237,6 +250,7 @@ void TZelU::openOn(Page page) {
 
 void TZelU::pointListsAt(const std::string& folder) {
     flbRSelectedTables->setDirectory(folder);
+    flbRSelectedTablesChange();
     flbTSelectActiveTable->setDirectory(folder);
 }
 
@@ -251,6 +265,9 @@ void TZelU::FormShow() {
     // Report list: the active table's entry alone is selected, or every entry when it is not listed.
     flbRSelectedTables->setDirectory(calc.DataPath);
     flbRSelectedTables->clearSelection();
+    // Nothing is selected after a re-read: "Use Font Mapping" is cleared, and
+    // choosing the active table's entry below does not check it again.
+    flbRSelectedTablesChange();
     int activeRow = -1;
     for (size_t i = 0; i < flbRSelectedTables->fileNames().size(); ++i)
         if (equalNoCase(flbRSelectedTables->fileNames()[i], activeName)) activeRow = static_cast<int>(i);

@@ -12,6 +12,8 @@
 
 class QAction;
 class QCheckBox;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -83,6 +85,30 @@ private:
     std::string sampleMapPath() const;
 
     // ---- Reports (report_commands.cpp) ----
+
+public:
+    // The four selections, from their buttons, PopupMenu3, a double click
+    // on the report list and a drop of its selected tables on a button.
+    void sbRAllWordsClick();
+    void sbRSelectWordClick();
+    void sbRSelectValueClick();
+    void btnRDescClick();
+    // Accepts a drag only when it comes from a file list.
+    void btnRAllDragOver(QDragMoveEvent* event);
+    void btnRAllDragDrop(QDropEvent* event);
+    void btnRWordDragDrop(QDropEvent* event);
+    void btnRValueDragDrop(QDropEvent* event);
+    void btnRDescDragDrop(QDropEvent* event);
+    // "Use Font Mapping" follows the report list.
+    void flbRSelectedTablesChange();
+
+private:
+    // One report: busy state, save of the active word list, generation, display.
+    void runReport(const QString& value, const QString& word, const QString& description);
+    void procGenReport(const QString& value, const QString& word, const QString& description);
+    void showGeneratedReport(const GeneratedReport& report);
+    std::vector<std::string> selectedReportTables() const;
+    bool fontMappingChecked() const;
 
     void FormCreate();
     void FormShow();

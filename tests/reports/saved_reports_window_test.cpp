@@ -1,0 +1,123 @@
+// The saved reports window: the report files of the working folder and the
+// program's folder, viewed read-only and deleted after asking.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <filesystem>
+
+#include "reports/saved_reports_window.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace numerel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SavedReports : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir.file("work"));
+        fs::create_directories(dir.file("program"));
+        dir.write("work/Zeta.rpt", "\"1\",\"z\",\"\",\"\"\r");
+        dir.write("work/alpha.rpt", "\"00026\",\"zeal \",\" eagerness\",\"Latin\"\r\"00111\",\"bath \",\"\",\"\"\r");
+        dir.write("work/notes.txt", "not a report");
+        dir.write("program/Beta.rpt", "\"2\",\"b\",\"\",\"\"\r");
+    }
+    void TearDown() override { prompts.expectAllAnswered(); }
+
+    std::unique_ptr<TfrmRpt> open(std::vector<std::string> folders) {
+        auto window = std::make_unique<TfrmRpt>(prompts, std::move(folders));
+        window->show();
+        return window;
+    }
+    static QListWidget* list(TfrmRpt& window) { return window.findChild<QListWidget*>("flbRAvailableReports"); }
+    static QStringList names(TfrmRpt& window) {
+        QStringList shown;
+        for (int i = 0; i < list(window)->count(); ++i) shown << list(window)->item(i)->text();
+        return shown;
+    }
+    static void choose(TfrmRpt& window, const QString& name) {
+        list(window)->setCurrentItem(list(window)->findItems(name, Qt::MatchExactly).front());
+    }
+    static void press(TfrmRpt& window, const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(SavedReports, ListsTheReportsOfBothFoldersByNameWithoutRegardToCase) {
+    auto window = open({dir.file("work"), dir.file("program")});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Saved Reports"));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Beta.rpt", "Zeta.rpt"}));
+    EXPECT_EQ(window->listedReports()[1], dir.file("program") + "/Beta.rpt");
+    choose(*window, "Beta.rpt");
+    EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(),
+              QString::fromStdString(dir.file("program") + "/Beta.rpt"))
+        << "names may repeat across the folders; the panel tells the file";
+
+    // The working folder may be the program's own: listed once.
+    auto same = open({dir.file("program"), dir.file("program") + "/"});
+    EXPECT_EQ(names(*same), QStringList{"Beta.rpt"});
+}
+
+TEST_F(SavedReports, ViewShowsTheReportReadOnlyWithEachCarriageReturnEndingALine) {
+    auto window = open({dir.file("work"), dir.file("program")});
+    choose(*window, "alpha.rpt");
+    QString text;
+    bool readOnly = false;
+    prompts.expectModal("alpha.rpt", [&](QDialog& editor) {
+        auto* area = editor.findChild<QPlainTextEdit*>("memEdit");
+        ASSERT_NE(area, nullptr);
+        text = area->toPlainText();
+        readOnly = area->isReadOnly();
+    });
+    press(*window, "btnOpenReport");
+    EXPECT_TRUE(readOnly);
+    const QStringList lines = text.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("\"00026\",\"zeal \",\" eagerness\",\"Latin\""));
+    EXPECT_EQ(lines[1], QStringLiteral("\"00111\",\"bath \",\"\",\"\""));
+}
+
+TEST_F(SavedReports, DeleteAsksFirstAndReadsTheListAgainWhateverTheAnswer) {
+    auto window = open({dir.file("work"), dir.file("program")});
+    choose(*window, "Zeta.rpt");
+    dir.write("work/new.rpt", "");
+    prompts.expectQuestion("Are you sure you want to delete Zeta.rpt?", Answer::No);
+    press(*window, "btnDelete");
+    EXPECT_TRUE(fs::exists(dir.file("work/Zeta.rpt")));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Beta.rpt", "new.rpt", "Zeta.rpt"}));
+
+    choose(*window, "Beta.rpt");
+    prompts.expectQuestion("Are you sure you want to delete Beta.rpt?", Answer::Yes);
+    press(*window, "btnDelete");
+    EXPECT_FALSE(fs::exists(dir.file("program/Beta.rpt")));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "new.rpt", "Zeta.rpt"}));
+
+    // Already gone behind the window's back: nothing to say, the list follows.
+    choose(*window, "new.rpt");
+    fs::remove(dir.file("work/new.rpt"));
+    prompts.expectQuestion("Are you sure you want to delete new.rpt?", Answer::Yes);
+    press(*window, "btnDelete");
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Zeta.rpt"}));
+}
+
+TEST_F(SavedReports, ViewAndDeleteWithoutAChosenReportDoNothingAndDoneCloses) {
+    auto window = open({dir.file("work")});
+    press(*window, "btnOpenReport");
+    press(*window, "btnDelete");
+    EXPECT_EQ(names(*window).size(), 2);
+    press(*window, "btnClose");
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace numerel
