@@ -109,7 +109,6 @@ constexpr WhatsThisText kWhatsThis[] = {
     {"btnShowEval", "This button toggles the Evaluation Window."},
 };
 
-QString shown(std::string_view bytes) { return bytesToShown(bytes).text; }
 
 // A tool-bar face: a letter in a font, or a picture of the style.
 QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
@@ -582,7 +581,7 @@ bool TfrmNumerel::FormClose() {
     writeSettings();
     if (fileExists(WordListFile()) && !procSaveWordList()) {
         const QString question = QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?")
-                                     .arg(shown(WordListFile()));
+                                     .arg(shownText(WordListFile()));
         if (prompts.question(this, question) != Answer::Yes) return false;
     }
     return true;
@@ -617,7 +616,7 @@ bool TfrmNumerel::writeSettingsValues(const std::vector<std::pair<std::string, s
         SettingsRead = SettingsWrite;
         return true;
     } catch (const NumerelError& e) {
-        prompts.error(this, QStringLiteral("Unable to write to %1\n%2").arg(shown(SettingsWrite), shown(e.what())));
+        prompts.error(this, QStringLiteral("Unable to write to %1\n%2").arg(shownText(SettingsWrite), shownText(e.what())));
         return false;
     }
 }
@@ -693,7 +692,7 @@ void TfrmNumerel::PanelMsg(const QString& text) {
 
 void TfrmNumerel::setCaption(const std::string& table) {
     setWindowTitle(table.empty() ? QStringLiteral("Numerel")
-                                 : QStringLiteral("Numerel [%1]").arg(shown(fileNameOf(table))));
+                                 : QStringLiteral("Numerel [%1]").arg(shownText(fileNameOf(table))));
 }
 
 // ---------------------------------------------------------------- table and word list
@@ -767,7 +766,7 @@ bool TfrmNumerel::procSaveWordList() {
         Words.save();
         return true;
     } catch (const NumerelError& e) {
-        prompts.error(this, shown(e.what()));
+        prompts.error(this, shownText(e.what()));
         return false;
     }
 }
@@ -860,7 +859,7 @@ void TfrmNumerel::rebuildSelectTableMenu() {
     SelectTable1->clear();
     const std::string activeName = fileNameOf(ActiveTable);
     for (const std::string& name : flbTSelectActiveTable->fileNames()) {
-        QAction* item = SelectTable1->addAction(shown(name));
+        QAction* item = SelectTable1->addAction(shownText(name));
         item->setCheckable(true);
         item->setChecked(name == activeName);
         connect(item, &QAction::triggered, this, [this, name] { SelectTableClick(name); });
@@ -883,17 +882,17 @@ void TfrmNumerel::setKeypadTable(NumerelSystem system) {
     const QString name = QString::fromLatin1(infoOf(system).name);
     std::string& table = systemTable(system);
     const QString question = QStringLiteral(" Change the default Table for %1 Keypad from %2 to %3?")
-                                 .arg(name, shown(table), shown(ActiveTable));
+                                 .arg(name, shownText(table), shownText(ActiveTable));
     if (prompts.question(this, question) == Answer::Yes) {
         table = ActiveTable;
-        prompts.information(this, QStringLiteral("Default Table for %1 Keypad is now set to %2").arg(name, shown(table)));
+        prompts.information(this, QStringLiteral("Default Table for %1 Keypad is now set to %2").arg(name, shownText(table)));
     } else {
         PanelMsg(QStringLiteral("Default table change canceled"));
     }
 }
 
 void TfrmNumerel::SpeedButton5Click() {
-    const QString start = shown(defaultDataPath(ProgramFolder));
+    const QString start = shownText(defaultDataPath(ProgramFolder));
     for (;;) {
         const QString chosen = prompts.chooseFolder(this, QStringLiteral("Change working folder"), start);
         if (chosen.isEmpty()) return;
@@ -988,10 +987,10 @@ void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
 
 void TfrmNumerel::Sivrano1Click() {
     if (fileExists(WordListFile()) && !procSaveWordList()) return;  // the add-on must read every word
-    const QString program = shown(joinPath(ProgramFolder, "sivrano"));
+    const QString program = shownText(joinPath(ProgramFolder, "sivrano"));
     AddOnRunning = true;
     setEnabled(false);
-    const ProgramRun run = desktop.runAndWait(program, {shown(ActiveTable)});
+    const ProgramRun run = desktop.runAndWait(program, {shownText(ActiveTable)});
     setEnabled(true);
     AddOnRunning = false;
     if (!run.started) {
@@ -1011,7 +1010,7 @@ void TfrmNumerel::CharMap1Click() { desktop.startDetached(kCharMapPrograms); }
 
 void TfrmNumerel::SpeedButton6Click() {
     if (fileExists(WordListFile())) procSaveWordList();
-    desktop.openFolder(shown(flbTSelectActiveTable->directory()));
+    desktop.openFolder(shownText(flbTSelectActiveTable->directory()));
 }
 
 void TfrmNumerel::Topics1Click() { desktop.showHelp(this, 0); }

@@ -46,7 +46,6 @@ std::u16string_view view(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
 }
 
-QString shown(std::string_view bytes) { return bytesToShown(bytes).text; }
 
 std::string joinLines(const std::vector<std::string>& lines) {
     size_t total = 0;
@@ -69,7 +68,7 @@ FileDialogOptions openOptions(const QString& title, const QString& filter, const
     options.title = title;
     options.filter = filter;
     options.defaultExtension = extension;
-    options.startFolder = QFileInfo(shown(fileInUse)).absolutePath();
+    options.startFolder = QFileInfo(shownText(fileInUse)).absolutePath();
     options.refuseReadOnly = refuseReadOnly;
     return options;
 }
@@ -294,7 +293,7 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
         return false;
     }
     Loadwords1->setEnabled(true);
-    setWindowTitle(shown(Zel.TableName));
+    setWindowTitle(shownText(Zel.TableName));
     QPalette palette = AlphaSource->palette();
     palette.setColor(QPalette::Text, Zel.MatchCase ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
     AlphaSource->setPalette(palette);
@@ -316,8 +315,8 @@ bool TfSivrano::funcImportWords(const std::string& path) {
         prompts.error(this, QStringLiteral("Word file too big or not found"));
         return false;
     }
-    const QString question = QStringLiteral("Recalc ") + shown(Zel.WordFileName) + QStringLiteral(" using ") +
-                             shown(Zel.TableName) + QStringLiteral("?");
+    const QString question = QStringLiteral("Recalc ") + shownText(Zel.WordFileName) + QStringLiteral(" using ") +
+                             shownText(Zel.TableName) + QStringLiteral("?");
     if (prompts.question(this, question) == Answer::Yes) {
         prompts.showModal(*fParse);
         BusyState busy(*this, true);
@@ -402,7 +401,7 @@ bool TfSivrano::writeShownList(const std::string& path) {
         writeLinesAtomic(path, ShownLines);
         return true;
     } catch (const FileError& e) {
-        prompts.error(this, shown(e.what()));
+        prompts.error(this, shownText(e.what()));
         return false;
     }
 }
@@ -503,10 +502,10 @@ bool TfSivrano::FormClose() {
     try {
         Settings.write("Tables", "Last Table", Zel.TablePath);
     } catch (const FileError& e) {
-        prompts.error(this, shown(e.what()));
+        prompts.error(this, shownText(e.what()));
     }
     const std::string wordList = replaceExtension(Zel.TablePath, ".gdb");
-    const QString question = QStringLiteral("Do you want to replace ") + shown(wordList) +
+    const QString question = QStringLiteral("Do you want to replace ") + shownText(wordList) +
                              QStringLiteral(" with the displayed list of words?");
     if (prompts.question(this, question) == Answer::No) return true;
     // The shown list can still be kept in another file before the end.

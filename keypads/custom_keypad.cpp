@@ -27,7 +27,6 @@ namespace numerel {
 
 namespace {
 
-QString shown(std::string_view bytes) { return bytesToShown(bytes).text; }
 
 const QString kPadFilter = QStringLiteral("Custom Key Pad|*.pad");
 
@@ -91,7 +90,7 @@ private:
 TfrmPadCust::TfrmPadCust(Prompts& prompts, std::function<std::string()> workingFolder, QWidget* parent)
     : QWidget(parent, Qt::Tool), prompts(prompts), workingFolder(std::move(workingFolder)) {
     setObjectName(QStringLiteral("frmPadCust"));
-    setWindowTitle(shown(padWindowCaption({})));
+    setWindowTitle(shownText(padWindowCaption({})));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13));
     setProperty("helpTopic", kHelpTopic);
     createControls();
@@ -165,9 +164,9 @@ void TfrmPadCust::ButtonClick(const CustomKey& key) {
 void TfrmPadCust::procSetButtons() {
     const QFontMetrics metrics(font());
     const PadFill fill =
-        funcPadFill(Memo1, [&](std::string_view caption) { return metrics.horizontalAdvance(shown(caption)); });
+        funcPadFill(Memo1, [&](std::string_view caption) { return metrics.horizontalAdvance(shownText(caption)); });
     for (size_t i = 0; i < fill.keys.size(); ++i) {
-        keys_[i]->setCaption(shown(fill.keys[i].caption));
+        keys_[i]->setCaption(shownText(fill.keys[i].caption));
         keys_[i]->setEnabled(fill.keys[i].enabled);
     }
     resize(fill.clientWidth, fill.clientHeight);
@@ -177,7 +176,7 @@ void TfrmPadCust::procSetButtons() {
 
 void TfrmPadCust::setLayoutFile(const std::string& path) {
     LayoutFile = path;
-    setWindowTitle(shown(padWindowCaption(path)));
+    setWindowTitle(shownText(padWindowCaption(path)));
 }
 
 void TfrmPadCust::btnOpenClick() {
@@ -186,13 +185,13 @@ void TfrmPadCust::btnOpenClick() {
     options.filter = kPadFilter;
     options.defaultExtension = QStringLiteral("pad");
     // Starts with an empty name, in the folder of the layout shown.
-    options.startFolder = shown(LayoutFile.empty() ? workingFolder() : folderOf(LayoutFile));
+    options.startFolder = shownText(LayoutFile.empty() ? workingFolder() : folderOf(LayoutFile));
     const QString chosen = prompts.openFile(this, options);
     if (chosen.isEmpty()) return;
     const std::string path = pathToBytes(chosen);
     PadLayoutFile file = readPadLayout(path);
     if (file.status != ReadStatus::Ok) {
-        prompts.error(this, QStringLiteral("Cannot open file %1: %2").arg(shown(path), shown(file.error)));
+        prompts.error(this, QStringLiteral("Cannot open file %1: %2").arg(shownText(path), shownText(file.error)));
         return;
     }
     Memo1 = std::move(file.lines);
@@ -209,17 +208,17 @@ void TfrmPadCust::btnNewClick() {
     const std::string name = typedToBytes(*typed);
     const std::string problem = newFileNameProblem(name, ".pad");
     if (!problem.empty()) {
-        prompts.warning(this, shown(problem));
+        prompts.warning(this, shownText(problem));
         return;
     }
     const std::string path = joinPath(workingFolder(), name + ".pad");
-    if (fileExists(path) && !confirmReplace(prompts, this, shown(path))) return;
+    if (fileExists(path) && !confirmReplace(prompts, this, shownText(path))) return;
     // The file is made before anything changes, so a name the folder refuses
     // leaves the layout shown and its file as they were.
     try {
         writePadLayout(path, {});
     } catch (const FileError& e) {
-        prompts.error(this, shown(e.what()));
+        prompts.error(this, shownText(e.what()));
         return;
     }
     Memo1.clear();
@@ -251,7 +250,7 @@ void TfrmPadCust::takeEditedLines(std::vector<std::string> lines) {
         writePadLayout(LayoutFile, Memo1);
     } catch (const FileError& e) {
         // The edit stays in the keypad, so SaveAs can still keep it elsewhere.
-        prompts.error(this, shown(e.what()));
+        prompts.error(this, shownText(e.what()));
     }
     procSetButtons();
     btnChange->setEnabled(true);
@@ -263,14 +262,14 @@ void TfrmPadCust::btnSaveAsClick() {
     options.title = QStringLiteral("Save Custom Key Pad");
     options.filter = kPadFilter;
     options.defaultExtension = QStringLiteral("pad");
-    options.startFolder = shown(LayoutFile);
+    options.startFolder = shownText(LayoutFile);
     const QString chosen = saveFileConfirmed(prompts, this, options);
     if (chosen.isEmpty()) return;
     const std::string path = pathToBytes(chosen);
     try {
         writePadLayout(path, Memo1);
     } catch (const FileError& e) {
-        prompts.error(this, shown(e.what()));
+        prompts.error(this, shownText(e.what()));
         return;
     }
     setLayoutFile(path);

@@ -23,7 +23,6 @@ namespace numerel {
 
 namespace {
 
-QString shown(std::string_view bytes) { return bytesToShown(bytes).text; }
 
 // Hands a button's drag and drop events to the report handlers.
 class ReportDropTarget : public QObject {
@@ -218,7 +217,7 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const ReportSelection selection =
         ReportSelection::fromEntries(typedToBytes(value), typedToBytes(word), typedToBytes(description));
     const RecordLayout layout = WordSort->isChecked() ? RecordLayout::WordFirst : RecordLayout::ValueFirst;
-    const auto progress = [this](const std::string& text) { calc.PanelMsg(shown(text)); };
+    const auto progress = [this](const std::string& text) { calc.PanelMsg(shownText(text)); };
     const GeneratedReport report =
         Reports.procGenReport(calc.DataPath, selectedReportTables(), selection, layout, progress);
 
@@ -228,7 +227,7 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const std::string skipped = skippedWordListsMessage(report.skipped);
     if (!skipped.empty()) {
         const NormalCursor normal;
-        prompts.warning(this, shown(skipped));
+        prompts.warning(this, shownText(skipped));
     }
 }
 
@@ -241,7 +240,7 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
         }
         case GeneratedReport::Status::WorkFileFailed: {
             const NormalCursor normal;
-            prompts.error(this, shown(report.error));
+            prompts.error(this, shownText(report.error));
             return;
         }
         case GeneratedReport::Status::NothingSelected: {
@@ -254,7 +253,7 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
     }
 
     const bool mapping = fontMappingChecked();
-    if (mapping) Map.load(calc.DataPath, report.firstTable(), [this](const std::string& text) { calc.PanelMsg(shown(text)); });
+    if (mapping) Map.load(calc.DataPath, report.firstTable(), [this](const std::string& text) { calc.PanelMsg(shownText(text)); });
     const bool includeTable = TableTitle->isChecked();
 
     if (!cbText->isChecked()) {
@@ -270,7 +269,7 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
     std::optional<QString> title;
     {
         const NormalCursor normal;
-        title = prompts.inputText(this, QStringLiteral("Enter optional Report Title"), {}, shown(report.title));
+        title = prompts.inputText(this, QStringLiteral("Enter optional Report Title"), {}, shownText(report.title));
     }
     if (!title) return;
     QRListForm->ReportTitle = *title;

@@ -27,8 +27,6 @@ namespace numerel {
 
 namespace {
 
-QString shownText(std::string_view bytes) { return bytesToShown(bytes).text; }
-
 // The calculator busy for the whole command, released on every way out.
 class BusyCommand {
 public:

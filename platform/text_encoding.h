@@ -22,6 +22,9 @@ bool isValidUtf8(std::string_view bytes);
 // encoding used comes along so that writing back gives the same bytes.
 ShownText bytesToShown(std::string_view bytes);
 
+// Just the text of bytesToShown, where the encoding is not needed again.
+inline QString shownText(std::string_view bytes) { return bytesToShown(bytes).text; }
+
 // Back to bytes with the encoding the text was shown with. In Latin-1, a
 // character beyond it becomes "?".
 std::string shownToBytes(const QString& text, TextEncoding encoding);

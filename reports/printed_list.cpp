@@ -27,7 +27,6 @@ QFont arial(int points, bool bold = false) {
     return font;
 }
 
-QString shown(const std::string& bytes) { return bytesToShown(bytes).text; }
 
 // Band sizes and field places, in millimetres from the printable area's left.
 constexpr double kPrintableWidth = 190.5;
@@ -62,7 +61,7 @@ bool TQRListForm::QuickReportBeforePrint() {
     if (open_) records_ = splitLines(read.bytes);
     if (options_.fontMapping && map_) {
         const std::string& name = map_->MapFontName();
-        wordFont_ = QFont(name.empty() ? QStringLiteral("Arial") : shown(name));
+        wordFont_ = QFont(name.empty() ? QStringLiteral("Arial") : shownText(name));
         wordFont_.setPointSize(map_->fontPointSize());
         wordAlignment_ = map_->MapRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
     } else {
@@ -144,8 +143,8 @@ void TQRListForm::runReport(QPrinter& printer) {
 
     const int wrap = Qt::TextWordWrap | Qt::AlignTop;
     do {
-        const QString word = shown(row.word);
-        const QString description = shown(row.description);
+        const QString word = shownText(row.word);
+        const QString description = shownText(row.description);
         painter.setFont(wordFont_);
         const QRectF wordBox = painter.boundingRect(QRectF(0, 0, mm(kWordWidth), 1e7), wrap | wordAlignment_, word);
         painter.setFont(descFont);
@@ -162,10 +161,10 @@ void TQRListForm::runReport(QPrinter& printer) {
         painter.setFont(descFont);
         painter.drawText(QRectF(mm(kDescLeft), y, mm(kDescWidth), height), wrap, description);
         painter.drawText(QRectF(mm(kValueLeft), y, width - mm(kValueLeft), height),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown(row.value));
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(row.value));
         painter.setFont(tableFont);
         painter.drawText(QRectF(0, y, width, height), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                         shown(row.table));
+                         shownText(row.table));
         y += height;
     } while (QuickReportNeedData(row));
     footer();

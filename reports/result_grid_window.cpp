@@ -32,7 +32,6 @@ QFont arial(int points, bool bold = false, bool italic = false) {
     return font;
 }
 
-QString shown(const std::string& bytes) { return bytesToShown(bytes).text; }
 
 }  // namespace
 
@@ -57,7 +56,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<size_t>(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return shown(content_.rows[static_cast<size_t>(index.row())][column]);
+        return shownText(content_.rows[static_cast<size_t>(index.row())][column]);
     case Qt::FontRole:
         return cellFonts_[column];
     case Qt::TextAlignmentRole:
@@ -71,7 +70,7 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= 4) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return shown(content_.headers[static_cast<size_t>(section)]);
+        return shownText(content_.headers[static_cast<size_t>(section)]);
     case Qt::FontRole:
         return headerFont_;
     case Qt::TextAlignmentRole:
@@ -174,13 +173,13 @@ void TfrmGrid::fill(const std::vector<std::string>& records, const GridOptions& 
     if (options.fontMapping) {
         const auto word = static_cast<size_t>(gridWordColumn(options.layout));
         cellFonts[word].setPointSize(12);
-        if (!map.MapFontName().empty()) cellFonts[word].setFamily(shown(map.MapFontName()));
+        if (!map.MapFontName().empty()) cellFonts[word].setFamily(shownText(map.MapFontName()));
         if (map.MapRightToLeft()) alignment[word] = Qt::AlignRight;
     }
-    setWindowTitle(shown(title));
+    setWindowTitle(shownText(title));
     GridContent content = fillGrid(records, options, map);
     HadDescription1->setChecked(content.hadDescription);
-    LargestWord->setText(shown(content.largestWord));
+    LargestWord->setText(shownText(content.largestWord));
     model_->setContent(std::move(content), cellFonts, alignment, arial(10, true, true));
     show();
     FormResize();
@@ -208,7 +207,7 @@ void TfrmGrid::Copy1Click() {
     std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<ReportRow> rows;
     for (const QModelIndex& index : selected) rows.push_back(content().rows[static_cast<size_t>(index.row())]);
-    QApplication::clipboard()->setText(shown(gridCopyText(rows)));
+    QApplication::clipboard()->setText(shownText(gridCopyText(rows)));
 }
 
 void TfrmGrid::Save1Click() {
@@ -216,13 +215,13 @@ void TfrmGrid::Save1Click() {
     options.title = QStringLiteral("Save Report");
     options.defaultExtension = QStringLiteral("RPT");
     options.filter = QStringLiteral("*.txt|*.txt");
-    options.startFolder = shown(workingFolder_);
+    options.startFolder = shownText(workingFolder_);
     const QString chosen = saveFileConfirmed(prompts_, this, options);
     if (chosen.isEmpty()) return;
     try {
         writeReportFile(pathToBytes(chosen), content().rows);
     } catch (const FileError& e) {
-        prompts_.error(this, shown(e.what()));
+        prompts_.error(this, shownText(e.what()));
     }
 }
 

@@ -22,7 +22,6 @@ namespace numerel {
 
 namespace {
 
-QString shown(std::string_view bytes) { return bytesToShown(bytes).text; }
 
 QPushButton* barButton(QWidget* bar, const char* name, const QString& caption, QStyle::StandardPixmap picture,
                        int left) {
@@ -92,7 +91,7 @@ void TfrmRpt::FormCreate() {
                      [](const Entry& a, const Entry& b) { return compareNoCase(a.name, b.name) < 0; });
     flbRAvailableReports->clear();
     for (const Entry& entry : entries) {
-        auto* item = new QListWidgetItem(shown(entry.name), flbRAvailableReports);
+        auto* item = new QListWidgetItem(shownText(entry.name), flbRAvailableReports);
         item->setData(Qt::UserRole, QByteArray::fromStdString(entry.path));
     }
     showSelectedPath();
@@ -111,14 +110,14 @@ std::string TfrmRpt::selectedReport() const {
     return item->data(Qt::UserRole).toByteArray().toStdString();
 }
 
-void TfrmRpt::showSelectedPath() { StatusBar1->showMessage(shown(selectedReport())); }
+void TfrmRpt::showSelectedPath() { StatusBar1->showMessage(shownText(selectedReport())); }
 
 void TfrmRpt::btnOpenReportClick() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to view
     TfrmEdit editor(prompts, this);
     if (!editor.loadFile(path)) {
-        prompts.error(this, QStringLiteral("Cannot open ") + shown(path));
+        prompts.error(this, QStringLiteral("Cannot open ") + shownText(path));
         return;
     }
     editor.setCaption(fileNameOf(path));
@@ -129,14 +128,14 @@ void TfrmRpt::btnOpenReportClick() {
 void TfrmRpt::btnDeleteClick() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to delete
-    const QString question = QStringLiteral("Are you sure you want to delete ") + shown(fileNameOf(path)) + "?";
+    const QString question = QStringLiteral("Are you sure you want to delete ") + shownText(fileNameOf(path)) + "?";
     if (prompts.question(this, question) == Answer::Yes) {
         std::error_code error;
         std::filesystem::remove(path, error);
         // A file already gone is no news; one that stays (a read-only
         // folder) is.
         if (error && error != std::errc::no_such_file_or_directory)
-            prompts.error(this, QStringLiteral("Cannot delete ") + shown(path) + ": " +
+            prompts.error(this, QStringLiteral("Cannot delete ") + shownText(path) + ": " +
                                     QString::fromLocal8Bit(error.message()));
     }
     FormCreate();
