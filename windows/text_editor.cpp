@@ -148,9 +148,9 @@ void TfrmEdit::createToolBar(QWidget* strip) {
     };
     const Button buttons[] = {
         {"SpeedButton1", 6, "Cut selected text", "edit-cut", "\u2702", &TfrmEdit::Cut1Click},
-        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u29c9", &TfrmEdit::Copy1Click},
-        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2398", &TfrmEdit::Paste1Click},
-        {"SpeedButton5", 90, "Print", "document-print", "\u2399", &TfrmEdit::SpeedButton5Click},
+        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u2750", &TfrmEdit::Copy1Click},
+        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2913", &TfrmEdit::Paste1Click},
+        {"SpeedButton5", 90, "Print", "document-print", "\u25a4", &TfrmEdit::SpeedButton5Click},
         {"SpeedButton6", 120, "Find...", "edit-find", "\u2315", &TfrmEdit::SpeedButton6Click},
         {"SpeedButton7", 150, "Replace...", "edit-find-replace", "\u21c4", &TfrmEdit::SpeedButton7Click},
         {"SpeedButton4", 202, "Save and close edit window", "document-save", "\u2714", &TfrmEdit::btnCloseClick},
