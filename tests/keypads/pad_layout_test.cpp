@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
 #include "core/errors.h"
 #include "keypads/pad_layout.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -87,15 +87,27 @@ TEST(PadFile, WritesCrLfAfterEveryLineAndReadsBackTheSameLines) {
 TEST(PadFile, AFailedWriteNamesThePathAndLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.write("keep.pad", "a\r\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    Unwritable locked(path);
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
     try {
         writePadLayout(path, {"b"});
-        if (::geteuid() != 0) ADD_FAILURE() << "a read-only layout was replaced";
+        ADD_FAILURE() << "a read-only layout was replaced";
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
-        EXPECT_EQ(TempDir::read(path), "a\r\n");
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    EXPECT_THROW(writePadLayout(dir.file("no/such/folder/x.pad"), {"a"}), FileError);
+    EXPECT_EQ(TempDir::read(path), "a\r\n");
+}
+
+TEST(PadFile, AWriteIntoAMissingFolderNamesThePathAndCreatesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("no/such/folder/x.pad");
+    try {
+        writePadLayout(path, {"a"});
+        ADD_FAILURE() << "a layout was written into a missing folder";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
 }
 
 TEST(PadFile, SeventyLinesAreAllKeptButOnlySixtyFourBecomeKeys) {
