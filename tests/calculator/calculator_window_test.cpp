@@ -39,6 +39,7 @@
 #include "tests/support/read_only_folder.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {
@@ -297,10 +298,20 @@ TEST_F(CalculatorTest, AMissingTableFallsBackToTheFirstOfItsFolder) {
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [doubled.tab]"));
 }
 
-TEST_F(CalculatorTest, AFolderWithoutTablesWarnsAndStaysUsable) {
+// A last table that leads to no table: one in a folder without tables, or
+// a folder named as the table.
+struct NoTableCase {
+    const char* name;
+    const char* lastTable;  // below Data/
+    friend void PrintTo(const NoTableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CalculatorWithoutTables : public CalculatorTest, public testing::WithParamInterface<NoTableCase> {};
+
+TEST_P(CalculatorWithoutTables, WarnsAndStaysUsable) {
     fs::create_directories(data("Empty"));
     prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
-    startOn(data("Empty/none.tab"));
+    startOn(data(GetParam().lastTable));
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel"));
     EXPECT_FALSE(calc().Busy);
     enter(QStringLiteral("abc"));
@@ -313,11 +324,10 @@ TEST_F(CalculatorTest, AFolderWithoutTablesWarnsAndStaysUsable) {
     EXPECT_EQ(number(), QStringLiteral("1"));
 }
 
-TEST_F(CalculatorTest, ALastTableNamingAFolderWarnsThatItHoldsNoTables) {
-    prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
-    startOn(data("Hebrew"));
-    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel"));
-}
+INSTANTIATE_TEST_SUITE_P(LastTables, CalculatorWithoutTables,
+                         testing::Values(NoTableCase{"InAFolderWithoutTables", "Empty/none.tab"},
+                                         NoTableCase{"NamingAFolder", "Hebrew"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalculatorTest, TableNamesAreFoundWithoutRegardToCase) {
     startOn(data("Hebrew/hebrew (keypad).TAB"), {{"Hebrew Table", data("Hebrew/HEBREW (KEYPAD).tab")}});
@@ -782,7 +792,62 @@ TEST_F(CalculatorTest, ClipboardCommandsActOnTheInputField) {
 
 // ------------------------------------------------------------ writing fails
 
-TEST_F(CalculatorTest, AWordListThatCannotBeWrittenIsReportedAndTheUserCanStillClose) {
+// The word list's folder and file made unwritable after the start, either by
+// taking away the rights (works for every user) or by a read-only medium
+// (needs the right to mount); the calculator must behave the same.
+class CalculatorWritingFails : public CalculatorTest {
+protected:
+    // A word was added; no save point can write the list.
+    void expectTheUnsavedListReportedAndTheUserCanStillClose(const std::string& table) {
+        // A table switch cannot save the list, so the calculator stays with it.
+        prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+        QTest::keyClick(&calc(), Qt::Key_F9);
+        EXPECT_EQ(calc().ActiveTable, table);
+        EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
+        EXPECT_EQ(calc().Words.lines().lines(), (Lines{"00003=ab |", "00111=bath |"}));
+
+        // Closing says so and lets the user choose.
+        prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+        prompts.expectQuestion(
+            q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"), Answer::No);
+        EXPECT_FALSE(exitProgram());
+        EXPECT_TRUE(calc().isVisible());
+        prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+        prompts.expectQuestion(
+            q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"), Answer::Yes);
+        EXPECT_TRUE(exitProgram());
+        EXPECT_EQ(readFileBytes(wordListOf(table)).bytes, "00003=ab |\r\n") << "the old file is left whole";
+    }
+
+    // The program folder takes no file: the settings go to the user's folder.
+    void expectTheSettingsInTheUsersFolder() {
+        prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
+        start();
+        QTest::keyClick(&calc(), Qt::Key_F9);
+        ASSERT_TRUE(exitProgram());
+        EXPECT_FALSE(fileExists(programFolder + "/Numerel.ini"));
+        const std::string userSettings = configFilePath("Numerel.ini");
+        EXPECT_EQ(SettingsFile(userSettings).readSection(kSettingsSection).at("Last Table"),
+                  data("English/New Aeon English Qabala.tab"));
+        start();  // read back from there, without the first-run message
+        EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
+    }
+};
+
+TEST_F(CalculatorWritingFails, AWordListThatCannotBeWrittenIsReportedAndTheUserCanStillClose) {
+    const std::string table = temp.write("locked/letters.tab", kLetters);
+    temp.write("locked/letters.gdb", "00003=ab |\r\n");
+    startOn(table);
+    Unwritable lockedList(wordListOf(table));
+    Unwritable lockedFolder(temp.file("locked"));
+    if (!lockedList.holds()) GTEST_SKIP() << lockedList.why();
+    if (!lockedFolder.holds()) GTEST_SKIP() << lockedFolder.why();
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+    expectTheUnsavedListReportedAndTheUserCanStillClose(table);
+}
+
+TEST_F(CalculatorWritingFails, AWordListOnAReadOnlyMediumIsReportedAndTheUserCanStillClose) {
     ReadOnlyFolder medium(temp.file("medium"));
     if (!medium.available()) GTEST_SKIP() << "this test needs to mount a read-only folder";
     const std::string table = medium.path() + "/letters.tab";
@@ -792,44 +857,26 @@ TEST_F(CalculatorTest, AWordListThatCannotBeWrittenIsReportedAndTheUserCanStillC
     ASSERT_TRUE(medium.makeReadOnly());
     enter(QStringLiteral("bath"));
     click("btnCAddWord");
-
-    // A table switch cannot save the list, so the calculator stays with it.
-    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
-    QTest::keyClick(&calc(), Qt::Key_F9);
-    EXPECT_EQ(calc().ActiveTable, table);
-    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
-    EXPECT_EQ(calc().Words.lines().lines(), (Lines{"00003=ab |", "00111=bath |"}));
-
-    // Closing says so and lets the user choose.
-    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
-    prompts.expectQuestion(q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"),
-                           Answer::No);
-    EXPECT_FALSE(exitProgram());
-    EXPECT_TRUE(calc().isVisible());
-    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
-    prompts.expectQuestion(q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"),
-                           Answer::Yes);
-    EXPECT_TRUE(exitProgram());
-    EXPECT_EQ(readFileBytes(wordListOf(table)).bytes, "00003=ab |\r\n") << "the old file is left whole";
+    expectTheUnsavedListReportedAndTheUserCanStillClose(table);
 }
 
-TEST_F(CalculatorTest, AReadOnlyProgramFolderKeepsSettingsInTheUsersFolder) {
+TEST_F(CalculatorWritingFails, AReadOnlyProgramFolderKeepsSettingsInTheUsersFolder) {
+    const std::string installed = temp.file("installed");
+    fs::create_directories(installed);
+    fs::copy(programFolder + "/Data", installed + "/Data", fs::copy_options::recursive);
+    programFolder = installed;
+    Unwritable locked(installed);
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    expectTheSettingsInTheUsersFolder();
+}
+
+TEST_F(CalculatorWritingFails, AProgramFolderOnAReadOnlyMediumKeepsSettingsInTheUsersFolder) {
     ReadOnlyFolder medium(temp.file("installed"));
     if (!medium.available()) GTEST_SKIP() << "this test needs to mount a read-only folder";
     fs::copy(programFolder + "/Data", medium.path() + "/Data", fs::copy_options::recursive);
     programFolder = medium.path();
     ASSERT_TRUE(medium.makeReadOnly());
-
-    prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
-    start();
-    QTest::keyClick(&calc(), Qt::Key_F9);
-    ASSERT_TRUE(exitProgram());
-    EXPECT_FALSE(fileExists(programFolder + "/Numerel.ini"));
-    const std::string userSettings = configFilePath("Numerel.ini");
-    EXPECT_EQ(SettingsFile(userSettings).readSection(kSettingsSection).at("Last Table"),
-              data("English/New Aeon English Qabala.tab"));
-    start();  // read back from there, without the first-run message
-    EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
+    expectTheSettingsInTheUsersFolder();
 }
 
 }  // namespace
