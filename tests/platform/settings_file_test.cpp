@@ -71,6 +71,7 @@ TEST_F(SettingsFileTest, WriteFailureThrowsWithThePath) {
 struct Garbage {
     const char* name;
     std::string bytes;
+    std::string lastTable;  // what a read of "Last Table" gives, the fallback being "no.tab"
     friend void PrintTo(const Garbage& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -79,7 +80,8 @@ class SettingsGarbage : public SettingsFileTest, public ::testing::WithParamInte
 TEST_P(SettingsGarbage, ReadsTheFallbackOrWhatIsThereAndCanBeRewritten) {
     writeBytesAtomic(path("s.INI"), GetParam().bytes);
     SettingsFile settings(path("s.INI"));
-    settings.read("Tables", "Last Table", "no.tab");
+    EXPECT_EQ(settings.read("Tables", "Last Table", "no.tab"), GetParam().lastTable);
+    EXPECT_EQ(settings.readSection("Tables").count("Last Table"), GetParam().lastTable == "no.tab" ? 0u : 1u);
     settings.write("Tables", "Last Table", "new.tab");
     EXPECT_EQ(settings.read("Tables", "Last Table", "no.tab"), "new.tab");
 }
@@ -93,15 +95,19 @@ std::string randomBytes(size_t n, unsigned seed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsGarbage,
-    ::testing::Values(Garbage{"Empty", ""},
-                      Garbage{"NoSection", "Last Table=x.tab\n"},
-                      Garbage{"UnclosedSection", "[Tables\nLast Table=x.tab\n"},
-                      Garbage{"NulBytes", std::string("[Tables]\0\nLast Table=\0x\n", 25)},
-                      Garbage{"OnlyEquals", "====\n=\n[=]\n"},
-                      Garbage{"LongLine", "[Tables]\nLast Table=" + std::string(200000, 'x') + "\n"},
-                      Garbage{"OpenMultiLine", "[Tables]\nLast Table=<<<END\nnever ends"},
-                      Garbage{"Binary", randomBytes(4096, 7)},
-                      Garbage{"TooLarge", std::string(2 << 20, 'x')}),
+    ::testing::Values(Garbage{"Empty", "", "no.tab"},
+                      Garbage{"NoSection", "Last Table=x.tab\n", "no.tab"},
+                      Garbage{"UnclosedSection", "[Tables\nLast Table=x.tab\n", "no.tab"},
+                      // The text ends at the first NUL.
+                      Garbage{"NulBytes", std::string("[Tables]\0\nLast Table=\0x\n", 25), "no.tab"},
+                      Garbage{"OnlyEquals", "====\n=\n[=]\n", "no.tab"},
+                      Garbage{"LongLine", "[Tables]\nLast Table=" + std::string(200000, 'x') + "\n",
+                              std::string(200000, 'x')},
+                      // A value over several lines whose end never comes runs to the end of the file.
+                      Garbage{"OpenMultiLine", "[Tables]\nLast Table=<<<END\nnever ends", "never ends"},
+                      Garbage{"Binary", randomBytes(4096, 7), "no.tab"},
+                      // Beyond the size a settings file can have: not read at all.
+                      Garbage{"TooLarge", "[Tables]\nLast Table=big.tab\n" + std::string(2 << 20, 'x'), "no.tab"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFilePath, FollowsXdgConfigHomeOrHome) {
