@@ -260,7 +260,7 @@ TEST(KeyIndex, LongTextNearTheEdgeOfTheRange) {
     EXPECT_EQ(done.back(), text.size());
 }
 
-TEST(KeyIndex, ManyLongKeysTakeMemoryByTheirBytes) {
+TEST(KeyIndex, AHundredThousandKeysWithALongSharedPrefixAreEachFoundWhole) {
     // 100,000 keys of 40 characters: a table without a key cap. Each key
     // must be found whole, and a text that stops one character short of a
     // key must not match it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/table.h"
@@ -134,4 +136,18 @@ TEST(TableFiles, ReadTellsMissingUnreadableAndOversized) {
     const TableFile file = readTableFile(path);
     ASSERT_EQ(file.status, TableLoadStatus::Ok);
     EXPECT_EQ(file.lines, (Lines{"; note", "a = 1", "b=2"}));
+
+    // A table file of the largest size is read; one byte more is refused
+    // whole, as unreadable, rather than cut.
+    const std::string largest = dir.write("largest.tab", "a=1\r\n");
+    std::filesystem::resize_file(largest, kMaxTableFileBytes);
+    const TableFile read = readTableFile(largest);
+    ASSERT_EQ(read.status, TableLoadStatus::Ok) << read.error;
+    EXPECT_EQ(read.lines.front(), "a=1");
+    const std::string oversized = dir.write("oversized.tab", "a=1\r\n");
+    std::filesystem::resize_file(oversized, kMaxTableFileBytes + 1);
+    const TableFile refused = readTableFile(oversized);
+    EXPECT_EQ(refused.status, TableLoadStatus::Unreadable);
+    EXPECT_TRUE(refused.lines.empty());
+    EXPECT_FALSE(refused.error.empty());
 }

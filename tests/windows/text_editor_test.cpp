@@ -108,11 +108,20 @@ struct RoundTrip {
 
 class TextEditorRoundTrip : public TextEditor, public testing::WithParamInterface<RoundTrip> {};
 
-TEST_P(TextEditorRoundTrip, ClosingWithoutAnEditGivesBackTheSameBytes) {
+TEST_P(TextEditorRoundTrip, ClosingWithoutAnEditLeavesItUnmodifiedAndGivesBackTheSameBytes) {
     const std::string path = dir.write("file.gdb", GetParam().bytes);
     ASSERT_TRUE(editor->loadFile(path));
-    EXPECT_FALSE(editor->modified());
+    editor->setCaption(path);
     EXPECT_EQ(editor->lines(), splitLines(GetParam().bytes));
+    // Shown as the callers show it, and closed with Save and close untouched.
+    prompts.expectModal(QString::fromStdString(path), [&](QDialog&) {
+        EXPECT_TRUE(editor->isVisible());
+        button("SpeedButton4")->click();
+    });
+    prompts.showModal(*editor);
+    EXPECT_FALSE(editor->isVisible());
+    // So the callers write nothing; and the lines, written back, are the file's bytes.
+    EXPECT_FALSE(editor->modified());
     writeLinesAtomic(path, editor->lines());
     EXPECT_EQ(TempDir::read(path), GetParam().bytes);
 }
