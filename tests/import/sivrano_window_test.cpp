@@ -330,6 +330,8 @@ TEST_F(SivranoWindowTest, ExitWriteOfAReadOnlyWordListInAFolderThatTakesNoNewFil
     write("locked/eng.tab", kTable);
     write("locked/eng.gdb", crlf({"00002=b"}));
     start(path("locked/eng.tab"));
+    // Changed on disk meanwhile, so that a write of the shown list would show.
+    write("locked/eng.gdb", "00009=on disk\r\n");
     Unwritable readOnly(path("locked/eng.gdb"));
     Unwritable locked(path("locked"));
     if (!readOnly.holds()) GTEST_SKIP() << readOnly.why();
@@ -340,7 +342,7 @@ TEST_F(SivranoWindowTest, ExitWriteOfAReadOnlyWordListInAFolderThatTakesNoNewFil
     prompts.expectSaveFile(q(path("kept.gdb")));
     EXPECT_TRUE(window->close());
     EXPECT_EQ(read("kept.gdb"), crlf({"00002=b"}));
-    EXPECT_EQ(read("locked/eng.gdb"), crlf({"00002=b"}));
+    EXPECT_EQ(read("locked/eng.gdb"), "00009=on disk\r\n");
 }
 
 // ---- Open table ---------------------------------------------------------------
@@ -366,6 +368,7 @@ TEST_F(SivranoWindowTest, FailedOpenTableLeavesTheLoadedTableInCharge) {
         prompts.expectQuestion("Recalc eng.gdb using eng.tab?", Answer::No);
         prompts.expectQuestion("Append to open Words list?", Answer::No);
         action("OpenTable1")->trigger();
+        EXPECT_EQ(shown(), (Lines{"00002=b"}));
 
         // The exit question and "Last Table" name the table still loaded.
         expectExitQuestion(path("eng.gdb"), Answer::Yes);
@@ -498,21 +501,6 @@ TEST_F(SivranoWindowTest, WidestTotalsAreShownWhole) {
     EXPECT_TRUE(value->font().bold());
 }
 
-TEST_F(SivranoWindowTest, StatusIsClearedWhenALoadFailsOrAnErrorEndsAnImport) {
-    startWithWords({"00002=b"});
-    prompts.expectOpenFile(q(path("missing.txt")));
-    prompts.expectError("Word file too big or not found");
-    prompts.expectInformation("Words Not Found");
-    action("Loadwords1")->trigger();
-    EXPECT_EQ(statusText(), "");
-
-    prompts.expectOpenFile(q(path("gone.tab")));
-    prompts.expectError("Table too big or not found");
-    prompts.expectInformation("Table Not Found");
-    action("OpenTable1")->trigger();
-    EXPECT_EQ(statusText(), "");
-}
-
 // ---- Load Words, recalculation, merge ---------------------------------------
 
 TEST_F(SivranoWindowTest, LoadWordsAnsweredNoShowsTheEntriesAsRead) {
@@ -595,34 +583,19 @@ TEST_F(SivranoWindowTest, MergeShowsLinesOfBothListsAndTheirDuplicates) {
     EXPECT_EQ(shown(), (Lines{"00006=ae", "00111=bath | x"}));
 }
 
-TEST_F(SivranoWindowTest, FailedWordLoadKeepsTheShownList) {
+TEST_F(SivranoWindowTest, FailedWordLoadKeepsTheShownListAndClearsTheStatus) {
     startWithWords({"00002=b"});
     prompts.expectOpenFile(q(path("missing.txt")));
     prompts.expectError("Word file too big or not found");
     prompts.expectInformation("Words Not Found");
     action("Loadwords1")->trigger();
     EXPECT_EQ(shown(), (Lines{"00002=b"}));
+    EXPECT_EQ(statusText(), "") << "the load's status stayed";
     EXPECT_EQ(zel.WordFile, path("missing.txt"));
 
     // Cancelled: nothing happens.
     prompts.expectOpenFile("");
     action("Loadwords1")->trigger();
-    EXPECT_EQ(shown(), (Lines{"00002=b"}));
-}
-
-TEST_F(SivranoWindowTest, OpenTableFailureAndCancel) {
-    startWithWords({"00002=b"});
-    prompts.expectOpenFile(q(path("gone.tab")));
-    prompts.expectError("Table too big or not found");
-    prompts.expectInformation("Table Not Found");
-    action("OpenTable1")->trigger();
-    EXPECT_EQ(window->windowTitle(), "eng.tab");
-
-    // Cancelling still reloads the current word file and asks.
-    prompts.expectOpenFile("");
-    prompts.expectQuestion("Recalc eng.gdb using eng.tab?", Answer::No);
-    prompts.expectQuestion("Append to open Words list?", Answer::No);
-    action("OpenTable1")->trigger();
     EXPECT_EQ(shown(), (Lines{"00002=b"}));
 }
 

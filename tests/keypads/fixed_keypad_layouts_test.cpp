@@ -36,6 +36,7 @@ const std::vector<Expected>& expectedKeypads() {
           {"SpeedButton19", "Qoph (Q)"},       {"SpeedButton20", "Resh (R)"},      {"SpeedButton21", "Shin (Sh)"},
           {"SpeedButton22", "Tau (Th)"},       {"SpeedButton23", "Kaph fin. (K.)"}, {"SpeedButton24", "Mem fin. (M.)"},
           {"SpeedButton25", "Nun fin. (N.)"},  {"SpeedButton26", "Peh fin. (P.)"}, {"SpeedButton27", "Tz fin. (Tz.)"}}},
+        // The Greek keys skip the name SpeedButton22: the exact list says so.
         {"Greek", greekKeypadLayout, 3, 10,
          {{"SpeedButton1", "alpha"},    {"SpeedButton2", "beta"},    {"SpeedButton8", "gamma"},
           {"SpeedButton4", "delta"},    {"SpeedButton6", "epsilon"}, {"SpeedButton5", "digamma"},
@@ -140,10 +141,6 @@ TEST(EnochianKeypad, EveryKeyTypesOneCapitalLetter) {
         EXPECT_TRUE(typed[0] >= 'A' && typed[0] <= 'Z') << key.caption;
         EXPECT_EQ(key.picture, typed) << "the key face shows the letter it types";
     }
-}
-
-TEST(GreekKeypad, HasNoSpeedButton22) {
-    for (const FixedKeyDescription& key : greekKeypadLayout().keys) EXPECT_NE(key.name, "SpeedButton22");
 }
 
 }  // namespace

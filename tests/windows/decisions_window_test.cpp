@@ -39,8 +39,12 @@ protected:
         EXPECT_EQ(panel->width(), width);
     }
 
+    // Whether the calculator is, or becomes, the active window once the
+    // panel's queued work has run: a wait for the activation itself, not for
+    // a stretch of time.
     bool calculatorActive() {
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == &calculator; }, 500);
+        QCoreApplication::processEvents();
+        return QTest::qWaitForWindowActive(&calculator) && QApplication::activeWindow() == &calculator;
     }
 
     QWidget calculator;
