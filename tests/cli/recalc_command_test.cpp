@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/lines.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
 
 namespace {
 
@@ -67,14 +67,29 @@ TEST_F(CliRecalc, UnusableTablesAndWordListsGiveTwo) {
 }
 
 TEST_F(CliRecalc, AnUnwritableWordListIsReportedWithItsPath) {
+    // Neither replaced (the folder takes no new file) nor written in place
+    // (the file takes no writing).
     dir.write("bath.gdb", "00001=ab |\r\n");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Unwritable lockedList(gdb);
+    Unwritable lockedFolder(dir.path().string());
+    if (!lockedList.holds()) GTEST_SKIP() << lockedList.why();
+    if (!lockedFolder.holds()) GTEST_SKIP() << lockedFolder.why();
     const CliResult run = runNumerelCli({"recalc", "--table", table});
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
     EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
     EXPECT_EQ(TempDir::read(gdb), "00001=ab |\r\n");
+}
+
+TEST_F(CliRecalc, AWritableWordListInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+    dir.write("bath.gdb", "00001=ab |\r\n");
+    Unwritable lockedFolder(dir.path().string());
+    if (!lockedFolder.holds()) GTEST_SKIP() << lockedFolder.why();
+    const CliResult run = runNumerelCli({"recalc", "--table", table});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "kept 1\ndropped 0\n");
+    EXPECT_EQ(TempDir::read(gdb), "00003=ab |\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST_F(CliRecalc, WithoutAWordListNothingIsCreated) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
@@ -77,12 +78,20 @@ TEST_F(CliReport, NothingSelectedIsAMessageAndExitCodeOne) {
     }
 }
 
-TEST_F(CliReport, UnreadableWordListIsNamedAndTheOthersReported) {
+TEST_F(CliReport, MissingAndUnreadableWordListsAreNamedAndTheOthersReported) {
+    // Three tables whose word lists are missing, a folder, and a named pipe
+    // (which must not hang the report).
     dir.write("Empty.tab", "a=1\r\n");
+    dir.write("Folder.tab", "a=1\r\n");
+    std::filesystem::create_directory(dir.file("Folder.gdb"));
+    dir.write("Pipe.tab", "a=1\r\n");
+    ASSERT_EQ(::mkfifo(dir.file("Pipe.gdb").c_str(), 0644), 0);
     const CliResult run = report({"--value", "5"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "00005\tbeta\t\tLatin\n");
-    EXPECT_NE(run.err.find(dir.file("Empty.gdb")), std::string::npos) << run.err;
+    for (const std::string& named : {dir.file("Empty.gdb") + " (No such file)", dir.file("Folder.gdb") + " (Is a directory)",
+                                     dir.file("Pipe.gdb") + " (Not a regular file)"})
+        EXPECT_NE(run.err.find(named), std::string::npos) << named << " in " << run.err;
 }
 
 TEST_F(CliReport, WrongUseAndMissingThings) {
