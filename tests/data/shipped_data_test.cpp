@@ -1,5 +1,7 @@
 // The data shipped beside the programs: the five system tables, the Coptic
-// keypad layout and the sample font map, read from the build's copies.
+// keypad layout and the sample font map, read from the sources (a stale copy
+// in the build folder must not pass for them); the copies beside the
+// programs are checked to be the same bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,14 +17,16 @@
 #include "core/text.h"
 #include "keypads/pad_layout.h"
 #include "reports/font_map.h"
+#include "tests/support/test_paths.h"
 
 using namespace numerel;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBinDir = NUMEREL_BIN_DIR;
-const fs::path kDataDir = kBinDir / "Data";
+// data/ of the sources: Data/, sample.map and help/, as they are copied beside the programs.
+const fs::path kShippedDir = test_paths::sourceFolder() / "data";
+const fs::path kDataDir = kShippedDir / "Data";
 const fs::path kCopticLayout = kDataDir / "Custom" / "Coptic (Custom Keypad).pad";
 
 // The system tables, below Data.
@@ -135,7 +139,7 @@ std::vector<fs::path> shippedFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(kDataDir))
         if (entry.is_regular_file()) files.push_back(entry.path());
-    files.push_back(kBinDir / "sample.map");
+    files.push_back(kShippedDir / "sample.map");
     return files;
 }
 
@@ -152,8 +156,24 @@ TEST(ShippedData, EveryTableLoadsWithinTheLimits) {
         EXPECT_FALSE(table.KeyList.empty());
         EXPECT_LE(table.KeyList.size(), kMaxTableValues);
     }
-    // Copies of files since renamed may linger beside the programs, so at least the five.
-    EXPECT_GE(tables, static_cast<int>(kSystems.size()));
+    EXPECT_EQ(tables, static_cast<int>(kSystems.size()));
+}
+
+// The programs read the copies beside them, so those must be the sources'
+// bytes (files the programs added there, such as word lists, do not count).
+TEST(ShippedData, TheCopiesBesideTheProgramsAreTheSources) {
+    const fs::path binDir = test_paths::binFolder();
+    std::vector<fs::path> copied{"sample.map"};
+    for (const char* folder : {"Data", "help"})
+        for (const auto& entry : fs::recursive_directory_iterator(kShippedDir / folder))
+            if (entry.is_regular_file()) copied.push_back(fs::relative(entry.path(), kShippedDir));
+    for (const fs::path& relative : copied) {
+        SCOPED_TRACE(relative.string());
+        const ReadResult copy = readFileBytes((binDir / relative).string());
+        ASSERT_EQ(copy.status, ReadStatus::Ok) << copy.error;
+        EXPECT_TRUE(copy.bytes == readBytes(kShippedDir / relative)) << "the copy differs from the source";
+    }
+    EXPECT_GE(copied.size(), kSystems.size() + 2);  // the tables, the layout and sample.map at least
 }
 
 TEST(ShippedData, FilesEndEveryLineWithCrLf) {
@@ -300,7 +320,7 @@ TEST(CopticLayout, LinesAreTheCopticKeysInKeypadOrder) {
 
 TEST(SampleMap, SetsFontAndSizeAndMapsNothing) {
     FontMap map;
-    ASSERT_EQ(map.load(kBinDir.string(), "sample"), FontMapLoad::Loaded);
+    ASSERT_EQ(map.load(kShippedDir.string(), "sample"), FontMapLoad::Loaded);
     EXPECT_EQ(map.MapFontName(), "Arial");
     EXPECT_EQ(map.MapFontSize(), "12");
     EXPECT_FALSE(map.MapRightToLeft());
@@ -310,7 +330,7 @@ TEST(SampleMap, SetsFontAndSizeAndMapsNothing) {
 // A new font map is sample.map followed by the table's lines: it must keep
 // the sample's settings and map every key of the table.
 TEST(SampleMap, MapStartedFromEachTableMapsItsKeys) {
-    const auto sample = readLines(kBinDir / "sample.map");
+    const auto sample = readLines(kShippedDir / "sample.map");
     for (const auto& system : kSystems) {
         SCOPED_TRACE(system.name);
         auto lines = sample;

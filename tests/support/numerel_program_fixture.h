@@ -30,6 +30,7 @@
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 #include "maintenance/utilities_window.h"
 #include "windows/decisions_window.h"
 
@@ -50,7 +51,7 @@ protected:
     void SetUp() override {
         programFolder = temp.file("Numerel program");
         fs::create_directories(programFolder);
-        fs::copy(std::string(NUMEREL_BIN_DIR) + "/Data", programFolder + "/Data", fs::copy_options::recursive);
+        fs::copy(test_paths::binFolder() / "Data", programFolder + "/Data", fs::copy_options::recursive);
         savedXdg = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp.file("config")));
         application()->setErrorPrompts(&prompts);
