@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Numerel needs from Debian's packages, builds it, and then
 # either starts the program (./setup.sh run) or runs every test (./setup.sh test).
+# Run as root, the tests run again as an unprivileged user; no standard input is read.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -48,7 +49,62 @@ if [ "$mode" = run ]; then
   exec build/bin/numerel-cli --help
 fi
 
-ctest --test-dir build --output-on-failure -j "$jobs"
+# Prints each skipped test with the reason it gave, from ctest's log of the
+# last run in the given build folder.
+show_skips() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { name = $3 }
+    /: Skipped$/ { skipping = 1; printf "  skipped %s:", name; next }
+    skipping && /^\[  SKIPPED \]/ { skipping = 0; print ""; next }
+    skipping && NF { printf " %s", $0 }
+  ' "$log"
+}
+
+# Runs the whole suite as an unprivileged user, since root passes over the
+# permission checks that users meet. The user gets a copy of the sources and
+# of what the tests need of the build (the tests find their files beside
+# themselves), with its own home and temporary folder.
+run_unprivileged_tests() {
+  local user=${NUMEREL_TEST_USER:-nobody}
+  if ! id -u "$user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+  fi
+  local uid gid source scratch status=0
+  uid=$(id -u "$user")
+  gid=$(id -g "$user")
+  source=$(pwd -P)
+  scratch=$(mktemp -d /tmp/numerel-unprivileged.XXXXXX)
+  mkdir -p "$scratch/tree/build" "$scratch/home" "$scratch/tmp" "$scratch/runtime"
+  tar -C "$source" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . | tar -C "$scratch/tree" -xf -
+  (cd build && find . -name CMakeFiles -prune -o -name Testing -prune -o \
+     \( -path './tests/*' -o -path './bin/*' -o -name CTestTestfile.cmake \) ! -type d -print0 |
+     xargs -0 cp -a --parents -t "$scratch/tree/build")
+  # ctest's files name the tests by absolute paths: they now name the copy.
+  find "$scratch/tree/build" -name '*.cmake' -print0 |
+    FROM=$source TO=$scratch/tree xargs -0 perl -pi -e 's/\Q$ENV{FROM}\E/$ENV{TO}/g'
+  chown -R "$uid:$gid" "$scratch"
+  chmod 0700 "$scratch" "$scratch/runtime"
+  echo "Running the tests again as $user (uid $uid) in $scratch"
+  setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all --no-new-privs \
+    env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" HOME="$scratch/home" TMPDIR="$scratch/tmp" \
+      XDG_RUNTIME_DIR="$scratch/runtime" \
+    ctest --test-dir "$scratch/tree/build" --output-on-failure -j "$jobs" </dev/null || status=$?
+  show_skips "$scratch/tree/build"
+  rm -rf "$scratch"
+  return "$status"
+}
+
+started=$(date +%s)
+ctest --test-dir build --output-on-failure -j "$jobs" </dev/null
+show_skips build
+echo "Tests as $(id -un) took $(( $(date +%s) - started ))s"
+if [ "$(id -u)" -eq 0 ]; then
+  started=$(date +%s)
+  run_unprivileged_tests
+  echo "Tests unprivileged took $(( $(date +%s) - started ))s"
+fi
 
 # Every reader of outside files is fuzzed for a short while.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
