@@ -25,20 +25,6 @@ std::string reason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Writes every byte; false with errno set when the system refuses.
-bool writeAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 bool writeAllAt(int fd, std::string_view bytes, off_t at) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -177,7 +163,7 @@ void writeToTarget(const std::string& path, std::string_view bytes, FileLock& lo
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    if (!writeAll(fd, bytes)) {
+    if (!writeWhole(fd, bytes)) {
         const std::string message = reason("Cannot write file", path);
         ::close(fd);
         giveUp(message, temp);
@@ -193,6 +179,19 @@ void writeToTarget(const std::string& path, std::string_view bytes, FileLock& lo
 }
 
 }  // namespace
+
+bool writeWhole(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
 
 std::string saveTarget(const std::string& path) {
     struct stat st {};
@@ -262,7 +261,7 @@ void writeLinesToNewFile(const std::string& path, const std::vector<std::string>
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError(reason("Cannot create file", path));
-    const bool written = writeAll(fd, joinLinesCrLf(lines));
+    const bool written = writeWhole(fd, joinLinesCrLf(lines));
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         if (!written) errno = writeError;

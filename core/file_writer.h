@@ -42,6 +42,9 @@ std::string joinLinesCrLf(const std::vector<std::string>& lines);
 // folder) makes the write fail rather than be written through.
 void writeLinesToNewFile(const std::string& path, const std::vector<std::string>& lines);
 
+// Writes every byte to fd; false with errno set when the system refuses.
+bool writeWhole(int fd, std::string_view bytes);
+
 // Creates an empty file if none exists; throws FileError on failure.
 void createEmptyFile(const std::string& path);
 

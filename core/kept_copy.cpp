@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/errors.h"
+#include "core/file_writer.h"
 #include "core/lines.h"
 #include "core/paths.h"
 
@@ -28,19 +29,6 @@ constexpr const char* kPartial = "content.partial";
 constexpr const char* kFile = "file";
 
 std::string errnoText() { return std::strerror(errno); }
-
-bool writeAllTo(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
 
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -107,7 +95,7 @@ KeptCopy keepCopy(const std::string& file, std::string_view bytes) {
         removeCopyFolder(own);
         throw refuse(e.what());
     }
-    if (!writeAllTo(fd, bytes) || ::fsync(fd) != 0 || ::rename(partial.c_str(), kept.copy.c_str()) != 0) {
+    if (!writeWhole(fd, bytes) || ::fsync(fd) != 0 || ::rename(partial.c_str(), kept.copy.c_str()) != 0) {
         const std::string why = partial + ": " + errnoText();
         ::close(fd);
         removeCopyFolder(own);

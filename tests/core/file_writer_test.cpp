@@ -16,6 +16,7 @@
 #include "core/file_writer.h"
 #include "core/kept_copy.h"
 #include "core/lines.h"
+#include "tests/support/cache_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
 
@@ -27,14 +28,6 @@ namespace {
 // Each test keeps its copies in a cache folder of its own.
 class Saving : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* saved = std::getenv("XDG_CACHE_HOME")) savedCache_ = saved;
-        ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (savedCache_) ::setenv("XDG_CACHE_HOME", savedCache_->c_str(), 1);
-        else ::unsetenv("XDG_CACHE_HOME");
-    }
     std::vector<std::string> namesIn(const fs::path& folder) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -56,9 +49,7 @@ protected:
 
     TempDir dir;
     TempDir cache;
-
-private:
-    std::optional<std::string> savedCache_;
+    CacheFolder cacheFolder{cache.path().string()};
 };
 
 ino_t nodeOf(const std::string& path) {
