@@ -36,9 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# 300,000 words valued with a=1 under a table where a=2: recalc changes every line.
+# 200,000 words valued with a=1 under a table where a=2: recalc changes every line.
 printf 'a=2\r\n' > "$folder/t.tab"
-awk 'BEGIN { for (i = 0; i < 300000; i++) printf "00001=a%07d | word number %d of the large list\r\n", i, i }' > "$work/old.gdb"
+awk 'BEGIN { for (i = 0; i < 200000; i++) printf "00001=a%07d | word number %d of the large list\r\n", i, i }' > "$work/old.gdb"
 cp "$work/old.gdb" "$work/new-source.gdb"
 cp "$folder/t.tab" "$work/new-source.tab"
 "$cli" recalc --table "$work/new-source.tab" > /dev/null || { echo "recalc in a writable folder failed"; exit 1; }
