@@ -1,6 +1,7 @@
 #!/bin/bash
-# Kills (kill -9) numerel-cli recalc at random points while it overwrites a
-# large word list in place (its folder takes no new file), 20 times. Each
+# Kills (kill -9) numerel-cli recalc while it overwrites a large word list in
+# place (its folder takes no new file), 20 times: at random points of the
+# run's second half, and as soon as the list's time changes. Each
 # time the list must hold its old content or its new one, or else the old
 # content must be in the copy kept in the cache folder, which the next start
 # of numerel-cli names on stderr. Exit 77: this user cannot make a folder
@@ -58,11 +59,19 @@ old=0 new=0 recovered=0 failed=0
 for round in $(seq 1 "$rounds"); do
     cp "$work/old.gdb" "$folder/t.gdb"
     lock_folder
-    # A random point in the second half of a run, where the save happens.
-    delay=$(( took / 2 + RANDOM % (took / 2 + 1) ))
+    before=$(stat -c %y "$folder/t.gdb")
     "$cli" recalc --table "$folder/t.tab" > /dev/null 2>&1 &
     pid=$!
-    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+    if [ $((round % 2)) -eq 1 ]; then
+        # A random point in the second half of a run, where the save happens.
+        delay=$(( took / 2 + RANDOM % (took / 2 + 1) ))
+        sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+        point="after ${delay} ms of about ${took} ms"
+    else
+        # As soon as the list begins to change: in the middle of writing it.
+        while kill -0 "$pid" 2> /dev/null && [ "$(stat -c %y "$folder/t.gdb")" = "$before" ]; do :; done
+        point="as the list began to change"
+    fi
     kill -9 "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null
     unlock_folder
@@ -87,7 +96,7 @@ for round in $(seq 1 "$rounds"); do
         [ -f "$copy" ] || { failed=$((failed + 1)); outcome="$outcome; the copy went"; }
     fi
     rm -rf "$XDG_CACHE_HOME"/Numerel/kept/numerel-cli-*
-    echo "round $round: killed after ${delay} ms of about ${took} ms: $outcome"
+    echo "round $round: killed $point: $outcome"
 done
 echo "old $old, new $new, torn with the old content kept $recovered, lost $failed"
 [ "$failed" -eq 0 ]
