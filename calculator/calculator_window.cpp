@@ -38,6 +38,7 @@
 #include "maintenance/utilities_window.h"
 #include "platform/desktop.h"
 #include "platform/file_list_box.h"
+#include "platform/kept_copies_offer.h"
 #include "platform/prompts.h"
 #include "platform/settings_file.h"
 #include "platform/text_encoding.h"
@@ -559,6 +560,7 @@ void TfrmNumerel::showEvent(QShowEvent* event) {
 }
 
 void TfrmNumerel::FormShow() {
+    offerKeptCopies(prompts, this);
     pointTableListsAt(DataPath);
     procLoadEvalTable();
     // The keypad of the active table's system opens with it.

@@ -24,7 +24,8 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
 
 int loadWordList(const std::string& tablePath, WordList& words, std::ostream& err) {
     const std::string file = replaceExtension(tablePath, ".gdb");
-    if (words.load(file) == WordListLoad::Unreadable) {
+    // Locked from this read to the save, so no other writer comes between.
+    if (words.lockAndLoad(file) == WordListLoad::Unreadable) {
         err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
         return kExitUnusable;
     }

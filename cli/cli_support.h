@@ -13,7 +13,8 @@ namespace numerel::cli {
 // and returns the exit code; 0 on success.
 int loadTable(const std::string& path, EvalTable& table, std::ostream& err);
 
-// Loads the word list beside the table (a missing one loads empty). On an
+// Loads the word list beside the table (a missing one loads empty) and holds
+// its save lock while words lives, so the cycle up to the save is one. On an
 // unreadable one writes the message to err and returns the exit code; 0 on
 // success.
 int loadWordList(const std::string& tablePath, WordList& words, std::ostream& err);

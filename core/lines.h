@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_writer.h"
+
 namespace numerel {
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end a line, a
@@ -86,18 +88,5 @@ bool fileExists(const std::string& path);
 
 // Reads a whole regular file. maxBytes == 0 means no limit.
 ReadResult readFileBytes(const std::string& path, size_t maxBytes = 0);
-
-// Writes each line followed by CR LF to a temporary file in the same folder
-// and renames it over path, so a failure leaves the old file whole. A link
-// is followed and the permissions of the old file are kept; a file that
-// cannot be written is not replaced. When the folder lets no file be
-// created but the file itself is writable, the file is overwritten in place
-// instead (then a failure midway can leave it partly written).
-// Throws FileError with the path and the system's reason.
-void writeLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
-void writeBytesAtomic(const std::string& path, std::string_view bytes);
-
-// Creates an empty file if none exists; throws FileError on failure.
-void createEmptyFile(const std::string& path);
 
 }  // namespace numerel

@@ -1,8 +1,11 @@
 #include "core/wordlist.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "core/errors.h"
+#include "core/file_writer.h"
 #include "core/lines.h"
 #include "core/text.h"
 
@@ -55,7 +58,9 @@ WordListLoad WordList::load(const std::string& file) {
 }
 
 bool WordList::add(std::string line) {
-    if (!lines_.add(std::move(line))) return false;
+    if (lines_.contains(line)) return false;
+    rememberBase();
+    lines_.add(std::move(line));
     changed_ = true;
     return true;
 }
@@ -68,16 +73,109 @@ std::string WordList::storeWord(std::string_view word, std::string_view descript
 }
 
 void WordList::replaceAll(std::vector<std::string> lines) {
+    rememberBase();
     lines_.assign(std::move(lines));
     changed_ = true;
+}
+
+namespace {
+
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+
+uint64_t hashOn(uint64_t hash, std::string_view bytes, bool fold) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hash = (hash ^ (fold ? foldAscii(byte) : byte)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Equal for lines the list takes as equal (case ignored).
+uint64_t lineKey(std::string_view line) { return hashOn(kHashStart, line, true); }
+
+}  // namespace
+
+WordListLoad WordList::lockAndLoad(const std::string& file) {
+    lock_.reset();
+    try {
+        lock_ = std::make_shared<FileLock>(FileLock::acquire(saveTarget(file), false));
+    } catch (const FileError&) {
+        // Not a regular file: the load below says it cannot be read.
+    }
+    return load(file);
+}
+
+// The base is taken at the first change after a load or a save, when the
+// lines are still those of the file.
+void WordList::rememberBase() {
+    if (changed_) return;
+    base_.clear();
+    base_.reserve(lines_.size());
+    for (const std::string& line : lines_) base_.push_back(lineKey(line));
+    std::sort(base_.begin(), base_.end());
+}
+
+bool WordList::diskIsAsWritten(const std::string& target) const {
+    if (written_.file != target) return false;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return false;
+    if (static_cast<uint64_t>(st.st_dev) != written_.device || static_cast<uint64_t>(st.st_ino) != written_.node ||
+        static_cast<uint64_t>(st.st_size) != written_.size || st.st_mtim.tv_sec != written_.seconds ||
+        st.st_mtim.tv_nsec != written_.nanoseconds)
+        return false;
+    // A change within the clock's resolution keeps size and time: the hash sees it.
+    const ReadResult read = readFileBytes(target);
+    return read.status == ReadStatus::Ok && hashOn(kHashStart, read.bytes, false) == written_.hash;
+}
+
+void WordList::mergeWithDisk() {
+    WordList disk;
+    switch (disk.load(file_)) {
+        case WordListLoad::NoFile:
+            return;  // nothing there to keep
+        case WordListLoad::Unreadable:
+            throw FileError("The word list " + file_ + " changed on disk and cannot be read again, so it is not overwritten");
+        case WordListLoad::Loaded:
+            break;
+    }
+    const auto inBase = [&](const std::string& line) {
+        return std::binary_search(base_.begin(), base_.end(), lineKey(line));
+    };
+    std::vector<std::string> merged;
+    merged.reserve(lines_.size() + disk.lines_.size());
+    // Own lines: the ones added here, and the read ones still on the disk.
+    for (const std::string& line : lines_)
+        if (!inBase(line) || disk.lines_.contains(line)) merged.push_back(line);
+    // Lines another program wrote since the read.
+    for (const std::string& line : disk.lines_)
+        if (!inBase(line)) merged.push_back(line);
+    lines_.assign(std::move(merged));
 }
 
 bool WordList::save() {
     if (!changed_) return false;
     if (heldBack_)
         throw FileError("The word list " + file_ + " could not be read, so it is not overwritten");
-    writeLinesAtomic(file_, lines_.lines());
+    const std::string target = saveTarget(file_);
+    FileLock own;
+    FileLock* lock = lock_ ? lock_.get() : nullptr;
+    if (lock == nullptr || !lock->held() || lock->path() != target) {
+        own = FileLock::acquire(target, true);
+        lock = &own;
+        // A file made just now for the lock holds nothing to keep.
+        if (!own.createdFile() && !diskIsAsWritten(target)) mergeWithDisk();
+    }
+    writeLinesAtomic(target, lines_.lines(), *lock);
     changed_ = false;
+
+    written_ = {};
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        uint64_t hash = kHashStart;
+        for (const std::string& line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
+        written_ = {target, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                    static_cast<uint64_t>(st.st_size), hash, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    }
     return true;
 }
 

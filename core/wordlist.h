@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/file_lock.h"
 
 #include "core/sorted_list.h"
 
@@ -35,6 +39,13 @@ public:
     // file is never overwritten by it.
     WordListLoad load(const std::string& file);
 
+    // Takes the file's save lock, then loads it; the lock is held until the
+    // list is destroyed or unlock(), so no other program changes the file
+    // between this read and the save (a read-change-write in one go). A
+    // missing file is not locked; its save then takes the lock.
+    WordListLoad lockAndLoad(const std::string& file);
+    void unlock() { lock_.reset(); }
+
     // Adds the word's line unless its value is 0, then creates the file empty
     // if it does not exist. Returns the line added, or empty.
     std::string storeWord(std::string_view word, std::string_view description, int32_t value);
@@ -45,7 +56,13 @@ public:
     // Replaces the whole content (after a recalculation or an edit).
     void replaceAll(std::vector<std::string> lines);
 
-    // Writes the list over its file if it changed. Throws FileError on
+    // Writes the list over its file if it changed, holding the file's save
+    // lock. When the file may have changed on disk since it was read (not
+    // locked since the load, and not the bytes this list last wrote: size,
+    // time and a hash tell), the lines on disk that the list did not read
+    // are another program's words and are kept, and the lines it read but
+    // that are gone from the disk stay gone; then this list's own changes
+    // (the lines it added and dropped) are applied. Throws FileError on
     // failure; the list then stays changed so the next save tries again.
     // Returns true when it wrote.
     bool save();
@@ -59,7 +76,23 @@ public:
     const SortedTextList& lines() const { return lines_; }
 
 private:
+    // What the file's bytes were after this list last wrote them.
+    struct Written {
+        std::string file;
+        uint64_t device = 0, node = 0, size = 0, hash = 0;
+        int64_t seconds = 0, nanoseconds = 0;
+    };
+
+    void rememberBase();
+    bool diskIsAsWritten(const std::string& target) const;
+    void mergeWithDisk();
+
     SortedTextList lines_;
+    // Hashes (case folded) of the lines as read or last saved, taken at the
+    // first change after them: the base that tells own changes from others'.
+    std::vector<uint64_t> base_;
+    std::shared_ptr<FileLock> lock_;
+    Written written_;
     std::string file_;
     bool changed_ = false;
     bool heldBack_ = false;

@@ -31,6 +31,7 @@
 #include "import/results.h"
 #include "import/zel.h"
 #include "platform/busy_cursor.h"
+#include "platform/kept_copies_offer.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 
@@ -260,6 +261,7 @@ bool TfSivrano::eventFilter(QObject* watched, QEvent* event) {
 // Start-up: the table from the command line or the one used last, and its
 // word list as it is, without recalculation.
 void TfSivrano::FormCreate(const std::optional<std::string>& tableArgument) {
+    offerKeptCopies(prompts, this);
     const std::string table = tableArgument ? *tableArgument : Settings.read("Tables", "Last Table", "no.tab");
     if (funcOpenTable(table)) {
         Loadwords1->setEnabled(true);

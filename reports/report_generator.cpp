@@ -71,7 +71,7 @@ GeneratedReport ReportGenerator::procGenReport(const std::string& dataPath,
     ++ReportCount;
     report.workFile = reportWorkFile(dataPath, ReportCount);
     try {
-        writeLinesAtomic(report.workFile, report.records);
+        writeLinesToNewFile(report.workFile, report.records);
     } catch (const std::exception& e) {
         report.status = GeneratedReport::Status::WorkFileFailed;
         report.error = e.what();

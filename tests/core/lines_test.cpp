@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/lines.h"
+#include "tests/support/cache_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
 
@@ -151,6 +152,7 @@ TEST(FileIo, AFileThatCannotBeWrittenIsNotReplaced) {
 
 TEST(FileIo, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
     TempDir dir;
+    CacheFolder cache(dir.file("cache"));
     const std::string path = dir.write("locked/list.gdb", "old content that is longer than the new one\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const ino_t inode = inodeOf(path);
@@ -171,6 +173,7 @@ TEST(FileIo, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
 
 TEST(FileIo, ALinkIntoAFolderThatTakesNoNewFileIsFollowedAndKept) {
     TempDir dir;
+    CacheFolder cache(dir.file("cache"));
     const std::string target = dir.write("locked/list.gdb", "old\r\n");
     std::filesystem::create_symlink(target, dir.file("link.gdb"));
     Unwritable locked(dir.file("locked"));

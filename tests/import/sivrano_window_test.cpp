@@ -33,6 +33,7 @@
 #include "import/zel.h"
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
+#include "tests/support/cache_folder.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/unwritable.h"
 
@@ -303,6 +304,7 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitCanKeepTheListInAnotherFile) {
 }
 
 TEST_F(SivranoWindowTest, ExitWritesAWritableWordListInAFolderThatTakesNoNewFile) {
+    CacheFolder cache(path("cache"));  // where the old content waits while it is overwritten
     std::filesystem::create_directory(path("locked"));
     write("locked/eng.tab", kTable);
     write("locked/eng.gdb", crlf({"00111=bath", "00002=b"}));

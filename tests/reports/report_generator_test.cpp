@@ -126,6 +126,16 @@ TEST_F(ReportGeneration, WorkFileThatCannotBeWrittenEndsTheReportWithItsName) {
     EXPECT_EQ(run({"Latin.tab"}).workFile, dir.file("report2.$$$"));
 }
 
+TEST_F(ReportGeneration, APlantedLinkInTheWorkFilesPlaceEndsTheReportAndIsNotWrittenThrough) {
+    const std::string victim = dir.write("victim.txt", "not a report\r\n");
+    std::filesystem::create_symlink(victim, dir.file("report1.$$$"));
+    const GeneratedReport report = run({"Latin.tab"});
+    EXPECT_EQ(report.status, Status::WorkFileFailed);
+    EXPECT_EQ(report.error, "Cannot create file " + dir.file("report1.$$$") + ": A link is in its place, so nothing is written");
+    EXPECT_EQ(TempDir::read(victim), "not a report\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("report1.$$$")));
+}
+
 TEST_F(ReportGeneration, OddWordListLinesGiveTheirRecordsWithoutHarm) {
     std::string bytes = "00001=a\x01" "b | c\r\n" "no equals\r\n" "=\r\n" "\r\n";
     bytes += "00002=" + std::string(1 << 20, 'x') + "\r\n";

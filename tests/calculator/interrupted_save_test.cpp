@@ -1,0 +1,84 @@
+// What the calculator does about saves that other programs, or an earlier
+// run of its own, made of its word list.
+#include "core/kept_copy.h"
+#include "tests/support/cache_folder.h"
+#include "tests/support/numerel_program_fixture.h"
+#include "tests/support/run_cli.h"
+
+namespace numerel {
+namespace {
+
+class WordListSaves : public NumerelProgramTest {
+protected:
+    void SetUp() override {
+        NumerelProgramTest::SetUp();
+        calcTable = data("Test/letters.tab");
+    }
+
+    // What an interrupted in-place save of this program leaves: the list
+    // torn, its old content in a kept copy no running save holds.
+    std::string interruptedSave(const std::string& old, const std::string& torn) {
+        const std::string list = wordListOf(calcTable);
+        temp.write(fs::relative(list, temp.path()).string(), torn);
+        KeptCopy kept = keepCopy(list, old);
+        ::close(kept.lockFd);
+        return kept.copy;
+    }
+    QString offer(const std::string& copy) const {
+        const QString list = q(wordListOf(calcTable));
+        return QStringLiteral("A save of %1 was interrupted. The content it had before is kept in %2. Put that content "
+                              "back into %1?")
+            .arg(list, q(copy));
+    }
+    QString deleteQuestion() const {
+        return QStringLiteral("Delete the kept copy of %1? Otherwise it is offered again at the next start.")
+            .arg(q(wordListOf(calcTable)));
+    }
+
+    CacheFolder cache{temp.file("cache")};
+};
+
+TEST_F(WordListSaves, AWordStoredByNumerelCliWhileTheTableIsOpenSurvivesTheNextSave) {
+    temp.write(fs::relative(wordListOf(calcTable), temp.path()).string(), "00006=abc |\r\n");
+    startOn(calcTable);
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+
+    const CliResult stored = runNumerelCli({"store", "--table", calcTable, "ache"});
+    ASSERT_EQ(stored.code, 0) << stored.err;
+    EXPECT_EQ(stored.out, "00017=ache |\n");
+
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(wordList(), (Lines{"00006=abc |", "00017=ache |", "00111=bath |"}));
+}
+
+TEST_F(WordListSaves, AnInterruptedSavesCopyIsOfferedAtStartAndPutBack) {
+    const std::string copy = interruptedSave("00006=abc |\r\n00111=bath |\r\n", "00007=ab");
+    prompts.expectQuestion(offer(copy), Answer::Yes);
+    startOn(calcTable);
+    EXPECT_EQ(wordList(), (Lines{"00006=abc |", "00111=bath |"}));
+    EXPECT_FALSE(fs::exists(copy));
+    // The list loaded is the one put back.
+    ASSERT_EQ(calc().Words.lines().size(), 2u);
+    ASSERT_TRUE(exitProgram());
+}
+
+TEST_F(WordListSaves, ACopyIsDeletedOnlyWhenTheUserSaysSo) {
+    const std::string copy = interruptedSave("00006=abc |\r\n", "00007=ab");
+    prompts.expectQuestion(offer(copy), Answer::No);
+    prompts.expectQuestion(deleteQuestion(), Answer::No);
+    startOn(calcTable);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, "00007=ab");
+    ASSERT_TRUE(exitProgram());
+
+    prompts.expectQuestion(offer(copy), Answer::No);
+    prompts.expectQuestion(deleteQuestion(), Answer::Yes);
+    start();
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, "00007=ab");
+    ASSERT_TRUE(exitProgram());
+}
+
+}  // namespace
+}  // namespace numerel

@@ -1,0 +1,254 @@
+// Saves that must not lose or tear a file: locks, temporary files, links and
+// devices, owner and mode, in-place writes and the copies they keep.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/errors.h"
+#include "core/file_writer.h"
+#include "core/kept_copy.h"
+#include "core/lines.h"
+#include "tests/support/cache_folder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
+
+using namespace numerel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test keeps its copies in a cache folder of its own.
+class Saving : public ::testing::Test {
+protected:
+    std::vector<std::string> namesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    size_t keptCount() const {
+        const fs::path kept = cache.path() / "Numerel" / "kept";
+        return fs::exists(kept) ? namesIn(kept).size() : 0;
+    }
+    std::string errorOf(const std::string& path, const std::string& bytes) {
+        try {
+            writeBytesAtomic(path, bytes);
+        } catch (const FileError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    TempDir dir;
+    TempDir cache;
+    CacheFolder cacheFolder{cache.path().string()};
+};
+
+ino_t nodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+TEST_F(Saving, StaleTemporaryFilesOfTheSameFileGoButHeldAndOthersStay) {
+    const std::string list = dir.write("big.gdb", "old\r\n");
+    dir.write("big.gdb.numerel-save-Ab12Cd", std::string(4096, 'x'));  // left by a killed save
+    dir.write("big.gdb.numerel-save-Held01", "a save still running");
+    dir.write("other.gdb.numerel-save-Zz99Yy", "another file's");
+    dir.write("big.gdb.P318kq", "not named as ours");
+    const int held = ::open(dir.file("big.gdb.numerel-save-Held01").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    writeLinesAtomic(list, {"new"});
+    ::close(held);
+
+    EXPECT_EQ(TempDir::read(list), "new\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"big.gdb", "big.gdb.P318kq", "big.gdb.numerel-save-Held01",
+                                                              "other.gdb.numerel-save-Zz99Yy"}));
+}
+
+TEST_F(Saving, ALinkIsFollowedToItsFileWhichIsReplacedInItsOwnFolder) {
+    fs::create_directory(dir.file("real"));
+    const std::string target = dir.write("real/list.gdb", "old\r\n");
+    fs::create_symlink("real/list.gdb", dir.file("link.gdb"));
+    fs::create_symlink(dir.file("link.gdb"), dir.file("link2.gdb"));  // a link to a link
+    writeLinesAtomic(dir.file("link2.gdb"), {"new"});
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.gdb")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link2.gdb")));
+    EXPECT_EQ(TempDir::read(target), "new\r\n");
+    EXPECT_EQ(namesIn(dir.path() / "real"), std::vector<std::string>{"list.gdb"});
+}
+
+TEST_F(Saving, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    ASSERT_EQ(::mkfifo(dir.file("pipe.gdb").c_str(), 0644), 0);
+    fs::create_symlink(dir.file("pipe.gdb"), dir.file("to-pipe.gdb"));
+    fs::create_symlink(dir.file("gone.gdb"), dir.file("dangling.gdb"));
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    std::vector<Case> cases = {{"pipe.gdb", "Not a regular file"},
+                               {"to-pipe.gdb", "Not a regular file"},
+                               {"dangling.gdb", "The link leads to no file"}};
+    // A character device, as the one a link to /dev/null leads to (made here
+    // only where this user may make devices).
+    const bool devices = ::mknod(dir.file("null.gdb").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (devices) {
+        fs::create_symlink(dir.file("null.gdb"), dir.file("to-null.gdb"));
+        cases.push_back({"null.gdb", "Not a regular file"});
+        cases.push_back({"to-null.gdb", "Not a regular file"});
+    }
+    for (const Case& c : cases) {
+        const std::string message = errorOf(dir.file(c.name), "words\r\n");
+        EXPECT_EQ(message, "Cannot create file " + dir.file(c.name) + ": " + c.expected) << c.name;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.file("pipe.gdb")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.gdb")));
+    EXPECT_FALSE(fs::exists(dir.file("gone.gdb")));
+    if (devices) {
+        EXPECT_TRUE(fs::is_character_file(dir.file("null.gdb")));
+    }
+    // A word list's first store does not create a file through a dangling link either.
+    EXPECT_THROW(createEmptyFile(dir.file("dangling.gdb")), FileError);
+    EXPECT_FALSE(fs::exists(dir.file("gone.gdb")));
+    if (!devices) GTEST_SKIP() << "the character-device cases need a user that may call mknod (root); the others ran";
+}
+
+TEST_F(Saving, AFileWithSeveralHardLinksIsWrittenInPlaceSoEveryLinkSeesIt) {
+    const std::string list = dir.write("list.gdb", "old\r\n");
+    fs::create_hard_link(list, dir.file("second.gdb"));
+    const ino_t before = nodeOf(list);
+    writeLinesAtomic(list, {"new", "longer content"});
+    EXPECT_EQ(nodeOf(list), before);
+    EXPECT_EQ(TempDir::read(dir.file("second.gdb")), "new\r\nlonger content\r\n");
+    EXPECT_EQ(keptCount(), 0u);  // the copy goes once the new content is synced
+}
+
+TEST_F(Saving, TheNewFileKeepsTheOldOnesModeAndAsRootItsOwnerAndGroup) {
+    const std::string list = dir.write("list.gdb", "old\r\n");
+    ASSERT_EQ(::chmod(list.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(list.c_str(), 1234, 5678), 0);
+    }
+    writeLinesAtomic(list, {"new"});
+    struct stat st {};
+    ASSERT_EQ(::stat(list.c_str(), &st), 0);
+    EXPECT_EQ(TempDir::read(list), "new\r\n");
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (!root) GTEST_SKIP() << "giving a file to another owner needs root; the mode was checked";
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+}
+
+TEST_F(Saving, InPlaceSaveLeavesNoKeptCopyWhenItEnds) {
+    fs::create_directory(dir.file("locked"));
+    const std::string list = dir.write("locked/list.gdb", std::string(100000, 'o'));
+    Unwritable locked(dir.file("locked"));
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    writeBytesAtomic(list, "short\r\n");
+    EXPECT_EQ(TempDir::read(list), "short\r\n");
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+TEST_F(Saving, InPlaceSaveWithoutRoomWritesNothing) {
+    // A small file system of its own, filled up, so the larger content cannot fit.
+    const std::string mountPoint = dir.file("small");
+    fs::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "needs a user that may mount a small file system (root)";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const std::string old = std::string(50000, 'o') + "\r\n";
+    const std::string list = mountPoint + "/list.gdb";
+    { std::ofstream(list, std::ios::binary) << old; }
+    {
+        std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {}
+    }
+    // A new file that does not fit leaves nothing behind: no temporary
+    // file, and not the empty file its lock was taken on.
+    const std::string fresh = errorOf(mountPoint + "/fresh.gdb", std::string(200000, 'n'));
+    EXPECT_NE(fresh.find("No space left on device"), std::string::npos) << fresh;
+    EXPECT_EQ(namesIn(mountPoint), (std::vector<std::string>{"filler", "list.gdb"}));
+
+    Unwritable locked(mountPoint);
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+
+    const std::string message = errorOf(list, std::string(200000, 'n'));
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_EQ(TempDir::read(list), old);
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+TEST_F(Saving, ACopyLeftByAnInterruptedSaveIsFoundAndPutBack) {
+    const std::string list = dir.write("list.gdb", "torn hea");
+    KeptCopy kept = keepCopy(list, "old one\r\nold two\r\n");
+    // A save still running holds its copy: no one else offers it.
+    EXPECT_TRUE(keptCopiesOf(runningProgramName()).empty());
+    ::close(kept.lockFd);  // as if the program was killed
+
+    std::vector<KeptCopy> left = keptCopiesOf(runningProgramName());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].file, list);
+    EXPECT_EQ(TempDir::read(left[0].copy), "old one\r\nold two\r\n");
+    EXPECT_TRUE(keptCopiesOf("another-program").empty());
+    EXPECT_NE(keptCopyNotice(left[0]).find(left[0].copy), std::string::npos);
+
+    restoreKeptCopy(left[0]);
+    EXPECT_EQ(TempDir::read(list), "old one\r\nold two\r\n");
+    EXPECT_TRUE(keptCopiesOf(runningProgramName()).empty());
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+TEST_F(Saving, ACopyThatWasNeverFinishedIsNotOffered) {
+    const std::string own = (cache.path() / "Numerel" / "kept" / (runningProgramName() + "-AbCdEf")).string();
+    fs::create_directories(own);
+    { std::ofstream(own + "/content.partial") << "half"; }
+    EXPECT_TRUE(keptCopiesOf(runningProgramName()).empty());
+    EXPECT_FALSE(fs::exists(own));
+}
+
+TEST_F(Saving, WithoutACacheFolderAnInPlaceSaveIsRefused) {
+    fs::create_directory(dir.file("locked"));
+    const std::string list = dir.write("locked/list.gdb", "old\r\n");
+    Unwritable locked(dir.file("locked"));
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    const std::string cacheFile = cache.write("plain-file", "");
+    ::setenv("XDG_CACHE_HOME", cacheFile.c_str(), 1);  // no folder can be made there
+    const std::string message = errorOf(list, "new\r\n");
+    EXPECT_NE(message.find("no copy of its content could be kept"), std::string::npos) << message;
+    EXPECT_EQ(TempDir::read(list), "old\r\n");
+}
+
+TEST_F(Saving, ANewFileForOneWriteIsNeverWrittenThroughALink) {
+    const std::string victim = dir.write("victim.txt", "precious\r\n");
+    fs::create_symlink(victim, dir.file("report1.$$$"));
+    try {
+        writeLinesToNewFile(dir.file("report1.$$$"), {"record"});
+        ADD_FAILURE() << "wrote through the link";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.file("report1.$$$")), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(TempDir::read(victim), "precious\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.file("report1.$$$")));
+
+    // A regular file left there by an earlier run is replaced by a new one.
+    const std::string left = dir.write("report2.$$$", "earlier run\r\n");
+    fs::create_hard_link(left, dir.file("other-name"));
+    writeLinesToNewFile(left, {"record"});
+    EXPECT_EQ(TempDir::read(left), "record\r\n");
+    EXPECT_EQ(TempDir::read(dir.file("other-name")), "earlier run\r\n");
+}
