@@ -26,13 +26,18 @@ std::string evaluatedText(std::string_view input, std::string_view description);
 
 enum class WordListLoad { Loaded, NoFile, Unreadable };
 
+// A list read from a UTF-16 file is saved as UTF-8, which changes the file's
+// encoding: only once the user agreed.
+enum class Utf8Rewrite { NotNeeded, Unasked, Agreed, Declined };
+
 // The active table's word list: its lines in memory, tied to one file.
 class WordList {
 public:
     // Replaces the lines by the content of file (duplicates dropped), or
-    // empties them when it does not exist. If the file exists but cannot be
-    // read, the list is empty and held back from saving, so the unreadable
-    // file is never overwritten by it.
+    // empties them when it does not exist. The file is read whole, NUL bytes
+    // included, and a UTF-16 one as UTF-8 (utf8Rewrite() then is Unasked).
+    // If the file exists but cannot be read, the list is empty and held back
+    // from saving, so the unreadable file is never overwritten by it.
     WordListLoad load(const std::string& file);
 
     // Adds the word's line unless its value is 0, then creates the file empty
@@ -56,6 +61,11 @@ public:
     const std::string& file() const { return file_; }
     bool changed() const { return changed_; }
     bool heldBack() const { return heldBack_; }
+    Utf8Rewrite utf8Rewrite() const { return utf8Rewrite_; }
+    // The user's answer for a list read from UTF-16; kept until the next load.
+    void answerUtf8Rewrite(bool agreed) {
+        if (utf8Rewrite_ != Utf8Rewrite::NotNeeded) utf8Rewrite_ = agreed ? Utf8Rewrite::Agreed : Utf8Rewrite::Declined;
+    }
     const SortedTextList& lines() const { return lines_; }
 
 private:
@@ -63,6 +73,7 @@ private:
     std::string file_;
     bool changed_ = false;
     bool heldBack_ = false;
+    Utf8Rewrite utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     size_t linesRead_ = 0;
 };
 

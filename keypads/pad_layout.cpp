@@ -6,7 +6,7 @@ namespace numerel {
 
 PadLayoutFile readPadLayout(const std::string& path) {
     PadLayoutFile result;
-    ReadResult read = readFileBytes(path, kMaxPadFileBytes);
+    ReadResult read = readTextFile(path, kMaxPadFileBytes);
     result.status = read.status;
     result.error = std::move(read.error);
     if (read.status == ReadStatus::Ok) result.lines = splitLines(read.bytes);

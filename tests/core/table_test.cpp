@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/table.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -134,4 +135,20 @@ TEST(TableFiles, ReadTellsMissingUnreadableAndOversized) {
     const TableFile file = readTableFile(path);
     ASSERT_EQ(file.status, TableLoadStatus::Ok);
     EXPECT_EQ(file.lines, (Lines{"; note", "a = 1", "b=2"}));
+    EXPECT_FALSE(file.fromUtf16);
+}
+
+TEST(TableFiles, AUtf16TableLoadsItsKeysAndStillEndsAtANul) {
+    TempDir dir;
+    for (const bool bigEndian : {false, true}) {
+        const std::string path =
+            dir.write("t.tab", utf16Text(std::string("; note\r\na=1\r\nb=2\r\nth=400\r\n\0c=3\r\n", 32), bigEndian));
+        const TableFile file = readTableFile(path);
+        ASSERT_EQ(file.status, TableLoadStatus::Ok);
+        EXPECT_TRUE(file.fromUtf16);
+        EXPECT_EQ(file.lines, (Lines{"; note", "a=1", "b=2", "th=400"})) << "big-endian " << bigEndian;
+        EXPECT_EQ(funcEvaluate("bath", buildEvalTable(file.lines)), 403);
+        EXPECT_EQ(readTableBytes(path).bytes, "; note\r\na=1\r\nb=2\r\nth=400\r\n");
+    }
+    EXPECT_EQ(tableLines(std::string("x=1\n\0y=2", 9)), Lines{"x=1"});
 }
