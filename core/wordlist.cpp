@@ -22,6 +22,8 @@ std::string buildWordLine(std::string_view word, std::string_view description, i
     text += kDescSeparator;
     text += ' ';
     text += description;
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
     return formatValueField(value) + "=" + funcTrimNonPrintable(text);
 }
 

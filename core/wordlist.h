@@ -15,8 +15,10 @@ inline constexpr std::string_view kDescSeparator = "|";
 std::string formatValueField(int32_t value);
 
 // The line stored for a word: value field, "=", then word + " | " +
-// description with its outer non-printable characters trimmed. Empty when the
-// value is 0, which is never stored.
+// description with its outer non-printable characters trimmed. A CR or LF
+// inside them (pasted text) becomes a space, so one word is one line of the
+// file and can never forge another. Empty when the value is 0, which is
+// never stored.
 std::string buildWordLine(std::string_view word, std::string_view description, int32_t value);
 
 // What Calc evaluates of an input and its description: the description joins

@@ -30,6 +30,13 @@ TEST(WordLine, BuildsWordSeparatorAndDescriptionTrimmed) {
     EXPECT_EQ(buildWordLine("zero", "x", 0), "");
 }
 
+TEST(WordLine, ALineBreakInsideTheWordOrDescriptionBecomesASpace) {
+    // Pasted text must not forge a line of its own in the file.
+    EXPECT_EQ(buildWordLine("ab\r\n99999=forged", "", 3), "00003=ab  99999=forged |");
+    EXPECT_EQ(buildWordLine("a\rb\nc", "one\r\ntwo\n", 6), "00006=a b c | one  two");
+    EXPECT_EQ(buildWordLine("\r\nab\r\n", "\n", 3), "00003=ab   |") << "outer breaks trimmed like any blank";
+}
+
 TEST(WordListMemory, SortedAndRefusingCaseInsensitiveDuplicates) {
     WordList words;
     EXPECT_TRUE(words.add("00006=abc |"));
