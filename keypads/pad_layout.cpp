@@ -9,6 +9,7 @@ PadLayoutFile readPadLayout(const std::string& path) {
     ReadResult read = readTextFile(path, kMaxPadFileBytes);
     result.status = read.status;
     result.error = std::move(read.error);
+    result.fromUtf16 = read.fromUtf16;
     if (read.status == ReadStatus::Ok) result.lines = splitLines(read.bytes);
     return result;
 }

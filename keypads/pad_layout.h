@@ -32,6 +32,7 @@ struct PadLayoutFile {
     // kept so that writing the layout back loses nothing.
     std::vector<std::string> lines;
     std::string error;  // the system's reason when status is not Ok
+    bool fromUtf16 = false;  // read from UTF-16: writing it back makes it UTF-8
 };
 
 // Reads a layout file with the program's one line reader (CR LF, CR or LF

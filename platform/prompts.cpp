@@ -19,14 +19,16 @@ bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path) {
     return prompts.question(parent, path + QStringLiteral(" already exists. Do you want to replace it?")) == Answer::Yes;
 }
 
+bool confirmUtf8Rewrite(Prompts& prompts, QWidget* parent, const QString& path) {
+    const QString question = QStringLiteral("%1 is UTF-16 text. Saving writes it as UTF-8. Save it as UTF-8?\n"
+                                            "No leaves the file as it is, without the changes.")
+                                 .arg(path);
+    return prompts.question(parent, question) == Answer::Yes;
+}
+
 bool mayRewriteAsUtf8(Prompts& prompts, QWidget* parent, WordList& words) {
-    if (words.utf8Rewrite() == Utf8Rewrite::Unasked) {
-        const QString question =
-            QStringLiteral("%1 is UTF-16 text. Saving the words writes it as UTF-8. Save it as UTF-8?\n"
-                           "No leaves the file as it is, without the new words.")
-                .arg(shownText(words.file()));
-        words.answerUtf8Rewrite(prompts.question(parent, question) == Answer::Yes);
-    }
+    if (words.utf8Rewrite() == Utf8Rewrite::Unasked)
+        words.answerUtf8Rewrite(confirmUtf8Rewrite(prompts, parent, shownText(words.file())));
     return words.utf8Rewrite() != Utf8Rewrite::Declined;
 }
 

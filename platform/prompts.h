@@ -83,6 +83,11 @@ std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const Q
 // Do you want to replace it?"; true for Yes.
 bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path);
 
+// Asked before a file that was read from UTF-16 text is written back, which
+// makes it UTF-8: "<path> is UTF-16 text. Saving writes it as UTF-8. Save it
+// as UTF-8?"; true for Yes.
+bool confirmUtf8Rewrite(Prompts& prompts, QWidget* parent, const QString& path);
+
 // Before a word list read from a UTF-16 file is saved: asks once whether it
 // may be written back as UTF-8 and keeps the answer in the list. True when
 // the save may go on; after No the file is left as it is.

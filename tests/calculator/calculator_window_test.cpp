@@ -317,9 +317,9 @@ protected:
         temp.write("Numerel program/Data/Test/letters.gdb", utf16);
     }
     QString question() const {
-        return q(wordListOf(letters)) + QStringLiteral(" is UTF-16 text. Saving the words writes it as UTF-8. "
+        return q(wordListOf(letters)) + QStringLiteral(" is UTF-16 text. Saving writes it as UTF-8. "
                                                         "Save it as UTF-8?\nNo leaves the file as it is, without the "
-                                                        "new words.");
+                                                        "changes.");
     }
     // Two save points: before the file manager opens the folder, then Exit.
     void storeAndPassTwoSavePoints() {
