@@ -117,7 +117,10 @@ for target in build-fuzz/fuzz/fuzz_*; do
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
   echo "Fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "$corpus" fuzz/seeds/"$name" \
+  # Long inputs from the start (no slow growth of the length), past the
+  # 64 KiB blocks the readers work in, so block edges and long keys occur.
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -len_control=0 -max_len=200000 \
+    "$corpus" fuzz/seeds/"$name" \
     > "build-fuzz/$name.log" 2>&1 || { tail -n 60 "build-fuzz/$name.log"; echo "$name found a fault"; exit 1; }
   tail -n 1 "build-fuzz/$name.log"
 done

@@ -1,5 +1,6 @@
 // Unlogged evaluation of a long English text with a 27-key and a 200-key
-// table, beside the plain scan that tries every key at every position.
+// table, beside the plain scan that tries every key at every position; and
+// the load of a table with one very long key.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,7 +96,24 @@ void PlainScan200(benchmark::State& state) {
     evaluateLines(state, table, [](std::string_view line, const EvalTable& t) { return plainScan(line, t); });
 }
 
+// A table of one key of state.range(0) letters beside a one-letter key, from
+// its text to the prepared table: its time must grow linearly with the key.
+// One repeated letter gives the automaton the most states for the key.
+void LoadLongKey(benchmark::State& state) {
+    const auto length = static_cast<size_t>(state.range(0));
+    const std::string tableText = std::string(length, 'a') + "=7\r\na=1\r\n";
+    for (auto _ : state) {
+        const EvalTable table = buildEvalTable(tableLines(tableText));
+        benchmark::DoNotOptimize(table.index.hasAutomaton());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(tableText.size()));
+}
+
 }  // namespace
+
+// 50,000 and 170,000 letters took 10 s and 122 s while the automaton was
+// built by reading every state's stretch again; a 1 MB key is the goal.
+BENCHMARK(LoadLongKey)->Arg(50000)->Arg(170000)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // Lengths from 1/16 of the text to all of it show whether time grows linearly.
 BENCHMARK(Engine27)->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Unit(benchmark::kMillisecond);

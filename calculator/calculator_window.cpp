@@ -763,6 +763,7 @@ void TfrmNumerel::procLoadEvalTable() {
 
 bool TfrmNumerel::procSaveWordList() {
     if (!Words.changed()) return true;
+    if (!mayRewriteAsUtf8(prompts, this, Words)) return true;  // the user keeps the UTF-16 file as it is
     PanelMsg(QStringLiteral("Saving words"));
     try {
         Words.save();

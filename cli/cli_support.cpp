@@ -1,5 +1,8 @@
 #include "cli/cli_support.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "cli/commands.h"
 #include "core/errors.h"
 #include "core/text.h"
@@ -29,12 +32,29 @@ int loadWordList(const std::string& tablePath, WordList& words, std::ostream& er
         err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
         return kExitUnusable;
     }
+    if (words.utf8Rewrite() != Utf8Rewrite::NotNeeded) {
+        err << "The word list " << file
+            << " is UTF-16 text and is left as it is: numerel-cli does not rewrite it as UTF-8. "
+               "Save it as UTF-8 first.\n";
+        return kExitUnusable;
+    }
     return kExitOk;
+}
+
+std::string outputProblem(std::ostream& out) {
+    out.flush();
+    if (!out.fail()) return {};
+    // The reason of the write that failed: once a stream has failed it
+    // writes nothing more, so nothing since has changed errno.
+    const int reason = errno;
+    return std::string("Cannot write the output: ") + (reason != 0 ? std::strerror(reason) : "write failed");
 }
 
 int guarded(std::ostream& err, const std::function<int()>& work) {
     try {
         return work();
+    } catch (const OutputError&) {
+        return kExitUnusable;  // runCli tells what was lost
     } catch (const IntegerOverflow& e) {
         err << e.what() << "\n";
         return kExitOverflow;

@@ -18,11 +18,13 @@ namespace {
 constexpr size_t kBlock = size_t{1} << 16;
 
 // Everything eval prints goes through one buffer, written out in large
-// blocks; what was printed before an error still reaches the stream.
+// blocks; what was printed before an error still reaches the stream. Once
+// the stream takes no more, OutputError stops the command (its message is
+// runCli's).
 class Output {
 public:
     explicit Output(std::ostream& out) : out_(out) { buffer_.reserve(2 * kBlock); }
-    ~Output() { flush(); }
+    ~Output() { write(); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
@@ -37,11 +39,16 @@ public:
         line(std::string_view(digits, static_cast<size_t>(end - digits)));
     }
     void flush() {
+        write();
+        if (out_.fail()) throw OutputError("output lost");
+    }
+
+private:
+    void write() {
         out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         buffer_.clear();
     }
 
-private:
     std::ostream& out_;
     std::string buffer_;
 };
@@ -61,13 +68,13 @@ int runEval(const Args& args, Streams io) {
 
     return guarded(io.err, [&] {
         Output out(io.out);
-        DecisionLog log;
+        const DecisionSink print = [&](std::string_view line) { out.line(line); };
         auto evaluateOne = [&](std::string_view text) {
             if (logged) {
-                log.clear();
-                const int32_t total = funcEvaluateLogged(text, table, log);
-                for (const auto& line : log) out.line(line);
-                out.number(total);
+                // An overflow ends here, before any of the text's decision
+                // lines is printed; then they go out as they are made.
+                funcEvaluate(text, table);
+                out.number(funcEvaluateStreamed(text, table, print));
             } else {
                 out.number(funcEvaluate(text, table));
             }
@@ -77,6 +84,7 @@ int runEval(const Args& args, Streams io) {
         } else {
             forEachStreamLine(io.in, evaluateOne);
         }
+        out.flush();
         return kExitOk;
     });
 }

@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <ostream>
 
+#include "cli/cli_support.h"
 #include "cli/commands.h"
 
 namespace numerel::cli {
@@ -44,11 +46,14 @@ const char* const kHelp =
     "\n"
     "Exit codes: 0 success, 1 wrong usage, 2 a table or file that cannot be used\n"
     "(missing, unreadable, \"Range check error\", \"'x' is not a valid integer value\"),\n"
+    "or output that cannot be written (a full disk),\n"
     "3 \"Integer overflow\". Messages go to standard error.\n";
 
 }  // namespace
 
-int runCli(const Args& args, Streams io) {
+namespace {
+
+int runCommand(const Args& args, Streams io) {
     if (args.empty()) {
         io.err << kHelp;
         return kExitUsage;
@@ -66,6 +71,19 @@ int runCli(const Args& args, Streams io) {
     if (command == "report") return runReport(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
+}
+
+}  // namespace
+
+int runCli(const Args& args, Streams io) {
+    errno = 0;  // so that the reason of a failed write is not an older one
+    const int code = runCommand(args, io);
+    // A cut output is a failure, whatever the command made of its work.
+    if (const std::string problem = outputProblem(io.out); !problem.empty()) {
+        io.err << problem << "\n";
+        return kExitUnusable;
+    }
+    return code;
 }
 
 }  // namespace numerel::cli

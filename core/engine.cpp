@@ -1,5 +1,7 @@
 #include "core/engine.h"
 
+#include <iterator>
+
 #include "core/checked_int.h"
 #include "core/errors.h"
 #include "core/text.h"
@@ -28,43 +30,46 @@ int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
 
 int32_t scanPlain(std::string_view text, const EvalTable& table) { return table.index.total(text); }
 
-int32_t scanLogged(std::string_view text, const EvalTable& table, DecisionLog& log) {
+int32_t cross(int32_t left, size_t rightLength, int32_t right, size_t leftLength) {
+    return checkedAdd(checkedMul(left, static_cast<int64_t>(rightLength)),
+                      checkedMul(right, static_cast<int64_t>(leftLength)));
+}
+
+int32_t scanLogged(std::string_view text, const EvalTable& table, const DecisionSink& sink) {
+    std::string line;
     return scan(text, table, [&](int32_t total, size_t index, std::string_view matched) {
         const std::string& valueText = table.ValueList[index];
         const int32_t after = checkedAdd(total, parseValueText(valueText));
-        log.push_back("[" + std::string(matched) + "] " + std::to_string(total) + " + " + valueText + " = " +
-                      std::to_string(after));
+        line.assign("[").append(matched).append("] ");
+        line.append(std::to_string(total)).append(" + ").append(valueText).append(" = ").append(std::to_string(after));
+        sink(line);
         return after;
     });
 }
 
 // The percent form splits the text at each "%" into a chain: each level
 // crosses its left part with the whole rest of the text. It is computed from
-// the right end so that a text of many "%" does not nest calls.
-struct Piece {
-    std::string_view left;
-    size_t restLength;  // characters after this level's "%"
-};
-
-std::vector<Piece> splitPercent(std::string_view text, std::string_view& last) {
-    std::vector<Piece> pieces;
-    size_t at;
-    while ((at = text.find('%')) != std::string_view::npos) {
-        pieces.push_back({text.substr(0, at), text.size() - at - 1});
-        text = text.substr(at + 1);
+// the right end, finding each level's "%" again instead of keeping a list of
+// them, so neither deep nesting nor many "%" take memory.
+template <typename LeftValue, typename OnLevel>
+int32_t crossFromTheRight(std::string_view text, int32_t value, LeftValue&& leftValue, OnLevel&& onLevel) {
+    for (size_t at = text.rfind('%'); at != std::string_view::npos;) {
+        const size_t before = at == 0 ? std::string_view::npos : text.rfind('%', at - 1);
+        const size_t start = before == std::string_view::npos ? 0 : before + 1;
+        const std::string_view left = text.substr(start, at - start);
+        const size_t restLength = text.size() - at - 1;
+        const int32_t leftTotal = leftValue(left);
+        const int32_t result = cross(leftTotal, restLength, value, left.size());
+        onLevel(leftTotal, restLength, value, left.size(), result);
+        value = result;
+        at = before;
     }
-    last = text;
-    return pieces;
+    return value;
 }
 
 std::string formulaLine(int32_t left, size_t rightLength, int32_t right, size_t leftLength, int32_t result) {
     return "(" + std::to_string(left) + " * " + std::to_string(rightLength) + ") + (" + std::to_string(right) +
            " * " + std::to_string(leftLength) + ") = " + std::to_string(result);
-}
-
-int32_t cross(int32_t left, size_t rightLength, int32_t right, size_t leftLength) {
-    return checkedAdd(checkedMul(left, static_cast<int64_t>(rightLength)),
-                      checkedMul(right, static_cast<int64_t>(leftLength)));
 }
 
 }  // namespace
@@ -81,43 +86,42 @@ int32_t funcEvaluate(std::string_view text, const EvalTable& table) {
 }
 
 int32_t funcEvalPercent(std::string_view text, const EvalTable& table) {
-    std::string_view last;
-    const std::vector<Piece> pieces = splitPercent(text, last);
-    int32_t value = scanPlain(last, table);
-    for (size_t i = pieces.size(); i-- > 0;) {
-        const int32_t left = scanPlain(pieces[i].left, table);
-        value = cross(left, pieces[i].restLength, value, pieces[i].left.size());
-    }
-    return value;
+    const int32_t last = scanPlain(text.substr(text.rfind('%') + 1), table);
+    return crossFromTheRight(
+        text, last, [&](std::string_view left) { return scanPlain(left, table); },
+        [](int32_t, size_t, int32_t, size_t, int32_t) {});
 }
 
 int32_t funcEvaluateLogged(std::string_view text, const EvalTable& table, DecisionLog& log) {
-    if (text.find('%') != std::string_view::npos) return funcEvalPercentLogged(text, table, log);
     DecisionLog lines;
-    const int32_t total = scanLogged(text, table, lines);
-    log.insert(log.end(), lines.begin(), lines.end());
+    const int32_t total = funcEvaluateStreamed(text, table, [&](std::string_view line) { lines.emplace_back(line); });
+    log.insert(log.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     return total;
 }
 
 int32_t funcEvalPercentLogged(std::string_view text, const EvalTable& table, DecisionLog& log) {
-    std::string_view last;
-    const std::vector<Piece> pieces = splitPercent(text, last);
-    DecisionLog lines;
-    std::vector<int32_t> lefts;
-    lefts.reserve(pieces.size());
-    for (const Piece& piece : pieces) {
-        lefts.push_back(scanLogged(piece.left, table, lines));
-        lines.emplace_back();
+    return funcEvaluateLogged(text, table, log);
+}
+
+int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, const DecisionSink& sink) {
+    size_t at = text.find('%');
+    if (at == std::string_view::npos) return scanLogged(text, table, sink);
+    // Every left part's lines, each followed by an empty line, then the last part's.
+    size_t start = 0;
+    for (; at != std::string_view::npos; at = text.find('%', start)) {
+        scanLogged(text.substr(start, at - start), table, sink);
+        sink("");
+        start = at + 1;
     }
-    int32_t value = scanLogged(last, table, lines);
-    for (size_t i = pieces.size(); i-- > 0;) {
-        const int32_t result = cross(lefts[i], pieces[i].restLength, value, pieces[i].left.size());
-        lines.emplace_back();
-        lines.push_back(formulaLine(lefts[i], pieces[i].restLength, value, pieces[i].left.size(), result));
-        value = result;
-    }
-    log.insert(log.end(), lines.begin(), lines.end());
-    return value;
+    const int32_t last = scanLogged(text.substr(start), table, sink);
+    // The left parts were read without error above; their totals are read
+    // again unlogged rather than kept, one per "%".
+    return crossFromTheRight(
+        text, last, [&](std::string_view left) { return scanPlain(left, table); },
+        [&](int32_t left, size_t restLength, int32_t right, size_t leftLength, int32_t result) {
+            sink("");
+            sink(formulaLine(left, restLength, right, leftLength, result));
+        });
 }
 
 }  // namespace numerel

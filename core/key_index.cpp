@@ -212,36 +212,41 @@ void KeyIndex::buildAutomaton(const std::vector<std::string>& keys) {
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
 
     // best: the earliest listed key among the prefixes of the state's
-    // stretch, the match decided when the stretch cannot go on.
-    std::vector<uint32_t> best(states, kNone), bestLength(states, 0);
+    // stretch, the match decided when the stretch cannot go on. When it
+    // cannot, that match is decided (or, without one, the stretch's first
+    // character skipped) and the rest of the stretch is read again from the
+    // root: resume is the state that reading reaches and resumeValue what it
+    // adds. Both follow from the parent's in one step, as failure links do
+    // in any multi-pattern automaton: a state that decides the same match as
+    // its parent reads the parent's rest plus its own last character, and a
+    // state that ends its own best key leaves nothing to read again. So the
+    // build takes one step per state, however long the keys.
+    std::vector<uint32_t> best(states, kNone), resume(states, 0);
+    std::vector<int64_t> resumeValue(states, 0);
     std::vector<Cell> cells(states * C);
     std::vector<int64_t> flush(states, 0);
-    std::vector<uint16_t> stretch;
     for (const uint32_t s : order) {
         if (s == 0) {
             // At the root a character that starts no key is skipped.
             for (uint32_t c = 0; c < C; ++c) cells[c] = {child[c] * C, 0};
             continue;
         }
-        best[s] = best[parent[s]];
-        bestLength[s] = bestLength[parent[s]];
-        if (first[s] < best[s]) {
-            best[s] = first[s];
-            bestLength[s] = depth[s];
+        const uint32_t p = parent[s];
+        if (first[s] < best[p]) {
+            best[s] = first[s];  // the whole stretch is the match: nothing to read again
+        } else {
+            best[s] = best[p];
+            if (p != 0) {
+                // The parent's rest, then this state's character; the rest
+                // is shorter than the parent's stretch, so its state's
+                // steps are made already.
+                const Cell& step = cells[size_t{resume[p]} * C + label[s]];
+                resume[s] = step.next / C;
+                resumeValue[s] = resumeValue[p] + step.value;
+            }
         }
-        stretch.assign(depth[s], 0);
-        for (uint32_t at = s; at != 0; at = parent[at]) stretch[depth[at] - 1] = label[at];
-        // When the stretch cannot go on, its first match is decided (or its
-        // first character skipped) and the rest of it is read again from the
-        // root, through steps of shallower states already made.
-        const size_t decided = best[s] == kNone ? 1 : bestLength[s];
-        int64_t added = best[s] == kNone ? 0 : values_[best[s]];
-        uint32_t q = 0;
-        for (size_t at = decided; at < stretch.size(); ++at) {
-            const Cell& cell = cells[size_t{q} * C + stretch[at]];
-            added += cell.value;
-            q = cell.next / C;
-        }
+        const uint32_t q = resume[s];
+        const int64_t added = (best[s] == kNone ? 0 : values_[best[s]]) + resumeValue[s];
         flush[s] = added + flush[q];
         for (uint32_t c = 0; c < C; ++c) {
             Cell& cell = cells[size_t{s} * C + c];

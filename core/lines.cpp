@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace numerel {
 
@@ -68,6 +69,16 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
         }
     }
     ::close(fd);
+    return result;
+}
+
+ReadResult readTextFile(const std::string& path, size_t maxBytes) {
+    ReadResult result = readFileBytes(path, maxBytes);
+    if (result.status != ReadStatus::Ok) return result;
+    if (auto utf8 = utf8FromUtf16Text(result.bytes)) {
+        result.bytes = std::move(*utf8);
+        result.fromUtf16 = true;
+    }
     return result;
 }
 

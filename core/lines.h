@@ -11,15 +11,15 @@
 namespace numerel {
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end a line, a
-// last line without an ending counts, and a NUL ends the text.
+// last line without an ending counts. Every other byte, a NUL too, is a byte
+// of its line, so nothing after a stray NUL is lost (only a table's text
+// ends at a NUL; see tableText).
 std::vector<std::string> splitLines(std::string_view text);
 
 // Calls onLine for each line of text as splitLines would cut it, without
 // building the whole list first.
 template <typename F>
 void forEachLine(std::string_view text, F&& onLine) {
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
     size_t start = 0;
     const size_t n = text.size();
     while (start < n) {
@@ -45,9 +45,6 @@ void forEachStreamLine(std::istream& in, OnLine&& onLine, size_t blockSize = siz
         const std::streamsize got = source->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
         if (got <= 0) break;
         std::string_view text(block.data(), static_cast<size_t>(got));
-        const size_t nul = text.find('\0');
-        const bool ends = nul != std::string_view::npos;
-        if (ends) text = text.substr(0, nul);
         if (afterCr && !text.empty() && text.front() == '\n') text.remove_prefix(1);
         afterCr = false;
         size_t start = 0;
@@ -71,7 +68,6 @@ void forEachStreamLine(std::istream& in, OnLine&& onLine, size_t blockSize = siz
                 else if (text[start] == '\n') ++start;
             }
         }
-        if (ends) break;
     }
     if (!partial.empty()) onLine(std::string_view(partial));
 }
@@ -82,11 +78,20 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     std::string bytes;
     std::string error;  // the system's reason, for messages
+    // readTextFile: the file was UTF-16 with a byte-order mark and bytes
+    // hold it as UTF-8, so writing it back changes its encoding.
+    bool fromUtf16 = false;
 };
 
 bool fileExists(const std::string& path);
 
 // Reads a whole regular file. maxBytes == 0 means no limit.
 ReadResult readFileBytes(const std::string& path, size_t maxBytes = 0);
+
+// Reads a whole text file (a word list, a font map, a layout, a text to
+// import) as readFileBytes does; one that starts with a UTF-16 byte-order
+// mark comes back as UTF-8 with fromUtf16 set. maxBytes counts the file's
+// own bytes.
+ReadResult readTextFile(const std::string& path, size_t maxBytes = 0);
 
 }  // namespace numerel

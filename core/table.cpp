@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/lines.h"
@@ -126,12 +127,22 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     return table;
 }
 
+std::string tableText(std::string bytes, bool* fromUtf16) {
+    std::optional<std::string> utf8 = utf8FromUtf16Text(bytes);
+    if (fromUtf16) *fromUtf16 = utf8.has_value();
+    if (utf8) bytes = std::move(*utf8);
+    if (const size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+    return bytes;
+}
+
+std::vector<std::string> tableLines(std::string_view bytes) { return splitLines(tableText(std::string(bytes))); }
+
 TableBytes readTableBytes(const std::string& path) {
     TableBytes file;
     ReadResult read = readFileBytes(path, kMaxTableFileBytes);
     switch (read.status) {
     case ReadStatus::Ok:
-        file.bytes = std::move(read.bytes);
+        file.bytes = tableText(std::move(read.bytes), &file.fromUtf16);
         return file;
     case ReadStatus::Missing:
         file.status = TableLoadStatus::Missing;
@@ -149,6 +160,7 @@ TableFile readTableFile(const std::string& path) {
     TableFile file;
     file.status = read.status;
     file.error = std::move(read.error);
+    file.fromUtf16 = read.fromUtf16;
     if (file.status == TableLoadStatus::Ok) file.lines = splitLines(read.bytes);
     return file;
 }

@@ -64,19 +64,29 @@ constexpr size_t kMaxTableFileBytes = 64u << 20;
 
 enum class TableLoadStatus { Ok, Missing, Unreadable };
 
+// The text of a table file's bytes: a file that starts with a UTF-16
+// byte-order mark is taken as UTF-8, and the table format's rule holds that
+// a NUL ends the text. fromUtf16, when given, tells whether it was UTF-16.
+std::string tableText(std::string bytes, bool* fromUtf16 = nullptr);
+
+// The lines of a table file's bytes: tableText, then cut into lines.
+std::vector<std::string> tableLines(std::string_view bytes);
+
 struct TableBytes {
     TableLoadStatus status = TableLoadStatus::Ok;
-    std::string bytes;
+    std::string bytes;  // the table's text (tableText), not yet cut into lines
     std::string error;
+    bool fromUtf16 = false;
 };
 
-// Reads a table file whole, as readTableFile, without cutting it.
+// Reads a table file's text whole, as readTableFile, without cutting it.
 TableBytes readTableBytes(const std::string& path);
 
 struct TableFile {
     TableLoadStatus status = TableLoadStatus::Ok;
     std::vector<std::string> lines;
     std::string error;
+    bool fromUtf16 = false;
 };
 
 // Reads the lines of a table file (missing, unreadable and oversized files

@@ -25,6 +25,8 @@ std::string buildWordLine(std::string_view word, std::string_view description, i
     text += kDescSeparator;
     text += ' ';
     text += description;
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
     return formatValueField(value) + "=" + funcTrimNonPrintable(text);
 }
 
@@ -43,14 +45,16 @@ WordListLoad WordList::load(const std::string& file) {
     file_ = file;
     changed_ = false;
     heldBack_ = false;
+    utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     lines_.clear();
     linesRead_ = 0;
-    ReadResult read = readFileBytes(file);
+    ReadResult read = readTextFile(file);
     if (read.status == ReadStatus::Missing) return WordListLoad::NoFile;
     if (read.status != ReadStatus::Ok) {
         heldBack_ = true;
         return WordListLoad::Unreadable;
     }
+    if (read.fromUtf16) utf8Rewrite_ = Utf8Rewrite::Unasked;
     std::vector<std::string> lines = splitLines(read.bytes);
     linesRead_ = lines.size();
     lines_.assign(std::move(lines));

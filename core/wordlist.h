@@ -19,8 +19,10 @@ inline constexpr std::string_view kDescSeparator = "|";
 std::string formatValueField(int32_t value);
 
 // The line stored for a word: value field, "=", then word + " | " +
-// description with its outer non-printable characters trimmed. Empty when the
-// value is 0, which is never stored.
+// description with its outer non-printable characters trimmed. A CR or LF
+// inside them (pasted text) becomes a space, so one word is one line of the
+// file and can never forge another. Empty when the value is 0, which is
+// never stored.
 std::string buildWordLine(std::string_view word, std::string_view description, int32_t value);
 
 // What Calc evaluates of an input and its description: the description joins
@@ -30,13 +32,18 @@ std::string evaluatedText(std::string_view input, std::string_view description);
 
 enum class WordListLoad { Loaded, NoFile, Unreadable };
 
+// A list read from a UTF-16 file is saved as UTF-8, which changes the file's
+// encoding: only once the user agreed.
+enum class Utf8Rewrite { NotNeeded, Unasked, Agreed, Declined };
+
 // The active table's word list: its lines in memory, tied to one file.
 class WordList {
 public:
     // Replaces the lines by the content of file (duplicates dropped), or
-    // empties them when it does not exist. If the file exists but cannot be
-    // read, the list is empty and held back from saving, so the unreadable
-    // file is never overwritten by it.
+    // empties them when it does not exist. The file is read whole, NUL bytes
+    // included, and a UTF-16 one as UTF-8 (utf8Rewrite() then is Unasked).
+    // If the file exists but cannot be read, the list is empty and held back
+    // from saving, so the unreadable file is never overwritten by it.
     WordListLoad load(const std::string& file);
 
     // Takes the file's save lock, then loads it; the lock is held until the
@@ -73,6 +80,11 @@ public:
     const std::string& file() const { return file_; }
     bool changed() const { return changed_; }
     bool heldBack() const { return heldBack_; }
+    Utf8Rewrite utf8Rewrite() const { return utf8Rewrite_; }
+    // The user's answer for a list read from UTF-16; kept until the next load.
+    void answerUtf8Rewrite(bool agreed) {
+        if (utf8Rewrite_ != Utf8Rewrite::NotNeeded) utf8Rewrite_ = agreed ? Utf8Rewrite::Agreed : Utf8Rewrite::Declined;
+    }
     const SortedTextList& lines() const { return lines_; }
 
 private:
@@ -96,6 +108,7 @@ private:
     std::string file_;
     bool changed_ = false;
     bool heldBack_ = false;
+    Utf8Rewrite utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     size_t linesRead_ = 0;
 };
 

@@ -76,7 +76,7 @@ void checkSortedAndDistinct(const TZel& zel) {
 }
 
 void checkShape(int mode, const std::string& entry) {
-    check(entry.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+    check(entry.find_first_of("\r\n") == std::string::npos);
     if (mode == TZel::Word) {
         // A word ends at its space; a space can only lead it.
         check(entry.empty() || entry.back() == ' ');
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zel.procBuildTable(tableLength == 0
                                ? std::vector<std::string>{"a=1", "b=2", "th=400", "the=-7", "'x y'=5", "%=3",
                                                           "|=100", "z=zz", "="}
-                               : splitLines(bytes.substr(0, tableLength)));
+                               : tableLines(bytes.substr(0, tableLength)));
         for (const auto& key : zel.Keys) check(!key.empty());
 
         size_t lastDone = 0;

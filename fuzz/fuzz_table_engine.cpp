@@ -1,17 +1,57 @@
 // Arbitrary bytes as a table file and a text: loading either succeeds or fails
-// with one of the program's errors, and both evaluation entries agree.
+// with one of the program's errors, and both evaluation entries give what a
+// plain scan (every key tried at every position, no key index) gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/table.h"
+#include "tests/support/plain_scan.h"
 
 using namespace numerel;
+
+namespace {
+
+struct Reference {
+    int64_t total = 0;
+    bool overflow = false;  // some step left the signed 32-bit range
+};
+
+bool outOfRange(int64_t value) { return value > INT32_MAX || value < INT32_MIN; }
+
+// The percent form as the rules state it, over the plain scan: the text is
+// split at its first "%", the left part's value times the right part's
+// length plus the right part's value (through the rule again) times the
+// left part's length. Worked from the right end, so many "%" do not nest.
+Reference referenceTotal(std::string_view text, const EvalTable& table) {
+    Reference r;
+    std::vector<size_t> percents;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '%') percents.push_back(i);
+    const size_t lastStart = percents.empty() ? 0 : percents.back() + 1;
+    r.total = plainScan(text.substr(lastStart), table.KeyList, table.CaseSensitive,
+                        [&](size_t k) { return table.Values[k]; }, &r.overflow);
+    for (size_t level = percents.size(); level-- > 0 && !r.overflow;) {
+        const size_t start = level == 0 ? 0 : percents[level - 1] + 1;
+        const std::string_view left = text.substr(start, percents[level] - start);
+        const auto rightLength = static_cast<int64_t>(text.size() - percents[level] - 1);
+        const int64_t leftTotal = plainScan(left, table.KeyList, table.CaseSensitive,
+                                            [&](size_t k) { return table.Values[k]; }, &r.overflow);
+        const int64_t a = leftTotal * rightLength;
+        const int64_t b = r.total * static_cast<int64_t>(left.size());
+        r.total = a + b;
+        r.overflow = r.overflow || outOfRange(a) || outOfRange(b) || outOfRange(r.total);
+    }
+    return r;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -22,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     EvalTable table;
     try {
-        table = buildEvalTable(splitLines(tableBytes));
+        table = buildEvalTable(tableLines(tableBytes));
     } catch (const RangeCheckError&) {
         return 0;
     } catch (const ConvertError&) {
@@ -32,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& key : table.KeyList)
         if (key.empty()) std::abort();
 
+    const Reference reference = referenceTotal(text, table);
     int32_t plain = 0;
     bool plainOverflow = false;
     try {
@@ -39,12 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const IntegerOverflow&) {
         plainOverflow = true;
     }
+    if (plainOverflow != reference.overflow || (!plainOverflow && plain != reference.total)) std::abort();
     DecisionLog log;
     try {
         const int32_t logged = funcEvaluateLogged(text, table, log);
         if (plainOverflow || logged != plain) std::abort();
     } catch (const IntegerOverflow&) {
         if (!plainOverflow || !log.empty()) std::abort();
+    }
+    // The streamed entry hands over the same lines as the logged one.
+    if (!plainOverflow) {
+        size_t at = 0;
+        bool same = true;
+        const int32_t streamed = funcEvaluateStreamed(text, table, [&](std::string_view line) {
+            same = same && at < log.size() && log[at] == line;
+            ++at;
+        });
+        if (!same || at != log.size() || streamed != plain) std::abort();
     }
     return 0;
 }

@@ -205,18 +205,16 @@ void TZel::procUseEntries(std::vector<TableEntry> entries) {
 
 bool TZel::funcLoadWords(const std::string& path) {
     WordFile = path;
-    ReadResult read = readFileBytes(path, kMaxWordFileBytes);
+    ReadResult read = readTextFile(path, kMaxWordFileBytes);
     LoadError = read.error;
     if (read.status == ReadStatus::Missing) return false;
     WordFileName = fileNameOf(path);
     if (read.status != ReadStatus::Ok) return false;
-    if (auto utf8 = utf8FromUtf16Text(read.bytes)) read.bytes = std::move(*utf8);
     procParseText(read.bytes);
     return true;
 }
 
 void TZel::procParseText(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
     ProgressTicker ticker(progress, text.size());
     FirstOfEqual entries;
     std::string pending;  // the entry being built

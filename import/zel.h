@@ -66,8 +66,8 @@ public:
 
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
-    // procParseText fills Entries from the bytes of a word file (a NUL ends
-    // the text, as in a file).
+    // procParseText fills Entries from the text of a word file, read whole
+    // (a NUL is a byte of its entry).
     void procBuildTable(const std::vector<std::string>& lines);
     void procParseText(std::string_view text);
 

@@ -176,6 +176,7 @@ void TfrmPadCust::procSetButtons() {
 
 void TfrmPadCust::setLayoutFile(const std::string& path) {
     LayoutFile = path;
+    LayoutFromUtf16 = false;  // New and SaveAs have just written it as UTF-8
     setWindowTitle(shownText(padWindowCaption(path)));
 }
 
@@ -196,6 +197,7 @@ void TfrmPadCust::btnOpenClick() {
     }
     Memo1 = std::move(file.lines);
     setLayoutFile(path);
+    LayoutFromUtf16 = file.fromUtf16;
     procSetButtons();
     btnChange->setEnabled(true);
     btnSaveAs->setEnabled(true);
@@ -246,11 +248,15 @@ bool TfrmPadCust::editLayout(std::vector<std::string>& edited) {
 
 void TfrmPadCust::takeEditedLines(std::vector<std::string> lines) {
     Memo1 = std::move(lines);
-    try {
-        writePadLayout(LayoutFile, Memo1);
-    } catch (const FileError& e) {
-        // The edit stays in the keypad, so SaveAs can still keep it elsewhere.
-        prompts.error(this, shownText(e.what()));
+    // The edit stays in the keypad when it is not written, so SaveAs can
+    // still keep it elsewhere.
+    if (!LayoutFromUtf16 || confirmUtf8Rewrite(prompts, this, shownText(LayoutFile))) {
+        try {
+            writePadLayout(LayoutFile, Memo1);
+            LayoutFromUtf16 = false;
+        } catch (const FileError& e) {
+            prompts.error(this, shownText(e.what()));
+        }
     }
     procSetButtons();
     btnChange->setEnabled(true);

@@ -78,6 +78,7 @@ private:
     std::function<std::string()> workingFolder;
     std::vector<std::string> Memo1;
     std::string LayoutFile;
+    bool LayoutFromUtf16 = false;  // the file is UTF-16 text: Change asks before it becomes UTF-8
 
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;

@@ -6,9 +6,10 @@ namespace numerel {
 
 PadLayoutFile readPadLayout(const std::string& path) {
     PadLayoutFile result;
-    ReadResult read = readFileBytes(path, kMaxPadFileBytes);
+    ReadResult read = readTextFile(path, kMaxPadFileBytes);
     result.status = read.status;
     result.error = std::move(read.error);
+    result.fromUtf16 = read.fromUtf16;
     if (read.status == ReadStatus::Ok) result.lines = splitLines(read.bytes);
     return result;
 }

@@ -32,10 +32,12 @@ struct PadLayoutFile {
     // kept so that writing the layout back loses nothing.
     std::vector<std::string> lines;
     std::string error;  // the system's reason when status is not Ok
+    bool fromUtf16 = false;  // read from UTF-16: writing it back makes it UTF-8
 };
 
 // Reads a layout file with the program's one line reader (CR LF, CR or LF
-// end a line; a NUL ends the text). Any bytes are accepted.
+// end a line; a NUL is a byte of its line; a UTF-16 file with a byte-order
+// mark is read as UTF-8). Any bytes are accepted.
 PadLayoutFile readPadLayout(const std::string& path);
 
 // Writes every line followed by CR LF, replacing the file atomically.

@@ -19,7 +19,8 @@ std::string newTablePath(const std::string& folder, std::string_view name) {
 }
 
 std::vector<std::string> readLinesOrThrow(const std::string& path) {
-    const ReadResult read = readFileBytes(path);
+    // A UTF-16 base is copied as UTF-8 text, never cut up as raw bytes.
+    const ReadResult read = readTextFile(path);
     if (read.status != ReadStatus::Ok) throw FileError("Cannot read file " + path + ": " + read.error);
     return splitLines(read.bytes);
 }

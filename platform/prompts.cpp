@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/lines.h"
+#include "core/wordlist.h"
 #include "platform/text_encoding.h"
 
 namespace numerel {
@@ -16,6 +17,19 @@ std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const Q
 
 bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path) {
     return prompts.question(parent, path + QStringLiteral(" already exists. Do you want to replace it?")) == Answer::Yes;
+}
+
+bool confirmUtf8Rewrite(Prompts& prompts, QWidget* parent, const QString& path) {
+    const QString question = QStringLiteral("%1 is UTF-16 text. Saving writes it as UTF-8. Save it as UTF-8?\n"
+                                            "No leaves the file as it is, without the changes.")
+                                 .arg(path);
+    return prompts.question(parent, question) == Answer::Yes;
+}
+
+bool mayRewriteAsUtf8(Prompts& prompts, QWidget* parent, WordList& words) {
+    if (words.utf8Rewrite() == Utf8Rewrite::Unasked)
+        words.answerUtf8Rewrite(confirmUtf8Rewrite(prompts, parent, shownText(words.file())));
+    return words.utf8Rewrite() != Utf8Rewrite::Declined;
 }
 
 QString saveFileConfirmed(Prompts& prompts, QWidget* parent, const FileDialogOptions& options) {

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace numerel {
 
+class WordList;
+
 enum class Answer { Yes, No };
 
 struct FileDialogOptions {
@@ -80,6 +82,16 @@ std::optional<QString> readOnlyRefusal(const FileDialogOptions& options, const Q
 // Asked before a file the user named is replaced: "<path> already exists.
 // Do you want to replace it?"; true for Yes.
 bool confirmReplace(Prompts& prompts, QWidget* parent, const QString& path);
+
+// Asked before a file that was read from UTF-16 text is written back, which
+// makes it UTF-8: "<path> is UTF-16 text. Saving writes it as UTF-8. Save it
+// as UTF-8?"; true for Yes.
+bool confirmUtf8Rewrite(Prompts& prompts, QWidget* parent, const QString& path);
+
+// Before a word list read from a UTF-16 file is saved: asks once whether it
+// may be written back as UTF-8 and keeps the answer in the list. True when
+// the save may go on; after No the file is left as it is.
+bool mayRewriteAsUtf8(Prompts& prompts, QWidget* parent, WordList& words);
 
 // The save dialog, then, when the chosen file exists, the question whether
 // to replace it. The chosen path, or empty when cancelled or not confirmed.

@@ -49,7 +49,7 @@ FontMapLoad FontMap::load(const std::string& dataPath, std::string_view tableNam
                           const std::function<void(const std::string&)>& progress) {
     clear();
     const std::string file = findFileNoCase(joinPath(dataPath, std::string(tableName) + ".map"));
-    ReadResult read = readFileBytes(file);
+    ReadResult read = readTextFile(file);
     if (read.status == ReadStatus::Missing) return FontMapLoad::NoMap;
     if (read.status != ReadStatus::Ok) return FontMapLoad::Unreadable;
     if (progress) progress("Processing font map");

@@ -29,7 +29,7 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
     for (const auto& entry : tableEntries) {
         if (progress) progress("Searching " + entry);
         const std::string file = findFileNoCase(joinPath(dataPath, replaceExtension(entry, ".gdb")));
-        ReadResult read = readFileBytes(file);
+        ReadResult read = readTextFile(file);
         if (read.status != ReadStatus::Ok) {
             collected.skipped.push_back({file, read.status == ReadStatus::Missing ? "No such file" : read.error});
             continue;

@@ -35,6 +35,7 @@
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
 #include "tests/support/scripted_desktop.h"
+#include "tests/support/utf16_text.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/scripted_prompts.h"
@@ -44,6 +45,8 @@
 
 namespace numerel {
 namespace {
+
+using namespace std::string_literals;
 
 class CalculatorTest : public NumerelProgramTest {};
 
@@ -279,6 +282,76 @@ TEST_F(CalculatorTest, BinaryJunkAsWordListLoadsAndSavesWithoutLoss) {
         EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line;
     }
     EXPECT_NE(std::find(saved.begin(), saved.end(), "00111=bath |"), saved.end());
+}
+
+TEST_F(CalculatorTest, ANulInsideTheWordListKeepsEveryLineAtSaveAndExit) {
+    const std::string letters = data("Test/letters.tab");
+    const std::string list = "00001=a |\r\n00002=b | note"s + '\0' + "garbage\r\n00003=ab |\r\n00400=th |\r\n";
+    temp.write("Numerel program/Data/Test/letters.gdb", list);
+    startOn(letters);
+    enter(QStringLiteral("bat"));
+    click("btnCAddWord");
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(readFileBytes(wordListOf(letters)).bytes,
+              "00001=a |\r\n00002=b | note"s + '\0' + "garbage\r\n00003=ab |\r\n00103=bat |\r\n00400=th |\r\n");
+}
+
+TEST_F(CalculatorTest, PastedLineBreaksInTheWordBecomeSpaces) {
+    const std::string letters = data("Test/letters.tab");
+    startOn(letters);
+    enter(QStringLiteral("ab\r\n99999=forged"), QStringLiteral("x"));
+    click("btnCAddWord");
+    ASSERT_TRUE(exitProgram());
+    const Lines saved = splitLines(readFileBytes(wordListOf(letters)).bytes);
+    ASSERT_EQ(saved.size(), 1u) << "one word, one line";
+    EXPECT_EQ(saved[0].rfind("00012=ab ", 0), 0u) << saved[0];
+    EXPECT_NE(saved[0].find(" 99999=forged | x"), std::string::npos) << saved[0];
+}
+
+// A word list saved as UTF-16 by an editor: read as UTF-8, and written back
+// as UTF-8 only once the user agreed, asked once.
+class Utf16WordList : public CalculatorTest {
+protected:
+    void SetUp() override {
+        CalculatorTest::SetUp();
+        letters = data("Test/letters.tab");
+        temp.write("Numerel program/Data/Test/letters.gdb", utf16);
+    }
+    QString question() const {
+        return q(wordListOf(letters)) + QStringLiteral(" is UTF-16 text. Saving writes it as UTF-8. "
+                                                        "Save it as UTF-8?\nNo leaves the file as it is, without the "
+                                                        "changes.");
+    }
+    // Two save points: before the file manager opens the folder, then Exit.
+    void storeAndPassTwoSavePoints() {
+        enter(QStringLiteral("bath"));
+        click("btnCAddWord");
+        calc().SpeedButton6Click();
+        enter(QStringLiteral("cab"));
+        click("btnCAddWord");
+        ASSERT_TRUE(exitProgram());
+    }
+
+    std::string letters;
+    const std::string utf16 = utf16Text("00003=ab |\r\n00004=d | caf\xe9\r\n");
+};
+
+TEST_F(Utf16WordList, YesOnceWritesItAsUtf8WithEveryWord) {
+    startOn(letters);
+    enter(QStringLiteral("ab"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("3"));
+    prompts.expectQuestion(question(), Answer::Yes);
+    storeAndPassTwoSavePoints();
+    EXPECT_EQ(readFileBytes(wordListOf(letters)).bytes,
+              "00003=ab |\r\n00004=d | caf\xc3\xa9\r\n00006=cab |\r\n00111=bath |\r\n");
+}
+
+TEST_F(Utf16WordList, NoOnceLeavesTheFileAsItIs) {
+    startOn(letters);
+    prompts.expectQuestion(question(), Answer::No);
+    storeAndPassTwoSavePoints();
+    EXPECT_EQ(readFileBytes(wordListOf(letters)).bytes, utf16);
 }
 
 TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
 
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
+using namespace std::string_literals;
 
 namespace {
 
@@ -103,4 +110,88 @@ TEST_F(CliCommands, StoreKeepsTheExistingListAndItsOtherLines) {
     const CliResult run = runNumerelCli({"store", "--table", table, "a"});
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(std::filesystem::is_directory(gdb));
+}
+
+TEST_F(CliCommands, StoreKeepsEveryLineOfAListWithANulInside) {
+    const std::string gdb = dir.write("bath.gdb", "00001=a |\r\n00002=b | note\0garbage\r\n00003=ab |\r\n00400=th |\r\n"s);
+    const CliResult run = runNumerelCli({"store", "--table", table, "bat"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00003=bat |\n");
+    EXPECT_EQ(TempDir::read(gdb), "00001=a |\r\n00002=b | note\0garbage\r\n00003=ab |\r\n00003=bat |\r\n00400=th |\r\n"s);
+}
+
+TEST_F(CliCommands, StoreTurnsLineBreaksInTheWordIntoSpaces) {
+    const std::string gdb = dir.file("bath.gdb");
+    const CliResult run = runNumerelCli({"store", "--table", table, "--desc", "one\ntwo", "ab\r\n99999=forged"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00003=ab  99999=forged | one two\n");
+    EXPECT_EQ(TempDir::read(gdb), "00003=ab  99999=forged | one two\r\n") << "one line, no forged entry";
+}
+
+TEST_F(CliCommands, AUtf16TableIsReadAsUtf8) {
+    const std::string unicode = dir.write("unicode.tab", utf16Text("; a small table\r\na=1\r\nb=2\r\nth=400\r\n"));
+    EXPECT_EQ(runNumerelCli({"eval", "--table", unicode, "bath"}).out, "403\n");
+    const std::string bigEndian = dir.write("big.tab", utf16Text("a=1\r\nb=2\r\nth=400\r\n", true));
+    EXPECT_EQ(runNumerelCli({"eval", "--table", bigEndian, "bath"}).out, "403\n");
+    // Its word list is UTF-8 and takes the word as usual.
+    const CliResult run = runNumerelCli({"store", "--table", unicode, "bath"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TempDir::read(dir.file("unicode.gdb")), "00403=bath |\r\n");
+}
+
+TEST_F(CliCommands, StoreLeavesAUtf16WordListAloneAndSaysSo) {
+    const std::string bytes = utf16Text("00001=a |\r\n00002=b |\r\n00003=ab |\r\n00400=th |\r\n");
+    const std::string gdb = dir.write("bath.gdb", bytes);
+    const CliResult run = runNumerelCli({"store", "--table", table, "bat"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("UTF-16"), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::read(gdb), bytes);
+}
+
+namespace {
+
+// An output that notes how much heap the program holds each time it is
+// written to (nothing is kept). Under a sanitizer's allocator the count
+// stays at 0 and the check below holds trivially.
+class HeapWatchingOutput : public std::streambuf {
+public:
+    size_t peak = 0;
+    size_t written = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        note();
+        written += static_cast<size_t>(n);
+        return n;
+    }
+    int overflow(int c) override {
+        note();
+        ++written;
+        return c;
+    }
+
+private:
+    void note() { peak = std::max(peak, mallinfo2().uordblks); }
+};
+
+}  // namespace
+
+TEST_F(CliCommands, EvalLogPrintsTheDecisionLinesAsTheyAreMade) {
+    // A line of 1,000,000 characters gives 1,000,000 decision lines; held
+    // until the end they took about 157 bytes per character.
+    std::string text;
+    for (int i = 0; i < 500000; ++i) text += "ab";
+    HeapWatchingOutput sink;
+    std::ostream out(&sink);
+    std::istringstream in(text + "\n");
+    std::ostringstream err;
+    const size_t before = mallinfo2().uordblks;
+    const int code = cli::runCli({"eval", "--table", table, "--log"}, {in, out, err});
+    EXPECT_EQ(code, 0) << err.str();
+    // "[a] 0 + 1 = 1\n" and so on, then the total 1,500,000.
+    EXPECT_GT(sink.written, 15 * text.size());
+    const size_t held = sink.peak > before ? sink.peak - before : 0;
+    EXPECT_LT(held, 8 * text.size()) << "heap held while printing, in bytes";
 }

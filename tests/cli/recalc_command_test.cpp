@@ -6,6 +6,7 @@
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
+#include "tests/support/utf16_text.h"
 
 namespace {
 
@@ -108,4 +109,23 @@ TEST_F(CliRecalc, UsageErrorsAndHelp) {
     EXPECT_EQ(runNumerelCli({"recalc", "--table", table, "extra"}).code, 1);
     EXPECT_EQ(runNumerelCli({"recalc", "--table"}).code, 1);
     EXPECT_NE(runNumerelCli({"--help"}).out.find("recalc --table FILE"), std::string::npos);
+}
+
+TEST_F(CliRecalc, AUtf16TableGivesItsValuesAndKeepsTheWords) {
+    const std::string unicode = dir.write("unicode.tab", utf16Text("; a small table\r\na=1\r\nb=2\r\nth=400\r\n"));
+    const std::string words = dir.write("unicode.gdb", "00001=bath |\r\n00009=ab |\r\n");
+    const CliResult run = runNumerelCli({"recalc", "--table", unicode});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "kept 2\ndropped 0\n");
+    EXPECT_EQ(TempDir::read(words), "00003=ab |\r\n00403=bath |\r\n");
+}
+
+TEST_F(CliRecalc, AUtf16WordListIsLeftAloneWithAMessageNamingIt) {
+    const std::string bytes = utf16Text("00001=bath |\r\n00009=ab |\r\n");
+    dir.write("bath.gdb", bytes);
+    const CliResult run = runNumerelCli({"recalc", "--table", table});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::read(gdb), bytes);
 }

@@ -41,6 +41,15 @@ TEST_F(CliReport, AllTablesOfTheFolderSortedByValueAsTabSeparatedFields) {
         EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
 }
 
+TEST_F(CliReport, LinesAfterANulAndUtf16ListsAreReportedToo) {
+    using namespace std::string_literals;
+    dir.write("Latin.gdb", "00007=x\0y | d\r\n00008=after |\r\n"s);
+    dir.write("greek.gdb", "\xFF\xFE" "0\0" "0\0" "0\0" "0\0" "9\0" "=\0" "z\0"s);
+    const CliResult run = report({});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00007\tx\0y \t d\tLatin\n00008\tafter \t\tLatin\n00009\tz\t\tgreek\n"s);
+}
+
 TEST_F(CliReport, ByWordSortsByWordAndKeepsTheFields) {
     const CliResult run = report({"--by-word", "--word", "  "});
     EXPECT_EQ(run.out,

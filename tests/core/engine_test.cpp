@@ -38,6 +38,10 @@ TEST_P(WorkedExamples, TotalAndDecisionLines) {
     expected.insert(expected.end(), example.log.begin(), example.log.end());
     EXPECT_EQ(log, expected);
     EXPECT_EQ(funcEvaluate(example.input, bathTable()), example.total);
+    Lines streamed;
+    const DecisionSink sink = [&](std::string_view line) { streamed.emplace_back(line); };
+    EXPECT_EQ(funcEvaluateStreamed(example.input, bathTable(), sink), example.total);
+    EXPECT_EQ(streamed, example.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(

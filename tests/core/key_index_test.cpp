@@ -260,6 +260,23 @@ TEST(KeyIndex, LongTextNearTheEdgeOfTheRange) {
     EXPECT_EQ(done.back(), text.size());
 }
 
+TEST(KeyIndex, AVeryLongKeyBuildsTheAutomatonAndKeepsItsTotals) {
+    // Keys of one repeated letter give the automaton a state for every
+    // letter, and each state's stretch, after its first letter is decided,
+    // has to be read again: once done by rereading it whole, which took
+    // minutes for keys of this length.
+    const size_t n = 100000;
+    const Keys keys{std::string(n, 'a'), std::string(n - 1, 'a') + "b", "aaab", "a"};
+    const std::vector<int32_t> values{7000, 500, 30, 1};
+    KeyIndex index;
+    index.build(keys, false, values);
+    ASSERT_TRUE(index.hasAutomaton());
+    for (const std::string& text : {std::string(n + n / 2, 'a'), std::string(n - 1, 'a') + "b",
+                                    std::string(n - 2, 'A') + "b", std::string(n - 3, 'a') + "b" + std::string(10, 'a'),
+                                    std::string(2 * n + 3, 'a') + "b", std::string(n + 2, 'a') + "ab"})
+        EXPECT_EQ(totalOf(index, text), totalByTryingEveryKey(keys, false, values, text)) << text.size();
+}
+
 TEST(KeyIndex, AHundredThousandKeysWithALongSharedPrefixAreEachFoundWhole) {
     // 100,000 keys of 40 characters: a table without a key cap. Each key
     // must be found whole, and a text that stops one character short of a

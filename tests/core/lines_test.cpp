@@ -10,6 +10,7 @@
 #include "tests/support/cache_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -34,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
                     SplitCase{"BlankLinesKept", "\n\nx", {"", "", "x"}},
                     SplitCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}},
-                    SplitCase{"NulEndsTheText", std::string("a\nb\0c\nd", 7), {"a", "b"}},
+                    // Only a table's text ends at a NUL; every other file is read whole.
+                    SplitCase{"NulIsAByteOfItsLine", std::string("a\nb\0c\nd", 7), {"a", std::string("b\0c", 3), "d"}},
+                    SplitCase{"NulAlone", std::string("\0\r\n\0", 4), {std::string(1, '\0'), std::string(1, '\0')}},
                     SplitCase{"Empty", "", {}},
                     SplitCase{"HighBytesKept", "\xff\xfe\n", {"\xff\xfe"}}),
     [](const auto& info) { return info.param.name; });
@@ -47,7 +50,7 @@ Lines streamLines(const std::string& text, size_t blockSize) {
 }
 
 TEST_P(SplitLines, StreamReadInBlocksCutsTheSameLines) {
-    // Block ends fall inside lines, between CR and LF, and on a NUL.
+    // Block ends fall inside lines, between CR and LF, and beside a NUL.
     for (const size_t block : {1, 2, 3, 5, 65536})
         EXPECT_EQ(streamLines(GetParam().text, block), GetParam().expected) << "block " << block;
 }
@@ -76,6 +79,29 @@ TEST(FileIo, ReadTellsMissingFromUnreadable) {
     const ReadResult ok = readFileBytes(big, 100);
     EXPECT_EQ(ok.status, ReadStatus::Ok);
     EXPECT_EQ(ok.bytes.size(), 100u);
+}
+
+TEST(FileIo, ATextFileInUtf16WithAByteOrderMarkIsReadAsUtf8) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        bool fromUtf16;
+    };
+    for (const Case& c : {Case{"little-endian", utf16Text("00001=a |\r\n00002=\xe9 |\r\n"), "00001=a |\r\n00002=\xc3\xa9 |\r\n", true},
+                          Case{"big-endian", utf16Text("x\ny", true), "x\ny", true},
+                          Case{"a NUL character stays", utf16Text(std::string("a\0b", 3)), std::string("a\0b", 3), true},
+                          Case{"no mark", std::string("a\0b\0", 4), std::string("a\0b\0", 4), false},
+                          Case{"a lone mark byte", "\xff" "a", "\xff" "a", false}}) {
+        const ReadResult read = readTextFile(dir.write("list.gdb", c.bytes));
+        EXPECT_EQ(read.status, ReadStatus::Ok) << c.name;
+        EXPECT_EQ(read.bytes, c.text) << c.name;
+        EXPECT_EQ(read.fromUtf16, c.fromUtf16) << c.name;
+    }
+    EXPECT_EQ(readTextFile(dir.file("none")).status, ReadStatus::Missing);
+    // The limit counts the file's own bytes.
+    EXPECT_EQ(readTextFile(dir.write("big.gdb", utf16Text(std::string(60, 'x'))), 100).status, ReadStatus::TooLarge);
 }
 
 TEST(FileIo, WriteEndsEveryLineWithCrLfAndReplacesTheFile) {

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/table.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -136,6 +137,7 @@ TEST(TableFiles, ReadTellsMissingUnreadableAndOversized) {
     const TableFile file = readTableFile(path);
     ASSERT_EQ(file.status, TableLoadStatus::Ok);
     EXPECT_EQ(file.lines, (Lines{"; note", "a = 1", "b=2"}));
+    EXPECT_FALSE(file.fromUtf16);
 
     // A table file of the largest size is read; one byte more is refused
     // whole, as unreadable, rather than cut.
@@ -150,4 +152,19 @@ TEST(TableFiles, ReadTellsMissingUnreadableAndOversized) {
     EXPECT_EQ(refused.status, TableLoadStatus::Unreadable);
     EXPECT_TRUE(refused.lines.empty());
     EXPECT_FALSE(refused.error.empty());
+}
+
+TEST(TableFiles, AUtf16TableLoadsItsKeysAndStillEndsAtANul) {
+    TempDir dir;
+    for (const bool bigEndian : {false, true}) {
+        const std::string path =
+            dir.write("t.tab", utf16Text(std::string("; note\r\na=1\r\nb=2\r\nth=400\r\n\0c=3\r\n", 32), bigEndian));
+        const TableFile file = readTableFile(path);
+        ASSERT_EQ(file.status, TableLoadStatus::Ok);
+        EXPECT_TRUE(file.fromUtf16);
+        EXPECT_EQ(file.lines, (Lines{"; note", "a=1", "b=2", "th=400"})) << "big-endian " << bigEndian;
+        EXPECT_EQ(funcEvaluate("bath", buildEvalTable(file.lines)), 403);
+        EXPECT_EQ(readTableBytes(path).bytes, "; note\r\na=1\r\nb=2\r\nth=400\r\n");
+    }
+    EXPECT_EQ(tableLines(std::string("x=1\n\0y=2", 9)), Lines{"x=1"});
 }

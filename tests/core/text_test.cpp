@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"LoneLowSurrogate", "\xFE\xFF" "\xDE\x00\0b"s, "\xEF\xBF\xBD" "b"},
         Utf16Case{"HighSurrogateAtTheEnd", "\xFF\xFE" "a\0\x3D\xD8"s, "a\xEF\xBF\xBD"},
         Utf16Case{"OddLastByte", "\xFF\xFE" "a\0b"s, "a\xEF\xBF\xBD"},
-        // A NUL stays, so that it ends the text as in any other file.
+        // A NUL stays a NUL: a table's text ends there, any other text keeps it.
         Utf16Case{"NulKept", "\xFF\xFE" "a\0\0\0b\0"s, "a\0b"s},
         Utf16Case{"MarkOnly", "\xFF\xFE", ""},
         Utf16Case{"NoMarkIsNotUtf16", "a\0b\0"s, std::nullopt},

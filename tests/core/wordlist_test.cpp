@@ -6,8 +6,10 @@
 #include "core/lines.h"
 #include "core/wordlist.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
+using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
 TEST(WordLine, ValueFieldHasAtLeastFiveDigits) {
@@ -26,6 +28,13 @@ TEST(WordLine, BuildsWordSeparatorAndDescriptionTrimmed) {
     EXPECT_EQ(buildWordLine("  \x01\xe9word", "d \t", 6), "00006=word | d");
     EXPECT_EQ(buildWordLine("a b", "", -5), "-00005=a b |");
     EXPECT_EQ(buildWordLine("zero", "x", 0), "");
+}
+
+TEST(WordLine, ALineBreakInsideTheWordOrDescriptionBecomesASpace) {
+    // Pasted text must not forge a line of its own in the file.
+    EXPECT_EQ(buildWordLine("ab\r\n99999=forged", "", 3), "00003=ab  99999=forged |");
+    EXPECT_EQ(buildWordLine("a\rb\nc", "one\r\ntwo\n", 6), "00006=a b c | one  two");
+    EXPECT_EQ(buildWordLine("\r\nab\r\n", "\n", 3), "00003=ab   |") << "outer breaks trimmed like any blank";
 }
 
 TEST(WordListMemory, SortedAndRefusingCaseInsensitiveDuplicates) {
@@ -78,8 +87,38 @@ TEST_F(WordListFile, LoadingSortsDropsDuplicatesAndTakesAnyLine) {
     dir.write("table.gdb", std::string_view("00009=z |\r00001=A |\r\n00001=a |\nno equals here\n\n\xff\xfe\n00005=x\0tail", 62));
     WordList words;
     ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
-    EXPECT_EQ(words.lines().lines(), (Lines{"", "00001=A |", "00005=x", "00009=z |", "no equals here", "\xff\xfe"}));
+    EXPECT_EQ(words.lines().lines(),
+              (Lines{"", "00001=A |", std::string("00005=x\0tail", 12), "00009=z |", "no equals here", "\xff\xfe"}));
     EXPECT_FALSE(words.changed());
+}
+
+TEST_F(WordListFile, ANulInsideALineKeepsEveryLineThroughTheSave) {
+    const std::string bytes = "00001=a |\r\n00002=b | note\0garbage\r\n00003=ab |\r\n00400=th |\r\n"s;
+    dir.write("table.gdb", bytes);
+    WordList words;
+    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+    EXPECT_EQ(words.linesRead(), 4u);
+    words.storeWord("bat", "", 103);
+    ASSERT_TRUE(words.save());
+    EXPECT_EQ(TempDir::read(gdb), "00001=a |\r\n00002=b | note\0garbage\r\n00003=ab |\r\n00103=bat |\r\n00400=th |\r\n"s);
+}
+
+TEST_F(WordListFile, AUtf16ListLoadsItsLinesAndAsksBeforeItBecomesUtf8) {
+    dir.write("table.gdb", utf16Text("00002=b |\r\n00001=caf\xe9 |\r\n"));
+    WordList words;
+    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+    EXPECT_EQ(words.lines().lines(), (Lines{"00001=caf\xc3\xa9 |", "00002=b |"}));
+    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Unasked);
+    words.answerUtf8Rewrite(false);
+    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Declined);
+    words.answerUtf8Rewrite(true);
+    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Agreed);
+    // Another load starts over; a list that was never UTF-16 needs no answer.
+    dir.write("plain.gdb", "00001=a |\r\n");
+    ASSERT_EQ(words.load(dir.file("plain.gdb")), WordListLoad::Loaded);
+    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::NotNeeded);
+    words.answerUtf8Rewrite(true);
+    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::NotNeeded);
 }
 
 TEST_F(WordListFile, SwitchingTablesNeverWritesIntoTheOtherFile) {

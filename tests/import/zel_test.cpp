@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ParseCase{"FirstOfEqualLinesAndTheEmptyLine", TZel::Paragraph, "One\none\n\n", {"", "One"}},
                     ParseCase{"LinesKeptExactly", TZel::Paragraph, "  a  b \t\nc", {"  a  b \t", "c"}},
                     ParseCase{"EveryLineEndCounts", TZel::Paragraph, "a\rb\r\n\r\nc\n", {"", "a", "b", "c"}},
-                    ParseCase{"NulEndsTheText", TZel::Paragraph, "ab\0cd\nef"s, {"ab"}},
+                    ParseCase{"NulIsPartOfItsLine", TZel::Paragraph, "ab\0cd\nef"s, {"ab\0cd"s, "ef"}},
                     ParseCase{"BytesAbove126Kept", TZel::Paragraph, "\xFF\xFE\x01", {"\xFF\xFE\x01"}},
                     ParseCase{"EmptyText", TZel::Paragraph, "", {}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"TabsDoNotSeparate", TZel::Word, "a\tb c", {"", "a\tb ", "c "}},
                     ParseCase{"LineEndSeparates", TZel::Word, "ab\ncd\r\n", {"", "ab ", "cd "}},
                     ParseCase{"CaseIgnoredFirstKept", TZel::Word, "The the THE", {"", "The "}},
-                    ParseCase{"NulEndsTheText", TZel::Word, "ab\0cd"s, {"", "ab "}},
+                    ParseCase{"NulIsPartOfItsWord", TZel::Word, "ab\0cd ef"s, {"", "ab\0cd "s, "ef "}},
                     ParseCase{"EmptyTextGivesOneEmptyEntry", TZel::Word, "", {""}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
@@ -399,7 +399,7 @@ TEST(ZelParse, WordFileWithBadBytesLoads) {
     TZel zel;
     zel.procSetParseMode(TZel::Word);
     ASSERT_TRUE(zel.funcLoadWords(dir.write("Bad Bytes.txt", "a\rb\xFF c\0d e"s)));
-    EXPECT_EQ(entriesOf(zel), (Lines{"", "a ", "b\xFF ", "c "}));
+    EXPECT_EQ(entriesOf(zel), (Lines{"", "a ", "b\xFF ", "c\0d "s, "e "}));
     EXPECT_EQ(zel.WordFile, dir.file("Bad Bytes.txt"));
     EXPECT_EQ(zel.WordFileName, "Bad Bytes.txt");
 }

@@ -23,6 +23,7 @@
 #include "keypads/pad_layout.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 namespace numerel {
 namespace {
@@ -406,6 +407,33 @@ TEST_F(CustomKeypad, ChangeWithoutAnEditWritesNothingAndWithOneRewritesTheFile) 
     EXPECT_EQ(pad->layoutLines(), (Lines{"alpha", "beta", "gamma"}));
     EXPECT_EQ(captions().mid(0, 4), (QStringList{"alpha", "beta", "gamma", ""}));
     EXPECT_EQ(enabledKeys(), 3);
+}
+
+TEST_F(CustomKeypad, ChangeOfAUtf16LayoutAsksBeforeItBecomesUtf8) {
+    const std::string bytes = utf16Text("alpha\r\nbeta\r\n");
+    const std::string path = temp.write("greek.pad", bytes);
+    load(path);
+    EXPECT_EQ(pad->layoutLines(), (Lines{"alpha", "beta"}));
+    const QString question = q(path) + QStringLiteral(" is UTF-16 text. Saving writes it as UTF-8. Save it as "
+                                                      "UTF-8?\nNo leaves the file as it is, without the changes.");
+    const auto typeGamma = [&](QDialog& editor) {
+        editorText(editor)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editorText(editor), "gamma");
+    };
+    prompts.expectModal(QStringLiteral("greek.pad"), typeGamma);
+    prompts.expectQuestion(question, Answer::No);
+    click("btnChange");
+    EXPECT_EQ(TempDir::read(path), bytes) << "No leaves the file alone";
+    EXPECT_EQ(pad->layoutLines(), (Lines{"alpha", "beta", "gamma"})) << "the edit stays in the keypad";
+
+    prompts.expectModal(QStringLiteral("greek.pad"), typeGamma);
+    prompts.expectQuestion(question, Answer::Yes);
+    click("btnChange");
+    EXPECT_EQ(TempDir::read(path), "alpha\r\nbeta\r\ngamma\r\ngamma\r\n");
+    // Now UTF-8: a further Change writes without asking.
+    prompts.expectModal(QStringLiteral("greek.pad"), typeGamma);
+    click("btnChange");
+    EXPECT_EQ(TempDir::read(path), "alpha\r\nbeta\r\ngamma\r\ngamma\r\ngamma\r\n");
 }
 
 TEST_F(CustomKeypad, LinesPastSixtyFourAreKeptByChangeAndSaveAs) {

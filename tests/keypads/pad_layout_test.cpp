@@ -7,6 +7,7 @@
 #include "keypads/pad_layout.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -52,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"BlanksKept", "  sp ace  \r\n\t\r\n", {"  sp ace  ", "\t"}},
                     ReadCase{"EmptyLineInTheMiddle", "a\r\n\r\nc\r\n", {"a", "", "c"}},
                     ReadCase{"EmptyFileHasNoKeys", "", {}},
-                    ReadCase{"HighBytesAndAmpersand", "\xe0\xe1\r\nR&D\r\n", {"\xe0\xe1", "R&D"}}),
+                    ReadCase{"HighBytesAndAmpersand", "\xe0\xe1\r\nR&D\r\n", {"\xe0\xe1", "R&D"}},
+                    ReadCase{"NulIsPartOfItsKey", std::string("a\0b\r\nc\r\n", 8), {std::string("a\0b", 3), "c"}},
+                    ReadCase{"Utf16ReadAsUtf8", utf16Text("alpha\r\n\xe9\r\n"), {"alpha", "\xc3\xa9"}},
+                    ReadCase{"Utf16BigEndian", utf16Text("a\r\nb", true), {"a", "b"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PadFile, MissingAndOversizedFilesAreToldApart) {

@@ -9,6 +9,7 @@
 #include "core/lines.h"
 #include "maintenance/new_table_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 namespace numerel {
 namespace {
@@ -132,6 +133,16 @@ TEST_F(NewTableFilesTest, AMissingSampleMapStopsAfterTheTableWithTheFileAndReaso
 TEST_F(NewTableFilesTest, AMissingBaseTableWritesNothing) {
     EXPECT_THROW(create(path("gone.tab"), true), FileError);
     EXPECT_FALSE(fileExists(path("new.tab")));
+}
+
+TEST_F(NewTableFilesTest, AUtf16BaseIsCopiedAsUtf8Lines) {
+    const std::string unicode = temp.write("unicode.tab", utf16Text("x=7\r\ny=8\r\n"));
+    temp.write("unicode.gdb", utf16Text("00007=x |\r\n"));
+    temp.write("unicode.map", utf16Text("x=\xe9\r\n"));
+    create(unicode, true);
+    EXPECT_EQ(linesOf(path("new.tab")), (Lines{"x=7", "y=8"}));
+    EXPECT_EQ(linesOf(path("new.gdb")), Lines{"00007=x |"});
+    EXPECT_EQ(linesOf(path("new.map")), (Lines{"; sample", "Font=Arial", "x=\xc3\xa9"}));
 }
 
 TEST_F(NewTableFilesTest, AFontMapStartsWithTheSampleMapThenTheSource) {

@@ -7,6 +7,7 @@
 #include "core/lines.h"
 #include "reports/font_map.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_text.h"
 
 using namespace numerel;
 
@@ -113,6 +114,18 @@ TEST(FontMap, LoadingReadsTheTablesMapAndClearsFirst) {
     EXPECT_EQ(map.MapFontSize(), "");
     EXPECT_FALSE(map.MapRightToLeft());
     EXPECT_EQ(map.MapFont("ShA"), "");
+}
+
+TEST(FontMap, AUtf16MapIsReadAsUtf8AndANulDoesNotEndIt) {
+    TempDir dir;
+    dir.write("Greek.map", utf16Text("fontname=Symbol\r\nb=\xe9\r\na='x'\r\n"));
+    FontMap map;
+    EXPECT_EQ(map.load(dir.path().string(), "Greek"), FontMapLoad::Loaded);
+    EXPECT_EQ(map.MapFontName(), "Symbol");
+    EXPECT_EQ(map.MapFont("ab"), "'x'");
+    dir.write("Latin.map", std::string("a=1\r\nq=\0\r\nb=2\r\n", 15));
+    EXPECT_EQ(map.load(dir.path().string(), "Latin"), FontMapLoad::Loaded);
+    EXPECT_EQ(map.MapFont("ab"), "12") << "the line after the NUL is read";
 }
 
 TEST(FontMap, MapFileFoundWhateverItsCaseAndUnreadableOneLeavesItCleared) {

@@ -139,21 +139,21 @@ TEST_F(ReportGeneration, APlantedLinkInTheWorkFilesPlaceEndsTheReportAndIsNotWri
 TEST_F(ReportGeneration, OddWordListLinesGiveTheirRecordsWithoutHarm) {
     std::string bytes = "00001=a\x01" "b | c\r\n" "no equals\r\n" "=\r\n" "\r\n";
     bytes += "00002=" + std::string(1 << 20, 'x') + "\r\n";
-    bytes += "00003=after\0hidden\r\n"s;
+    bytes += "00003=after\0hidden\r\n00004=later\r\n"s;
     dir.write("Odd.gdb", bytes);
     const GeneratedReport report = run({"Odd.tab"});
     ASSERT_EQ(report.status, Status::Ready);
-    // A NUL ends the list; empty lines are lines too.
-    ASSERT_EQ(report.records.size(), 6u);
+    // A NUL is a byte of its line, which is read whole; empty lines are lines too.
+    ASSERT_EQ(report.records.size(), 7u);
     EXPECT_EQ(report.records[0], "\x01Odd\x02");
     std::vector<std::string> values;
     for (const auto& record : report.records) values.push_back(splitRecord(record, RecordLayout::ValueFirst).value);
-    EXPECT_EQ(values, (std::vector<std::string>{"", "00001", "00002", "00003", "", "no equals"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"", "00001", "00002", "00003", "00004", "", "no equals"}));
     const RecordFields tagInWord = splitRecord(report.records[1], RecordLayout::ValueFirst);
     EXPECT_EQ(tagInWord.word, "a\x01" "b ");
     EXPECT_EQ(tagInWord.table, "b | c\x01Odd");
     EXPECT_EQ(splitRecord(report.records[2], RecordLayout::ValueFirst).word.size(), 1u << 20);
-    EXPECT_EQ(splitRecord(report.records[3], RecordLayout::ValueFirst).word, "after");
+    EXPECT_EQ(splitRecord(report.records[3], RecordLayout::ValueFirst).word, "after\0hidden"s);
 }
 
 }  // namespace
