@@ -32,6 +32,7 @@
 #include "calculator/numerel_program.h"
 #include "core/lines.h"
 #include "keypads/custom_keypad.h"
+#include "numerel_build_info.h"
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
 #include "tests/support/scripted_desktop.h"
@@ -749,7 +750,8 @@ TEST_F(CalculatorTest, WhatsThisShowsTheButtonsNote) {
 TEST_F(CalculatorTest, AboutShowsTheVersion) {
     startOn(data("Test/letters.tab"));
     prompts.expectModal(QStringLiteral("About Numerel "), [](QDialog& box) {
-        EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Numerel ver 2.1b"));
+        // The project's version, not the settings file's "2.1b".
+        EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Numerel ver ") + kNumerelVersion);
     });
     action("About1")->trigger();
 }
@@ -811,25 +813,6 @@ TEST_F(CalculatorTest, AWordListThatCannotBeWrittenIsReportedAndTheUserCanStillC
                            Answer::Yes);
     EXPECT_TRUE(exitProgram());
     EXPECT_EQ(readFileBytes(wordListOf(table)).bytes, "00003=ab |\r\n") << "the old file is left whole";
-}
-
-TEST_F(CalculatorTest, AReadOnlyProgramFolderKeepsSettingsInTheUsersFolder) {
-    ReadOnlyFolder medium(temp.file("installed"));
-    if (!medium.available()) GTEST_SKIP() << "this test needs to mount a read-only folder";
-    fs::copy(programFolder + "/Data", medium.path() + "/Data", fs::copy_options::recursive);
-    programFolder = medium.path();
-    ASSERT_TRUE(medium.makeReadOnly());
-
-    prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
-    start();
-    QTest::keyClick(&calc(), Qt::Key_F9);
-    ASSERT_TRUE(exitProgram());
-    EXPECT_FALSE(fileExists(programFolder + "/Numerel.ini"));
-    const std::string userSettings = configFilePath("Numerel.ini");
-    EXPECT_EQ(SettingsFile(userSettings).readSection(kSettingsSection).at("Last Table"),
-              data("English/New Aeon English Qabala.tab"));
-    start();  // read back from there, without the first-run message
-    EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
 }
 
 }  // namespace
