@@ -34,9 +34,9 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "keypads/custom_keypad.h"
-#include "numerel_build_info.h"
 #include "keypads/fixed_keypad.h"
 #include "maintenance/utilities_window.h"
+#include "numerel_build_info.h"
 #include "platform/desktop.h"
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
@@ -462,7 +462,8 @@ void TfrmNumerel::createMenus() {
     utility("ShowEvaluation1", QStringLiteral("Show &Evaluation"), &TfrmNumerel::btnShowEvalClick);
     utility("CreateReports1", QStringLiteral("Create &Reports"), openOn(TZelU::GenerateReports));
     utility("SavedReports1", QStringLiteral("Saved &Reports..."), [this] {
-        // Reports are exported beside the tables, or were saved in the program's folder.
+        // Reports are exported beside the tables, or were saved in the program's folder
+        // (the user's Numerel folder when installed).
         TfrmRpt window(prompts, {DataPath, Folders.home}, this);
         prompts.showModal(window);
     });
