@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/text.h"
+#include "numerel_build_info.h"
 
 namespace numerel {
 
 inline constexpr const char* kSettingsFileName = "Numerel.ini";
 inline constexpr const char* kSettingsSection = "Numerel";
-inline constexpr const char* kProgramVersion = "2.1b";
+// A settings file written by another version starts the first-run welcome.
+inline constexpr const char* kProgramVersion = kNumerelVersion;
 
 // What the calculator keeps between runs in its settings file.
 struct CalculatorSettings {

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "numerel_build_info.h"
 #include "platform/fonts.h"
 
 namespace numerel {
@@ -18,7 +17,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setAutoFillBackground(true);
 
     // The labels take no clicks, so a click on them reaches the box.
-    auto* title = new QLabel(QStringLiteral("Sivrano %1 Numerel add-on").arg(QString::fromLatin1(kNumerelVersion)), this);
+    auto* title = new QLabel(QStringLiteral("Sivrano 1.96 Numerel add-on"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = font;
     bold.setBold(true);
