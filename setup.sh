@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what Numerel needs from Debian's packages, builds it, and then
-# either starts the program (./setup.sh run) or runs every test (./setup.sh test).
+# either starts the program (./setup.sh run), runs every test (./setup.sh test),
+# or makes the Debian package build/numerel_<version>_<arch>.deb (./setup.sh package).
 # Run as root, the tests run again as an unprivileged user; no standard input is read.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
 case "$mode" in
-  run|test) ;;
-  *) echo "usage: $0 run|test" >&2; exit 1 ;;
+  run|test|package) ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 1 ;;
 esac
 
 packages=(
@@ -22,6 +23,12 @@ packages=(
   poppler-utils                             # reading printed PDFs back in tests
   bible-kjv                                 # a long real text for the benchmarks
   wamerican                                 # a real word list for the report benchmark
+  help2man                                  # numerel-cli's manual page, made from its --help
+  desktop-file-utils                        # the install test validates the launchers
+  appstream                                 # the install test validates the AppStream metadata
+  man-db                                    # the install test checks the manual pages
+  dpkg-dev file                             # the package's dependencies from its binaries (dpkg-shlibdeps)
+  lintian                                   # checks the Debian package
 )
 
 missing=()
@@ -47,6 +54,20 @@ if [ "$mode" = run ]; then
     exec build/bin/numerel
   fi
   exec build/bin/numerel-cli --help
+fi
+
+# The Debian package, checked by lintian (errors fail, warnings are shown).
+make_package() {
+  rm -f build/numerel_*.deb
+  (cd build && cpack -G DEB)
+  deb=$(ls build/numerel_*.deb)
+  lintian --fail-on error "$deb"
+}
+
+if [ "$mode" = package ]; then
+  make_package
+  echo "Made $deb; install it with: sudo apt-get install ./$deb"
+  exit 0
 fi
 
 # Prints each skipped test with the reason it gave, from ctest's log of the
@@ -105,6 +126,20 @@ if [ "$(id -u)" -eq 0 ]; then
   run_unprivileged_tests
   echo "Tests unprivileged took $(( $(date +%s) - started ))s"
 fi
+
+# The package installs as a user would install it and removes cleanly.
+make_package
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb"
+[ "$(/usr/bin/numerel-cli --version)" = "numerel-cli $(dpkg-query -W -f='${Version}' numerel)" ]
+/usr/bin/numerel-cli eval --table "/usr/share/numerel/Data/Hebrew/Hebrew (Keypad).tab" YHVH | grep -qx 26
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y numerel
+if dpkg-query -W -f='${Status}' numerel 2>/dev/null | grep -q 'ok installed' || [ -e /usr/bin/numerel ] \
+   || [ -e /usr/share/numerel ]; then
+  echo "numerel was not removed cleanly"; exit 1
+fi
+echo "The package installed, ran and was removed."
 
 # Every reader of outside files is fuzzed for a short while.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,11 +1,8 @@
 #include "calculator/calculator_settings.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "core/lines.h"
 #include "core/paths.h"
@@ -52,8 +49,6 @@ std::string textOr(const Values& values, const char* key, const std::string& fal
     return value ? *value : fallback;
 }
 
-bool isWritableFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
-
 }  // namespace
 
 std::optional<int> parseSettingsInteger(const std::string& text) {
@@ -74,7 +69,7 @@ std::optional<int> parseSettingsInteger(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::string defaultDataPath(const std::string& programFolder) { return joinPath(programFolder, "Data"); }
+std::string defaultDataPath(const std::string& home) { return joinPath(home, "Data"); }
 
 SystemTablePaths defaultSystemTables(const std::string& dataPath) {
     return {
@@ -86,7 +81,7 @@ SystemTablePaths defaultSystemTables(const std::string& dataPath) {
     };
 }
 
-CalculatorSettings readCalculatorSettings(const Values& values, const std::string& programFolder) {
+CalculatorSettings readCalculatorSettings(const Values& values, const std::string& home) {
     CalculatorSettings s;
     s.Top = integer(values, "Top", s.Top, -kMaxWindowExtent, kMaxWindowExtent);
     s.Left = integer(values, "Left", s.Left, -kMaxWindowExtent, kMaxWindowExtent);
@@ -97,7 +92,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     s.ShowHints = flag(values, "Show Hints", s.ShowHints);
     s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
 
-    const std::string dataPath = textOr(values, "Data Path", defaultDataPath(programFolder));
+    const std::string dataPath = textOr(values, "Data Path", defaultDataPath(home));
     const SystemTablePaths defaults = defaultSystemTables(dataPath);
     s.EnglishTable = textOr(values, "English Table", defaults.English);
     s.EnochianTable = textOr(values, "Enochian Table", defaults.Enochian);
@@ -118,7 +113,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
         s.Left = fresh.Left;
         s.Width = fresh.Width;
         s.Height = fresh.Height;
-        const SystemTablePaths shipped = defaultSystemTables(defaultDataPath(programFolder));
+        const SystemTablePaths shipped = defaultSystemTables(defaultDataPath(home));
         s.EnglishTable = shipped.English;
         s.EnochianTable = shipped.Enochian;
         s.GreekTable = shipped.Greek;
@@ -157,23 +152,6 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Input Font Size", std::to_string(s.InputFontSize)},
         {"Input Window Size", std::to_string(s.InputWindowSize)},
     };
-}
-
-SettingsLocation locateSettingsFile(const std::string& programFolder, const std::string& configPath) {
-    const std::string beside = joinPath(programFolder, kSettingsFileName);
-    const bool besideExists = fileExists(beside);
-    const bool besideWritable =
-        isWritableFolder(programFolder) || (besideExists && ::access(beside.c_str(), W_OK) == 0);
-    SettingsLocation location;
-    location.writePath = besideWritable ? beside : configPath;
-    // A file beside a program folder we cannot write to is read only until
-    // the user's own copy exists; from then on that copy is the newer one.
-    if (besideExists && (besideWritable || !fileExists(configPath))) {
-        location.readPath = beside;
-    } else {
-        location.readPath = configPath;
-    }
-    return location;
 }
 
 }  // namespace numerel

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/text.h"
+#include "numerel_build_info.h"
 
 namespace numerel {
 
 inline constexpr const char* kSettingsFileName = "Numerel.ini";
 inline constexpr const char* kSettingsSection = "Numerel";
-inline constexpr const char* kProgramVersion = "2.1b";
+// A settings file written by another version starts the first-run welcome.
+inline constexpr const char* kProgramVersion = kNumerelVersion;
 
 // What the calculator keeps between runs in its settings file.
 struct CalculatorSettings {
@@ -45,14 +47,15 @@ struct SystemTablePaths {
 };
 SystemTablePaths defaultSystemTables(const std::string& dataPath);
 
-// programFolder + "/Data".
-std::string defaultDataPath(const std::string& programFolder);
+// home + "/Data": home is the program's folder in a portable copy, the
+// user's Numerel data folder in an installed one.
+std::string defaultDataPath(const std::string& home);
 
 // The settings from the keys of the file's section (keys without regard to
 // case). Missing keys and values that are not numbers, or numbers no window
-// could use, take their defaults.
+// could use, take their defaults, with the system tables below home's Data/.
 CalculatorSettings readCalculatorSettings(const std::map<std::string, std::string, LessNoCase>& values,
-                                          const std::string& programFolder);
+                                          const std::string& home);
 
 // The keys written at close, in their order.
 std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const CalculatorSettings& settings,
@@ -61,14 +64,5 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
 // An integer as settings files hold them: decimal, or "$" and hexadecimal,
 // within the 32-bit range. Nothing for anything else.
 std::optional<int> parseSettingsInteger(const std::string& text);
-
-// Where the settings file is read from and written to. Beside the program
-// when a file is there (or that folder is writable); otherwise the user's
-// configuration folder.
-struct SettingsLocation {
-    std::string readPath;
-    std::string writePath;
-};
-SettingsLocation locateSettingsFile(const std::string& programFolder, const std::string& configPath);
 
 }  // namespace numerel

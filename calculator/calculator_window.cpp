@@ -36,6 +36,7 @@
 #include "keypads/custom_keypad.h"
 #include "keypads/fixed_keypad.h"
 #include "maintenance/utilities_window.h"
+#include "numerel_build_info.h"
 #include "platform/desktop.h"
 #include "platform/file_list_box.h"
 #include "platform/kept_copies_offer.h"
@@ -150,12 +151,9 @@ void InputField::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-TfrmNumerel::TfrmNumerel(Prompts& prompts, Desktop& desktop, std::string programFolder, std::string configPath,
-                         QWidget* parent)
-    : QMainWindow(parent), prompts(prompts), desktop(desktop), ProgramFolder(std::move(programFolder)) {
-    const SettingsLocation location = locateSettingsFile(ProgramFolder, configPath);
-    SettingsRead = location.readPath;
-    SettingsWrite = location.writePath;
+TfrmNumerel::TfrmNumerel(Prompts& prompts, Desktop& desktop, ProgramFolders folders, QWidget* parent)
+    : QMainWindow(parent), prompts(prompts), desktop(desktop), Folders(std::move(folders)) {
+    SettingsRead = SettingsWrite = Folders.settingsFile(kSettingsFileName);
     setObjectName(QStringLiteral("frmNumerel"));
     createControls();
     createToolBar();
@@ -465,8 +463,9 @@ void TfrmNumerel::createMenus() {
     utility("ShowEvaluation1", QStringLiteral("Show &Evaluation"), &TfrmNumerel::btnShowEvalClick);
     utility("CreateReports1", QStringLiteral("Create &Reports"), openOn(TZelU::GenerateReports));
     utility("SavedReports1", QStringLiteral("Saved &Reports..."), [this] {
-        // Reports are exported beside the tables, or were saved in the program's folder.
-        TfrmRpt window(prompts, {DataPath, ProgramFolder}, this);
+        // Reports are exported beside the tables, or were saved in the program's folder
+        // (the user's Numerel folder when installed).
+        TfrmRpt window(prompts, {DataPath, Folders.home}, this);
         prompts.showModal(window);
     });
     utility("TableMaintenance1", QStringLiteral("&Table Maintenance"), openOn(TZelU::TableMaintenance));
@@ -503,7 +502,7 @@ void TfrmNumerel::FormCreate() {
 
 void TfrmNumerel::readSettings() {
     SettingsFile file(SettingsRead);
-    CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), ProgramFolder);
+    CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), Folders.home);
 
     // A window that would open off every screen, or larger than the screen,
     // comes back where the user can reach it.
@@ -895,7 +894,7 @@ void TfrmNumerel::setKeypadTable(NumerelSystem system) {
 }
 
 void TfrmNumerel::SpeedButton5Click() {
-    const QString start = shownText(defaultDataPath(ProgramFolder));
+    const QString start = shownText(defaultDataPath(Folders.home));
     for (;;) {
         const QString chosen = prompts.chooseFolder(this, QStringLiteral("Change working folder"), start);
         if (chosen.isEmpty()) return;
@@ -990,7 +989,7 @@ void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
 
 void TfrmNumerel::Sivrano1Click() {
     if (fileExists(WordListFile()) && !procSaveWordList()) return;  // the add-on must read every word
-    const QString program = shownText(joinPath(ProgramFolder, "sivrano"));
+    const QString program = shownText(joinPath(Folders.programs, "sivrano"));
     AddOnRunning = true;
     setEnabled(false);
     const ProgramRun run = desktop.runAndWait(program, {shownText(ActiveTable)});
@@ -1036,7 +1035,7 @@ void TfrmNumerel::showContextHelp() {
 
 void TfrmNumerel::About1Click() {
     TAboutBox box(this);
-    box.label()->setText(QStringLiteral("Numerel ver %1").arg(QString::fromLatin1(kProgramVersion)));
+    box.label()->setText(QStringLiteral("Numerel ver %1").arg(QString::fromLatin1(kNumerelVersion)));
     prompts.showModal(box);
 }
 

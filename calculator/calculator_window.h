@@ -10,6 +10,7 @@
 #include "calculator/calculator_settings.h"
 #include "core/table.h"
 #include "core/wordlist.h"
+#include "platform/program_folders.h"
 
 class QAction;
 class QLabel;
@@ -51,10 +52,8 @@ enum class NumerelSystem { Enochian, Greek, Hebrew, Custom, English };
 class TfrmNumerel : public QMainWindow {
     Q_OBJECT
 public:
-    // programFolder: where Data/, the help pages and sivrano are;
-    // configPath: the settings file in the user's configuration folder.
-    TfrmNumerel(Prompts& prompts, Desktop& desktop, std::string programFolder, std::string configPath,
-                QWidget* parent = nullptr);
+    // folders: where sivrano, the user's Data/ and the settings file are.
+    TfrmNumerel(Prompts& prompts, Desktop& desktop, ProgramFolders folders, QWidget* parent = nullptr);
     ~TfrmNumerel() override;
 
     // The decisions window is created after the calculator has been shown.
@@ -109,7 +108,7 @@ public:
     int InputFontSize = 12;
 
     const std::string& WordListFile() const { return Words.file(); }
-    const std::string& programFolder() const { return ProgramFolder; }
+    const ProgramFolders& folders() const { return Folders; }
     const std::string& settingsWritePath() const { return SettingsWrite; }
     std::string& systemTable(NumerelSystem system);
     // The keypad window of a system, once it was opened (none for English).
@@ -174,7 +173,7 @@ private:
 
     Prompts& prompts;
     Desktop& desktop;
-    std::string ProgramFolder;
+    ProgramFolders Folders;
     std::string SettingsRead;
     std::string SettingsWrite;
     bool CursorBusy = false;

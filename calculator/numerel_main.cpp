@@ -1,23 +1,31 @@
 // Numerel: the gematria calculator.
 #include <QCoreApplication>
-#include <QDir>
+
+#include <iostream>
 
 #include "calculator/numerel_program.h"
+#include "platform/command_line.h"
 #include "platform/numerel_application.h"
+#include "platform/program_folders.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_prompts.h"
-#include "platform/settings_file.h"
 #include "platform/text_encoding.h"
 
 int main(int argc, char** argv) {
+    if (const auto text = numerel::informationOption(
+            argc, argv, "numerel", "Usage: numerel [--help | --version]\nStarts the Numerel gematria calculator.\n")) {
+        std::cout << *text;
+        return 0;
+    }
     numerel::NumerelApplication app(argc, argv);
     numerel::NumerelApplication::setApplicationName(QStringLiteral("Numerel"));
+    numerel::NumerelApplication::setDesktopFileName(QStringLiteral("numerel"));
     numerel::QtPrompts prompts;
     app.setErrorPrompts(&prompts);
 
-    const QString folder = QCoreApplication::applicationDirPath();
-    numerel::QtDesktop desktop(QDir(folder).filePath(QStringLiteral("help")));
-    numerel::NumerelProgram program(prompts, desktop, numerel::pathToBytes(folder),
-                                    numerel::configFilePath("Numerel.ini"));
+    const numerel::ProgramFolders folders = numerel::locateProgramFolders(
+        numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
+    numerel::QtDesktop desktop(numerel::shownText(folders.helpFolder()));
+    numerel::NumerelProgram program(prompts, desktop, folders);
     return app.exec();
 }

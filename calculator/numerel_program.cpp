@@ -2,14 +2,21 @@
 
 #include "calculator/calculator_window.h"
 #include "maintenance/utilities_window.h"
+#include "platform/prompts.h"
+#include "platform/text_encoding.h"
+#include "platform/user_data.h"
 #include "reports/printed_list.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {
 
-NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, const std::string& programFolder,
-                               const std::string& configPath)
-    : calculator_(std::make_unique<TfrmNumerel>(prompts, desktop, programFolder, configPath)) {
+NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, ProgramFolders folders) {
+    if (folders.installed) {
+        const UserDataResult data = provideUserData(folders);
+        folders.home = data.home;
+        if (!data.problems.empty()) prompts.error(nullptr, shownText(userDataMessage(data.problems)));
+    }
+    calculator_ = std::make_unique<TfrmNumerel>(prompts, desktop, std::move(folders));
     calculator_->show();
     printedList_ = std::make_unique<TQRListForm>(prompts);
     utilities_ = std::make_unique<TZelU>(*calculator_, prompts, desktop, printedList_.get());

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/program_folders.h"
+
 namespace numerel {
 
 class Desktop;
@@ -14,10 +16,10 @@ class TfrmNumerel;
 
 // Numerel's windows, created in their order: the calculator first, shown at
 // once so that it loads the active table, then the windows that follow it.
+// An installed copy first gives the user a copy of the shipped tables.
 class NumerelProgram {
 public:
-    NumerelProgram(Prompts& prompts, Desktop& desktop, const std::string& programFolder,
-                   const std::string& configPath);
+    NumerelProgram(Prompts& prompts, Desktop& desktop, ProgramFolders folders);
     ~NumerelProgram();
 
     TfrmNumerel& calculator() { return *calculator_; }

@@ -3,6 +3,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "numerel_build_info.h"
 
 namespace numerel::cli {
 
@@ -43,6 +44,8 @@ const char* const kHelp =
     "      Nothing selected: a message and exit code 1.\n"
     "  --help\n"
     "      Shows this text.\n"
+    "  --version\n"
+    "      Shows the version of numerel-cli.\n"
     "\n"
     "Exit codes: 0 success, 1 wrong usage, 2 a table or file that cannot be used\n"
     "(missing, unreadable, \"Range check error\", \"'x' is not a valid integer value\"),\n"
@@ -62,6 +65,10 @@ int runCommand(const Args& args, Streams io) {
     const Args rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
         io.out << kHelp;
+        return kExitOk;
+    }
+    if (command == "--version") {
+        io.out << "numerel-cli " << kNumerelVersion << "\n";
         return kExitOk;
     }
     if (command == "eval") return runEval(rest, io);

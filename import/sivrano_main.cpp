@@ -1,18 +1,30 @@
 // Sivrano: imports text files into a table's word list. Numerel starts it
 // with the table's path as the only argument.
+#include <QCoreApplication>
+
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "import/results.h"
 #include "import/sivrano_window.h"
 #include "import/zel.h"
+#include "platform/command_line.h"
 #include "platform/numerel_application.h"
+#include "platform/program_folders.h"
 #include "platform/qt_prompts.h"
-#include "platform/settings_file.h"
+#include "platform/text_encoding.h"
 
 int main(int argc, char** argv) {
+    if (const auto text = numerel::informationOption(
+            argc, argv, "sivrano",
+            "Usage: sivrano [TABLE.tab]\nStarts Sivrano, which imports text files into the word list of a table.\n")) {
+        std::cout << *text;
+        return 0;
+    }
     numerel::NumerelApplication app(argc, argv);
     numerel::NumerelApplication::setApplicationName(QStringLiteral("Sivrano"));
+    numerel::NumerelApplication::setDesktopFileName(QStringLiteral("sivrano"));
     numerel::QtPrompts prompts;
     app.setErrorPrompts(&prompts);
 
@@ -20,8 +32,11 @@ int main(int argc, char** argv) {
     std::optional<std::string> table;
     if (argc > 1) table = numerel::funcUnquoteArgument(argv[1]);
 
+    // Beside the program in a portable copy, in the user's folder when installed.
+    const numerel::ProgramFolders folders = numerel::locateProgramFolders(
+        numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
     numerel::TZel zel;
-    numerel::TfSivrano window(zel, prompts, numerel::configFilePath("sivrano.INI"), table);
+    numerel::TfSivrano window(zel, prompts, folders.settingsFile("sivrano.INI"), table);
     window.show();
     app.exec();
     return 0;

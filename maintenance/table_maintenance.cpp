@@ -192,7 +192,7 @@ void TZelU::btnTNewClick() {
     }
 
     BusyCommand busy(calc);
-    TfrmNew dialog(calc.programFolder(), [this] { return calc.DataPath; }, this);
+    TfrmNew dialog(calc.folders().home, [this] { return calc.DataPath; }, this);
     showWithNormalPointer(prompts, dialog);
     const std::string base = dialog.baseTable();
 
@@ -229,7 +229,7 @@ void TZelU::btnTNewClick() {
 
 // ---------------------------------------------------------------- Edit Font Mapping
 
-std::string TZelU::sampleMapPath() const { return joinPath(calc.programFolder(), "sample.map"); }
+std::string TZelU::sampleMapPath() const { return joinPath(calc.folders().shipped, "sample.map"); }
 
 void TZelU::btnEditMappingClick() {
     if (calc.Busy || calc.ActiveTable.empty()) return;

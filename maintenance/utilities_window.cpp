@@ -328,7 +328,7 @@ void TZelU::Button1Click() {
     calc.AddWordOnCalc = false;
     calc.ShowHintsOption = false;
     calc.SortGridsByWord = false;
-    const std::string data = defaultDataPath(calc.programFolder());
+    const std::string data = defaultDataPath(calc.folders().home);
     const SystemTablePaths shipped = defaultSystemTables(data);
     calc.EnochianTable = findFileNoCase(shipped.Enochian);
     calc.GreekTable = findFileNoCase(shipped.Greek);

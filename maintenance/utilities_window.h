@@ -81,7 +81,7 @@ public:
     void btnEditMappingClick();  // Edit Font Mapping
 
 private:
-    // "sample.map" in the program's folder: the start of every new font map.
+    // The shipped "sample.map": the start of every new font map.
     std::string sampleMapPath() const;
 
     // ---- Reports (report_commands.cpp) ----

@@ -3,12 +3,13 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "core/errors.h"
 #include "core/lines.h"
+#include "core/paths.h"
+#include "platform/program_folders.h"
 
 namespace numerel {
 
@@ -83,15 +84,7 @@ void SettingsFile::writeAll(const std::string& section,
 }
 
 std::string configFilePath(const std::string& name) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string folder;
-    if (xdg && *xdg) {
-        folder = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = std::string(home ? home : ".") + "/.config";
-    }
-    return folder + "/Numerel/" + name;
+    return joinPath(joinPath(UserFolders::fromEnvironment().configHome, "Numerel"), name);
 }
 
 }  // namespace numerel

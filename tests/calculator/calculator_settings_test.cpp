@@ -8,7 +8,6 @@
 #include <string>
 
 #include "calculator/calculator_settings.h"
-#include "tests/support/temp_dir.h"
 
 namespace numerel {
 namespace {
@@ -101,20 +100,6 @@ TEST(CalculatorSettingsTest, KeysAreWrittenInTheirOrder) {
     EXPECT_EQ(written[14].second, "/d");
     EXPECT_EQ(written[15].second, "2.1b");
     EXPECT_EQ(written[6].second, "1");
-}
-
-TEST(CalculatorSettingsTest, TheFileLivesBesideTheProgramWhenItCan) {
-    TempDir dir;
-    const std::string program = dir.file("bin");
-    const std::string config = dir.file("config/Numerel/Numerel.ini");
-    std::filesystem::create_directories(program);
-    SettingsLocation at = locateSettingsFile(program, config);
-    EXPECT_EQ(at.writePath, program + "/Numerel.ini");
-    EXPECT_EQ(at.readPath, config) << "nothing beside the program yet";
-    dir.write("bin/Numerel.ini", "[Numerel]\r\n");
-    at = locateSettingsFile(program, config);
-    EXPECT_EQ(at.readPath, program + "/Numerel.ini");
-    EXPECT_EQ(at.writePath, program + "/Numerel.ini");
 }
 
 }  // namespace

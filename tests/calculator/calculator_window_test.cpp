@@ -832,6 +832,7 @@ TEST_F(CalculatorTest, WhatsThisShowsTheButtonsNote) {
 TEST_F(CalculatorTest, AboutShowsTheVersion) {
     startOn(data("Test/letters.tab"));
     prompts.expectModal(QStringLiteral("About Numerel "), [](QDialog& box) {
+        // The project's version, not the settings file's "2.1b".
         EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Numerel ver 2.1b"));
     });
     action("About1")->trigger();
@@ -891,20 +892,6 @@ protected:
         EXPECT_TRUE(exitProgram());
         EXPECT_EQ(readFileBytes(wordListOf(table)).bytes, "00003=ab |\r\n") << "the old file is left whole";
     }
-
-    // The program folder takes no file: the settings go to the user's folder.
-    void expectTheSettingsInTheUsersFolder() {
-        prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
-        start();
-        QTest::keyClick(&calc(), Qt::Key_F9);
-        ASSERT_TRUE(exitProgram());
-        EXPECT_FALSE(fileExists(programFolder + "/Numerel.ini"));
-        const std::string userSettings = configFilePath("Numerel.ini");
-        EXPECT_EQ(SettingsFile(userSettings).readSection(kSettingsSection).at("Last Table"),
-                  data("English/New Aeon English Qabala.tab"));
-        start();  // read back from there, without the first-run message
-        EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
-    }
 };
 
 TEST_F(CalculatorWritingFails, AWordListThatCannotBeWrittenIsReportedAndTheUserCanStillClose) {
@@ -931,25 +918,6 @@ TEST_F(CalculatorWritingFails, AWordListOnAReadOnlyMediumIsReportedAndTheUserCan
     enter(QStringLiteral("bath"));
     click("btnCAddWord");
     expectTheUnsavedListReportedAndTheUserCanStillClose(table);
-}
-
-TEST_F(CalculatorWritingFails, AReadOnlyProgramFolderKeepsSettingsInTheUsersFolder) {
-    const std::string installed = temp.file("installed");
-    fs::create_directories(installed);
-    fs::copy(programFolder + "/Data", installed + "/Data", fs::copy_options::recursive);
-    programFolder = installed;
-    Unwritable locked(installed);
-    if (!locked.holds()) GTEST_SKIP() << locked.why();
-    expectTheSettingsInTheUsersFolder();
-}
-
-TEST_F(CalculatorWritingFails, AProgramFolderOnAReadOnlyMediumKeepsSettingsInTheUsersFolder) {
-    ReadOnlyFolder medium(temp.file("installed"));
-    if (!medium.available()) GTEST_SKIP() << "this test needs to mount a read-only folder";
-    fs::copy(programFolder + "/Data", medium.path() + "/Data", fs::copy_options::recursive);
-    programFolder = medium.path();
-    ASSERT_TRUE(medium.makeReadOnly());
-    expectTheSettingsInTheUsersFolder();
 }
 
 }  // namespace

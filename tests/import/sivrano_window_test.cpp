@@ -896,7 +896,7 @@ TEST_F(SivranoWindowTest, AboutBoxClosesOnItsButtonAndOnAClick) {
         EXPECT_FALSE(about.isVisible());
     });
     action("About1")->trigger();
-    EXPECT_EQ(title, "Sivrano 1.96 Numerel add-on");
+    EXPECT_EQ(title, QStringLiteral("Sivrano 1.96 Numerel add-on"));
 
     prompts.expectModal("About Sivrano", [](QDialog& about) {
         QTest::mouseClick(about.findChild<QLabel*>("lblNotice"), Qt::LeftButton);

@@ -26,6 +26,7 @@
 #include "calculator/numerel_program.h"
 #include "core/lines.h"
 #include "platform/numerel_application.h"
+#include "platform/program_folders.h"
 #include "platform/settings_file.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
@@ -53,7 +54,9 @@ protected:
         fs::create_directories(programFolder);
         fs::copy(test_paths::binFolder() / "Data", programFolder + "/Data", fs::copy_options::recursive);
         savedXdg = qgetenv("XDG_CONFIG_HOME");
+        savedXdgData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(temp.file("config")));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(temp.file("share")));
         application()->setErrorPrompts(&prompts);
         temp.write("Numerel program/Data/Test/letters.tab", kLetters);
         temp.write("Numerel program/Data/Test/doubled.tab", kDoubled);
@@ -67,6 +70,7 @@ protected:
         prompts.expectAllAnswered();
         application()->setErrorPrompts(nullptr);
         qputenv("XDG_CONFIG_HOME", savedXdg);
+        qputenv("XDG_DATA_HOME", savedXdgData);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass was left on";
     }
 
@@ -88,7 +92,8 @@ protected:
     }
 
     void start() {
-        program = std::make_unique<NumerelProgram>(prompts, desktop, programFolder, configFilePath("Numerel.ini"));
+        program = std::make_unique<NumerelProgram>(prompts, desktop,
+                                                   locateProgramFolders(programFolder, UserFolders::fromEnvironment()));
         calc().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
     }
@@ -158,6 +163,7 @@ protected:
     ScriptedDesktop desktop;
     std::unique_ptr<NumerelProgram> program;
     QByteArray savedXdg;
+    QByteArray savedXdgData;
 };
 
 }  // namespace numerel
