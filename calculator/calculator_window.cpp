@@ -52,7 +52,6 @@ namespace {
 
 // Help topics of the calculator's parts.
 constexpr int kHelpCalculator = 1;
-constexpr int kHelpTableList = 2;
 constexpr int kHelpSystems = 5;
 constexpr int kHelpCustom = 6;
 constexpr int kHelpFileMenu = 101;
@@ -69,7 +68,6 @@ const QStringList kCharMapPrograms = {QStringLiteral("gucharmap"), QStringLitera
 
 struct SystemInfo {
     NumerelSystem system;
-    const char* name;  // as the messages say it
     const char* menuItem;
     const char* menuCaption;
     Qt::Key shortcut;
@@ -77,18 +75,12 @@ struct SystemInfo {
 };
 
 constexpr SystemInfo kSystems[] = {
-    {NumerelSystem::Enochian, "Enochian", "Enochian1", "&Enochian", Qt::Key_F5, "Enochian2"},
-    {NumerelSystem::Greek, "Greek", "Greek1", "&Greek", Qt::Key_F6, "Greek2"},
-    {NumerelSystem::Hebrew, "Hebrew", "Hebrew1", "&Hebrew", Qt::Key_F7, "Hebrew2"},
-    {NumerelSystem::Custom, "Custom", "Custom1", "&Custom", Qt::Key_F8, "Custom2"},
-    {NumerelSystem::English, "English", "English1", "E&nglish", Qt::Key_F9, nullptr},
+    {NumerelSystem::Enochian, "Enochian1", "&Enochian", Qt::Key_F5, "Enochian2"},
+    {NumerelSystem::Greek, "Greek1", "&Greek", Qt::Key_F6, "Greek2"},
+    {NumerelSystem::Hebrew, "Hebrew1", "&Hebrew", Qt::Key_F7, "Hebrew2"},
+    {NumerelSystem::Custom, "Custom1", "&Custom", Qt::Key_F8, "Custom2"},
+    {NumerelSystem::English, "English1", "E&nglish", Qt::Key_F9, nullptr},
 };
-
-const SystemInfo& infoOf(NumerelSystem system) {
-    for (const SystemInfo& info : kSystems)
-        if (info.system == system) return info;
-    return kSystems[0];
-}
 
 // The What's this texts of the calculator's buttons.
 struct WhatsThisText {
@@ -124,18 +116,6 @@ QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
     return QIcon(pixmap);
 }
 
-// Calls procEnable on every way out of a busy command.
-class EnableOnExit {
-public:
-    explicit EnableOnExit(TfrmNumerel& window) : window_(window) {}
-    ~EnableOnExit() { window_.procEnable(); }
-    EnableOnExit(const EnableOnExit&) = delete;
-    EnableOnExit& operator=(const EnableOnExit&) = delete;
-
-private:
-    TfrmNumerel& window_;
-};
-
 }  // namespace
 
 InputField::InputField(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -149,13 +129,18 @@ void InputField::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-TfrmNumerel::TfrmNumerel(Prompts& prompts, Desktop& desktop, std::string programFolder, std::string configPath,
-                         QWidget* parent)
-    : QMainWindow(parent), prompts(prompts), desktop(desktop), ProgramFolder(std::move(programFolder)) {
-    const SettingsLocation location = locateSettingsFile(ProgramFolder, configPath);
-    SettingsRead = location.readPath;
-    SettingsWrite = location.writePath;
+TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), state(workspace), prompts(prompts), desktop(desktop) {
     setObjectName(QStringLiteral("frmNumerel"));
+    state.setDialogParent(this);
+    connect(&state, &Workspace::busyBegins, this, &TfrmNumerel::busyBegins);
+    connect(&state, &Workspace::busyEnds, this, &TfrmNumerel::busyEnds);
+    connect(&state, &Workspace::message, this, &TfrmNumerel::PanelMsg);
+    connect(&state, &Workspace::captionTable, this, &TfrmNumerel::setCaption);
+    connect(&state, &Workspace::tableLoaded, this, [this] {
+        CasePanel->setText(state.Table.CaseSensitive ? QStringLiteral("Case Sensitive") : QString());
+    });
+    connect(&state, &Workspace::tableListsMoved, this, &TfrmNumerel::rebuildSelectTableMenu);
     createControls();
     createToolBar();
     createMenus();
@@ -262,14 +247,6 @@ void TfrmNumerel::createControls() {
     setTabOrder(btnCCalculate, btnCAddWord);
     setTabOrder(btnCAddWord, BitBtn1);
     setTabOrder(BitBtn1, btbCClear);
-
-    flbTSelectActiveTable = new FileListBox(".tab", panCalc);
-    flbTSelectActiveTable->setObjectName(QStringLiteral("flbTSelectActiveTable"));
-    const QString listHint = QStringLiteral("Select the active table from this list to be used for evaluations");
-    flbTSelectActiveTable->setToolTip(listHint);
-    flbTSelectActiveTable->setStatusTip(listHint);
-    flbTSelectActiveTable->setProperty(kHelpProperty, kHelpTableList);
-    flbTSelectActiveTable->hide();
 
     Splitter1->addWidget(AlphaSource);
     Splitter1->addWidget(panCalc);
@@ -441,7 +418,7 @@ void TfrmNumerel::createMenus() {
     keypadTable->setObjectName(QStringLiteral("SetKeypadTable1"));
     for (const SystemInfo& info : kSystems) {
         if (!info.keypadItem) continue;
-        QAction* action = makeAction(info.keypadItem, QString::fromLatin1(info.name),
+        QAction* action = makeAction(info.keypadItem, QString::fromLatin1(systemName(info.system)),
                                      QStringLiteral("Sets Default Table for Keypad to current table"));
         const NumerelSystem system = info.system;
         connect(action, &QAction::triggered, this, [this, system] { setKeypadTable(system); });
@@ -465,7 +442,7 @@ void TfrmNumerel::createMenus() {
     utility("CreateReports1", QStringLiteral("Create &Reports"), openOn(TZelU::GenerateReports));
     utility("SavedReports1", QStringLiteral("Saved &Reports..."), [this] {
         // Reports are exported beside the tables, or were saved in the program's folder.
-        TfrmRpt window(prompts, {DataPath, ProgramFolder}, this);
+        TfrmRpt window(prompts, {state.DataPath, state.programFolder()}, this);
         prompts.showModal(window);
     });
     utility("TableMaintenance1", QStringLiteral("&Table Maintenance"), openOn(TZelU::TableMaintenance));
@@ -501,8 +478,8 @@ void TfrmNumerel::FormCreate() {
 }
 
 void TfrmNumerel::readSettings() {
-    SettingsFile file(SettingsRead);
-    CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), ProgramFolder);
+    SettingsFile file(state.settingsReadPath());
+    CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), state.programFolder());
 
     // A window that would open off every screen, or larger than the screen,
     // comes back where the user can reach it.
@@ -521,33 +498,33 @@ void TfrmNumerel::readSettings() {
     move(bounds.topLeft());
     resize(bounds.size());
 
-    AddWordOnCalc = s.AddWordOnCalc;
-    ShowHintsOption = s.ShowHints;
-    SortGridsByWord = s.SortGridsByWord;
+    state.AddWordOnCalc = s.AddWordOnCalc;
+    state.ShowHintsOption = s.ShowHints;
+    state.SortGridsByWord = s.SortGridsByWord;
     // Names that differ only in case from the files are found as they are.
-    EnglishTable = findFileNoCase(s.EnglishTable);
-    EnochianTable = findFileNoCase(s.EnochianTable);
-    GreekTable = findFileNoCase(s.GreekTable);
-    HebrewTable = findFileNoCase(s.HebrewTable);
-    CustomTable = findFileNoCase(s.CustomTable);
-    ActiveTable = findFileNoCase(s.LastTable);
-    InputFontName = QString::fromStdString(s.InputFontName);
-    InputFontSize = s.InputFontSize;
+    state.EnglishTable = findFileNoCase(s.EnglishTable);
+    state.EnochianTable = findFileNoCase(s.EnochianTable);
+    state.GreekTable = findFileNoCase(s.GreekTable);
+    state.HebrewTable = findFileNoCase(s.HebrewTable);
+    state.CustomTable = findFileNoCase(s.CustomTable);
+    state.ActiveTable = findFileNoCase(s.LastTable);
+    state.InputFontName = QString::fromStdString(s.InputFontName);
+    state.InputFontSize = s.InputFontSize;
     AlphaSource->setFixedHeight(s.InputWindowSize);
     AlphaSource->setMinimumHeight(8);
     AlphaSource->setMaximumHeight(QWIDGETSIZE_MAX);
     Splitter1->setSizes({s.InputWindowSize, std::max(panCalc->minimumHeight(), s.Height)});
 
     if (s.NewVersion) prompts.information(this, QStringLiteral("Thank you for trying this new version!"));
-    DataPath = folderOf(ActiveTable);
+    state.DataPath = folderOf(state.ActiveTable);
     applyOptions(s.ShowTools);
 }
 
 void TfrmNumerel::applyOptions(bool showTools) {
-    btnCAddWord->setVisible(!AddWordOnCalc);
+    btnCAddWord->setVisible(!state.AddWordOnCalc);
     Toolbar->setVisible(showTools);
-    QFont font(InputFontName);
-    font.setPointSize(InputFontSize);
+    QFont font(state.InputFontName);
+    font.setPointSize(state.InputFontSize);
     AlphaSource->setFont(font);
 }
 
@@ -559,12 +536,12 @@ void TfrmNumerel::showEvent(QShowEvent* event) {
 }
 
 void TfrmNumerel::FormShow() {
-    pointTableListsAt(DataPath);
-    procLoadEvalTable();
+    state.pointTableListsAt(state.DataPath);
+    state.procLoadEvalTable();
     // The keypad of the active table's system opens with it.
     for (NumerelSystem system : {NumerelSystem::Greek, NumerelSystem::Enochian, NumerelSystem::Hebrew,
                                  NumerelSystem::Custom}) {
-        if (ActiveTable == systemTable(system)) openKeypad(system);
+        if (state.ActiveTable == state.systemTable(system)) openKeypad(system);
     }
 }
 
@@ -579,12 +556,7 @@ void TfrmNumerel::closeEvent(QCloseEvent* event) {
 
 bool TfrmNumerel::FormClose() {
     writeSettings();
-    if (fileExists(WordListFile()) && !procSaveWordList()) {
-        const QString question = QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?")
-                                     .arg(shownText(WordListFile()));
-        if (prompts.question(this, question) != Answer::Yes) return false;
-    }
-    return true;
+    return state.saveBeforeClose();
 }
 
 bool TfrmNumerel::writeSettings() {
@@ -594,39 +566,28 @@ bool TfrmNumerel::writeSettings() {
     s.Left = frame.left();
     s.Width = width();
     s.Height = height();
-    s.AddWordOnCalc = AddWordOnCalc;
-    s.ShowHints = ShowHintsOption;
+    s.AddWordOnCalc = state.AddWordOnCalc;
+    s.ShowHints = state.ShowHintsOption;
     s.ShowTools = !Toolbar->isHidden();
-    s.SortGridsByWord = SortGridsByWord;
-    s.EnglishTable = EnglishTable;
-    s.EnochianTable = EnochianTable;
-    s.HebrewTable = HebrewTable;
-    s.GreekTable = GreekTable;
-    s.CustomTable = CustomTable;
-    s.LastTable = ActiveTable;
-    s.InputFontName = InputFontName.toStdString();
-    s.InputFontSize = InputFontSize;
+    s.SortGridsByWord = state.SortGridsByWord;
+    s.EnglishTable = state.EnglishTable;
+    s.EnochianTable = state.EnochianTable;
+    s.HebrewTable = state.HebrewTable;
+    s.GreekTable = state.GreekTable;
+    s.CustomTable = state.CustomTable;
+    s.LastTable = state.ActiveTable;
+    s.InputFontName = state.InputFontName.toStdString();
+    s.InputFontSize = state.InputFontSize;
     s.InputWindowSize = AlphaSource->height();
-    return writeSettingsValues(calculatorSettingsToWrite(s, DataPath));
-}
-
-bool TfrmNumerel::writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values) {
-    try {
-        SettingsFile(SettingsWrite).writeAll(kSettingsSection, values);
-        SettingsRead = SettingsWrite;
-        return true;
-    } catch (const NumerelError& e) {
-        prompts.error(this, QStringLiteral("Unable to write to %1\n%2").arg(shownText(SettingsWrite), shownText(e.what())));
-        return false;
-    }
+    return state.writeSettingsValues(calculatorSettingsToWrite(s, state.DataPath));
 }
 
 QFont TfrmNumerel::inputFont() const { return AlphaSource->font(); }
 
 void TfrmNumerel::setInputFont(const QFont& font) {
     AlphaSource->setFont(font);
-    InputFontName = font.family();
-    InputFontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    state.InputFontName = font.family();
+    state.InputFontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
 bool TfrmNumerel::toolBarVisible() const { return !Toolbar->isHidden(); }
@@ -664,15 +625,14 @@ bool TfrmNumerel::event(QEvent* event) {
 
 // ---------------------------------------------------------------- busy state and status
 
-void TfrmNumerel::procDisable() {
+void TfrmNumerel::busyBegins() {
     if (!CursorBusy) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         CursorBusy = true;
     }
-    Busy = true;
 }
 
-void TfrmNumerel::procEnable() {
+void TfrmNumerel::busyEnds() {
     if (CursorBusy) {
         QGuiApplication::restoreOverrideCursor();
         CursorBusy = false;
@@ -681,7 +641,6 @@ void TfrmNumerel::procEnable() {
     AlphaSource->selectAll();
     PanelMsg({});
     rebuildSelectTableMenu();
-    Busy = false;
 }
 
 void TfrmNumerel::PanelMsg(const QString& text) {
@@ -693,86 +652,6 @@ void TfrmNumerel::PanelMsg(const QString& text) {
 void TfrmNumerel::setCaption(const std::string& table) {
     setWindowTitle(table.empty() ? QStringLiteral("Numerel")
                                  : QStringLiteral("Numerel [%1]").arg(shownText(fileNameOf(table))));
-}
-
-// ---------------------------------------------------------------- table and word list
-
-void TfrmNumerel::procLoadEvalTable() {
-    procDisable();
-    EnableOnExit enable(*this);
-
-    // The list is written before the calculator leaves its table; if it
-    // cannot be, the calculator stays with the table the words belong to.
-    if (fileExists(WordListFile()) && !procSaveWordList()) {
-        ActiveTable = LoadedTable;
-        return;
-    }
-    ActiveTable = findFileNoCase(ActiveTable);
-    if (ActiveTable == LoadedTable) return;
-    const std::string previousTable = LoadedTable;
-    LoadedTable = ActiveTable;
-
-    if (!fileExists(ActiveTable)) {
-        flbTSelectActiveTable->refresh();
-        const std::string first = flbTSelectActiveTable->fullPath(0);
-        if (first.empty() || !fileExists(first)) {
-            prompts.warning(this, QStringLiteral("No Tables in folder.  Select Tables/New"));
-            setCaption({});
-            return;
-        }
-        flbTSelectActiveTable->setCurrentRow(0);
-        ActiveTable = first;
-        LoadedTable = ActiveTable;
-    }
-
-    PanelMsg(QStringLiteral("Loading table"));
-    setCaption(ActiveTable);
-    // On any failure from here on, the table that was loaded stays in charge,
-    // with its own word list, so no list is ever saved under another table.
-    const auto keepPrevious = [&] {
-        ActiveTable = previousTable;
-        LoadedTable = previousTable;
-        setCaption(previousTable);
-    };
-    const TableFile file = readTableFile(ActiveTable);
-    if (file.status != TableLoadStatus::Ok) {
-        keepPrevious();
-        prompts.error(this, QStringLiteral("Table Overflow, Reduce the size of your Table!"));
-        return;
-    }
-    EvalTable table;
-    try {
-        if (!file.lines.empty()) {
-            PanelMsg(QStringLiteral("Sorting table"));
-            PanelMsg(QStringLiteral("Preparing internal table"));
-            table = buildEvalTable(file.lines);
-        }
-    } catch (const NumerelError&) {
-        keepPrevious();
-        throw;  // "Range check error" and bad values reach the error box
-    }
-    Table = std::move(table);
-    CasePanel->setText(Table.CaseSensitive ? QStringLiteral("Case Sensitive") : QString());
-
-    PanelMsg(QStringLiteral("Loading word list"));
-    if (Words.load(replaceExtension(ActiveTable, ".gdb")) == WordListLoad::Unreadable)
-        prompts.error(this, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
-}
-
-bool TfrmNumerel::procSaveWordList() {
-    if (!Words.changed()) return true;
-    PanelMsg(QStringLiteral("Saving words"));
-    try {
-        Words.save();
-        return true;
-    } catch (const NumerelError& e) {
-        prompts.error(this, shownText(e.what()));
-        return false;
-    }
-}
-
-void TfrmNumerel::procStoreWord() {
-    Words.storeWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), WordTotal);
 }
 
 // ---------------------------------------------------------------- Calc, Save, CE, CA
@@ -788,24 +667,28 @@ void TfrmNumerel::showRunningTotal(int32_t total) {
 }
 
 void TfrmNumerel::btnCCalculateClick() {
-    if (Busy || AlphaSource->toPlainText().isEmpty()) return;
-    procDisable();
-    EnableOnExit enable(*this);
+    if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
+    state.procDisable();
+    EnableOnExit enable(state);
     const std::string text = evaluatedText(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
     DecisionLog log;
-    const int32_t total = funcEvaluateLogged(text, Table, log);
+    const int32_t total = funcEvaluateLogged(text, state.Table, log);
     showWordTotal(total);
     showRunningTotal(checkedAdd(RunningTotal, total));
-    if (AddWordOnCalc) procStoreWord();
+    if (state.AddWordOnCalc) procStoreWord();
     if (ZelD) ZelD->appendDecisions(log);
 }
 
 void TfrmNumerel::btnCAddWordClick() {
-    if (Busy) return;
-    if (!AddWordOnCalc) btnCCalculateClick();
-    procDisable();
-    EnableOnExit enable(*this);
+    if (state.Busy) return;
+    if (!state.AddWordOnCalc) btnCCalculateClick();
+    state.procDisable();
+    EnableOnExit enable(state);
     procStoreWord();
+}
+
+void TfrmNumerel::procStoreWord() {
+    state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), WordTotal);
 }
 
 void TfrmNumerel::BitBtn1Click() {
@@ -826,39 +709,17 @@ void TfrmNumerel::btbCClearClick() {
 
 // ---------------------------------------------------------------- systems and tables
 
-std::string& TfrmNumerel::systemTable(NumerelSystem system) {
-    switch (system) {
-        case NumerelSystem::Enochian: return EnochianTable;
-        case NumerelSystem::Greek: return GreekTable;
-        case NumerelSystem::Hebrew: return HebrewTable;
-        case NumerelSystem::Custom: return CustomTable;
-        case NumerelSystem::English: break;
-    }
-    return EnglishTable;
-}
-
-void TfrmNumerel::pointTableListsAt(const std::string& folder) {
-    flbTSelectActiveTable->setDirectory(folder);
-    if (ZelU) ZelU->pointListsAt(folder);
-    // The menu never offers tables of a folder that is no longer the working one.
-    rebuildSelectTableMenu();
-}
-
 void TfrmNumerel::runSystem(NumerelSystem system) {
-    if (Busy) return;
+    if (state.Busy) return;
     hideKeypads();
-    procDisable();
-    DataPath = folderOf(systemTable(system));
-    pointTableListsAt(DataPath);
-    ActiveTable = systemTable(system);
-    procLoadEvalTable();
+    state.switchToSystem(system);
     if (system != NumerelSystem::English) openKeypad(system);
 }
 
 void TfrmNumerel::rebuildSelectTableMenu() {
     SelectTable1->clear();
-    const std::string activeName = fileNameOf(ActiveTable);
-    for (const std::string& name : flbTSelectActiveTable->fileNames()) {
+    const std::string activeName = fileNameOf(state.ActiveTable);
+    for (const std::string& name : state.listedTables()) {
         QAction* item = SelectTable1->addAction(shownText(name));
         item->setCheckable(true);
         item->setChecked(name == activeName);
@@ -867,47 +728,14 @@ void TfrmNumerel::rebuildSelectTableMenu() {
 }
 
 void TfrmNumerel::SelectTableClick(const std::string& fileName) {
-    ActiveTable = joinPath(DataPath, fileName);
-    for (NumerelSystem system : {NumerelSystem::Greek, NumerelSystem::Enochian, NumerelSystem::Hebrew,
-                                 NumerelSystem::Custom}) {
-        if (fileName == fileNameOf(systemTable(system))) {
-            runSystem(system);
-            break;
-        }
-    }
-    procLoadEvalTable();
+    state.ActiveTable = joinPath(state.DataPath, fileName);
+    if (const std::optional<NumerelSystem> system = state.systemMatching(fileName)) runSystem(*system);
+    state.procLoadEvalTable();
 }
 
-void TfrmNumerel::setKeypadTable(NumerelSystem system) {
-    const QString name = QString::fromLatin1(infoOf(system).name);
-    std::string& table = systemTable(system);
-    const QString question = QStringLiteral(" Change the default Table for %1 Keypad from %2 to %3?")
-                                 .arg(name, shownText(table), shownText(ActiveTable));
-    if (prompts.question(this, question) == Answer::Yes) {
-        table = ActiveTable;
-        prompts.information(this, QStringLiteral("Default Table for %1 Keypad is now set to %2").arg(name, shownText(table)));
-    } else {
-        PanelMsg(QStringLiteral("Default table change canceled"));
-    }
-}
+void TfrmNumerel::setKeypadTable(NumerelSystem system) { state.setKeypadTable(system); }
 
-void TfrmNumerel::SpeedButton5Click() {
-    const QString start = shownText(defaultDataPath(ProgramFolder));
-    for (;;) {
-        const QString chosen = prompts.chooseFolder(this, QStringLiteral("Change working folder"), start);
-        if (chosen.isEmpty()) return;
-        DataPath = pathToBytes(chosen);
-        while (DataPath.size() > 1 && DataPath.back() == '/') DataPath.pop_back();
-        if (fileExists(WordListFile())) procSaveWordList();
-        pointTableListsAt(DataPath);
-        if (!flbTSelectActiveTable->fileNames().empty()) {
-            ActiveTable = flbTSelectActiveTable->fullPath(0);
-            procLoadEvalTable();
-            return;
-        }
-        prompts.information(this, QStringLiteral("This Folder does not contain Gematria Data.  Please select another!"));
-    }
-}
+void TfrmNumerel::SpeedButton5Click() { state.changeFolder(); }
 
 // ---------------------------------------------------------------- keypads
 
@@ -948,7 +776,7 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
 }
 
 QWidget* TfrmNumerel::createCustomPad() {
-    auto* pad = new TfrmPadCust(prompts, [this] { return DataPath; }, this);
+    auto* pad = new TfrmPadCust(prompts, [this] { return state.DataPath; }, this);
     connect(pad, &TfrmPadCust::keyPressed, this, [this](const QString& insertion) {
         // At the end, whatever the caret; the description is left alone.
         AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
@@ -986,11 +814,11 @@ void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
 // ---------------------------------------------------------------- outside programs and help
 
 void TfrmNumerel::Sivrano1Click() {
-    if (fileExists(WordListFile()) && !procSaveWordList()) return;  // the add-on must read every word
-    const QString program = shownText(joinPath(ProgramFolder, "sivrano"));
+    if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;  // the add-on must read every word
+    const QString program = shownText(joinPath(state.programFolder(), "sivrano"));
     AddOnRunning = true;
     setEnabled(false);
-    const ProgramRun run = desktop.runAndWait(program, {shownText(ActiveTable)});
+    const ProgramRun run = desktop.runAndWait(program, {shownText(state.ActiveTable)});
     setEnabled(true);
     AddOnRunning = false;
     if (!run.started) {
@@ -1000,8 +828,8 @@ void TfrmNumerel::Sivrano1Click() {
                                            "again as it is now.")
                                 .arg(run.exitCode));
     }
-    LoadedTable.clear();
-    procLoadEvalTable();
+    state.LoadedTable.clear();
+    state.procLoadEvalTable();
 }
 
 void TfrmNumerel::Calculator1Click() { desktop.startDetached(kCalculatorPrograms); }
@@ -1009,8 +837,8 @@ void TfrmNumerel::Calculator1Click() { desktop.startDetached(kCalculatorPrograms
 void TfrmNumerel::CharMap1Click() { desktop.startDetached(kCharMapPrograms); }
 
 void TfrmNumerel::SpeedButton6Click() {
-    if (fileExists(WordListFile())) procSaveWordList();
-    desktop.openFolder(shownText(flbTSelectActiveTable->directory()));
+    if (fileExists(state.WordListFile())) state.procSaveWordList();
+    desktop.openFolder(shownText(state.listedFolder()));
 }
 
 void TfrmNumerel::Topics1Click() { desktop.showHelp(this, 0); }

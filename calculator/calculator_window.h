@@ -8,8 +8,7 @@
 #include <QPointer>
 
 #include "calculator/calculator_settings.h"
-#include "core/table.h"
-#include "core/wordlist.h"
+#include "calculator/workspace.h"
 
 class QAction;
 class QLabel;
@@ -42,19 +41,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The systems, in the order the System menu lists them.
-enum class NumerelSystem { Enochian, Greek, Hebrew, Custom, English };
-
-// Numerel's main window, the calculator. It owns the program's state: the
-// loaded table, the active table's word list, the working folder, the five
-// system tables and the options; the other windows reach them through it.
+// Numerel's main window, the calculator: a view of the program's state
+// (the workspace), with its controls, menus, tool bar, status panels,
+// keypads and launchers.
 class TfrmNumerel : public QMainWindow {
     Q_OBJECT
 public:
-    // programFolder: where Data/, the help pages and sivrano are;
-    // configPath: the settings file in the user's configuration folder.
-    TfrmNumerel(Prompts& prompts, Desktop& desktop, std::string programFolder, std::string configPath,
-                QWidget* parent = nullptr);
+    TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent = nullptr);
     ~TfrmNumerel() override;
 
     // The decisions window is created after the calculator has been shown.
@@ -64,20 +57,10 @@ public:
     void setUtilitiesWindow(TZelU* window) { ZelU = window; }
     TZelU* utilitiesWindow() const { return ZelU; }
 
-    // Operations the other windows call.
-    void procDisable();
-    void procEnable();
-    void PanelMsg(const QString& text);
-    void procLoadEvalTable();
-    // Writes the word list if it changed; a failure is reported with the
-    // file and the system's reason, the words stay in memory, and false
-    // comes back.
-    bool procSaveWordList();
+    Workspace& workspace() { return state; }
+
     void btnCCalculateClick();
     void btnCAddWordClick();
-    // Reads the table lists of DataPath again (the hidden list, the Select
-    // Table menu and the utilities window's lists) without choosing a table.
-    void rereadTableLists() { pointTableListsAt(DataPath); }
 
     // Commands, by their handlers' names.
     void runSystem(NumerelSystem system);
@@ -85,33 +68,15 @@ public:
     void setKeypadTable(NumerelSystem system);
     void SpeedButton5Click();  // Change Folder
     void Sivrano1Click();      // Advanced Import
-    void Calculator1Click();
-    void CharMap1Click();
+    void Calculator1Click();   // Launch calculator
+    void CharMap1Click();      // Character map
     void SpeedButton6Click();  // file manager
-    void Topics1Click();
+    void Topics1Click();       // Help Topics
     void About1Click();
-    void btnShowEvalClick();
+    void btnShowEvalClick();   // Show evaluation
     void BitBtn1Click();   // CE
     void btbCClearClick();  // CA
 
-    // The shared state.
-    EvalTable Table;
-    std::string ActiveTable;
-    std::string LoadedTable;
-    WordList Words;
-    std::string DataPath;
-    std::string EnglishTable, EnochianTable, GreekTable, HebrewTable, CustomTable;
-    bool Busy = false;
-    bool AddWordOnCalc = false;
-    bool ShowHintsOption = true;
-    bool SortGridsByWord = false;
-    QString InputFontName = QStringLiteral("Arial");
-    int InputFontSize = 12;
-
-    const std::string& WordListFile() const { return Words.file(); }
-    const std::string& programFolder() const { return ProgramFolder; }
-    const std::string& settingsWritePath() const { return SettingsWrite; }
-    std::string& systemTable(NumerelSystem system);
     // The keypad window of a system, once it was opened (none for English).
     QWidget* keypadWindow(NumerelSystem system) const;
     // Applies AddWordOnCalc, the tool bar and the input font to the window.
@@ -122,8 +87,6 @@ public:
 
     // Writes every setting; a failure is reported and does not stop the caller.
     bool writeSettings();
-    // Writes some keys at once (Restore Defaults), reported like writeSettings.
-    bool writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values);
 
     // What the options of the utilities window show and set.
     QFont inputFont() const;
@@ -153,14 +116,16 @@ private:
     void readSettings();
 
     void rebuildSelectTableMenu();
-    void pointTableListsAt(const std::string& folder);
+    void busyBegins();
+    void busyEnds();
+    void PanelMsg(const QString& text);
+    void procStoreWord();
     void openKeypad(NumerelSystem system);
     QWidget* createCustomPad();
     void hideKeypads();
     void placeKeypads();
     void keypadKey(const QString& insertion, const QString& caption);
     void keypadClosed();
-    void procStoreWord();
     void showWordTotal(int32_t total);
     void showRunningTotal(int32_t total);
     void setCaption(const std::string& table);
@@ -172,18 +137,16 @@ private:
     void Paste1Click();
     void SelectAll1Click();
 
+    Workspace& state;
     Prompts& prompts;
     Desktop& desktop;
-    std::string ProgramFolder;
-    std::string SettingsRead;
-    std::string SettingsWrite;
     bool CursorBusy = false;
     bool Shown = false;
     bool AddOnRunning = false;
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;
     TZelD* ZelD = nullptr;
-    TZelU* ZelU = nullptr;  // owned by the program, like the decisions window  // owned by the program; told before it goes
+    TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
 
     // Created on first use, hidden when closed, destroyed with the calculator.
@@ -204,7 +167,6 @@ private:
     QPushButton* btnCAddWord = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* btbCClear = nullptr;
-    FileListBox* flbTSelectActiveTable = nullptr;
     QStatusBar* panStat = nullptr;
     QLabel* CasePanel = nullptr;
     QLabel* MessagePanel = nullptr;

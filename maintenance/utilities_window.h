@@ -28,6 +28,7 @@ class Prompts;
 class TQRListForm;
 class TfrmGrid;
 class TfrmNumerel;
+class Workspace;
 
 // The utilities window: report generation, table maintenance and the
 // program options on three tabs. It keeps no state of its own beyond the
@@ -38,7 +39,7 @@ class TZelU : public QWidget {
 public:
     enum Page { GenerateReports = 0, TableMaintenance = 1, ProgramOptions = 2 };
 
-    TZelU(TfrmNumerel& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList);
+    TZelU(Workspace& workspace, TfrmNumerel& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList);
     ~TZelU() override;
 
     // The calculator's three commands: the page comes to the top and the
@@ -123,6 +124,7 @@ private:
     void btnAdvancedImportClick();
     void showFontLabel(const QFont& font);
 
+    Workspace& state;
     TfrmNumerel& calc;
     Prompts& prompts;
     Desktop& desktop;
