@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include <QMainWindow>
@@ -59,23 +60,31 @@ public:
 
     Workspace& workspace() { return state; }
 
-    void btnCCalculateClick();
-    void btnCAddWordClick();
+    // Commands, by their handlers' names (calculator_window.cpp).
+    void btnCCalculateClick();  // Calc
+    void btnCAddWordClick();    // Save
+    void BitBtn1Click();        // CE: clear entry
+    void btbCClearClick();      // CA: clear all
+    void Cut1Click();           // Edit / Cut
+    void Copy1Click();          // Edit / Copy, and the tool bar's Copy to clipboard
+    void Paste1Click();         // Edit / Paste, and the tool bar's Paste from Clipboard
+    void SelectAll1Click();     // Edit / Select All
 
-    // Commands, by their handlers' names.
-    void runSystem(NumerelSystem system);
-    void SelectTableClick(const std::string& fileName);
-    void setKeypadTable(NumerelSystem system);
-    void SpeedButton5Click();  // Change Folder
-    void Sivrano1Click();      // Advanced Import
-    void Calculator1Click();   // Launch calculator
-    void CharMap1Click();      // Character map
-    void SpeedButton6Click();  // file manager
-    void Topics1Click();       // Help Topics
-    void About1Click();
-    void btnShowEvalClick();   // Show evaluation
-    void BitBtn1Click();   // CE
-    void btbCClearClick();  // CA
+    // Systems and tables (calculator_systems.cpp).
+    void runSystem(NumerelSystem system);                 // System menu, F5 to F9, tool bar
+    void SelectTableClick(const std::string& fileName);  // Select table menu
+    void setKeypadTable(NumerelSystem system);            // System / Set Keypad Table
+    void SpeedButton5Click();                             // Change Folder
+
+    // Launchers and help (calculator_launchers.cpp).
+    void Sivrano1Click();       // Advanced Import
+    void SavedReports1Click();  // Utilities / Saved Reports
+    void Calculator1Click();    // Launch calculator
+    void CharMap1Click();       // Character map
+    void SpeedButton6Click();   // Explore: the working folder in the file manager
+    void Topics1Click();        // Help / Topics
+    void About1Click();         // Help / About Numerel
+    void btnShowEvalClick();    // Show evaluation: the decisions window
 
     // The keypad window of a system, once it was opened (none for English).
     QWidget* keypadWindow(NumerelSystem system) const;
@@ -95,6 +104,16 @@ public:
     void setToolBarVisible(bool visible);
     void setSaveButtonVisible(bool visible);
 
+    // A command of the tool bar or a menu, run on the calculator, and a
+    // menu item of the description tables (calculator_controls.cpp).
+    using Command = void (*)(TfrmNumerel&);
+    struct MenuItem {
+        const char* name;  // none: a separator
+        const char* caption;
+        int shortcut;  // a key combination; 0: none
+        Command run;
+    };
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -103,11 +122,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Controls, tool bar and menus (calculator_controls.cpp).
     void createControls();
     void createMenus();
     void createToolBar();
     QAction* makeAction(const char* name, const QString& caption, const QString& hint,
                         const QKeySequence& shortcut = {});
+    void addMenuItems(QMenu& menu, std::span<const MenuItem> items);
 
     void FormCreate();
     void FormShow();
@@ -129,13 +150,9 @@ private:
     void showWordTotal(int32_t total);
     void showRunningTotal(int32_t total);
     void setCaption(const std::string& table);
-    void Whatsthis1Click();
+    void Whatsthis1Click();  // What's this on a button's pop-up menu
     void showContextHelp();
     void inputMenuAboutToShow();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void SelectAll1Click();
 
     Workspace& state;
     Prompts& prompts;
