@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "calculator/calculator_settings.h"
+#include "calculator/calculator_view.h"
 #include "calculator/workspace.h"
 
 class QAction;
@@ -45,7 +46,7 @@ protected:
 // Numerel's main window, the calculator: a view of the program's state
 // (the workspace), with its controls, menus, tool bar, status panels,
 // keypads and launchers.
-class TfrmNumerel : public QMainWindow {
+class TfrmNumerel : public QMainWindow, public CalculatorView {
     Q_OBJECT
 public:
     TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent = nullptr);
@@ -97,12 +98,14 @@ public:
     // Writes every setting; a failure is reported and does not stop the caller.
     bool writeSettings();
 
-    // What the options of the utilities window show and set.
-    QFont inputFont() const;
-    void setInputFont(const QFont& font);
-    bool toolBarVisible() const;
-    void setToolBarVisible(bool visible);
-    void setSaveButtonVisible(bool visible);
+    // What the utilities window asks of the calculator.
+    QWidget& calculatorWindow() override { return *this; }
+    QFont inputFont() const override;
+    void setInputFont(const QFont& font) override;
+    bool toolBarVisible() const override;
+    void setToolBarVisible(bool visible) override;
+    void setSaveButtonVisible(bool visible) override;
+    void runAdvancedImport() override { Sivrano1Click(); }
 
     // A command of the tool bar or a menu, run on the calculator, and a
     // menu item of the description tables (calculator_controls.cpp).

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "calculator/calculator_window.h"
+#include "calculator/workspace.h"
 #include "core/lines.h"
 #include "maintenance/utilities_window.h"
 #include "platform/file_list_box.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "calculator/calculator_window.h"
+#include "calculator/workspace.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/paths.h"

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 #include "calculator/calculator_settings.h"
-#include "calculator/calculator_window.h"
+#include "calculator/calculator_view.h"
 #include "calculator/workspace.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -56,16 +56,16 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, c
 
 }  // namespace
 
-TZelU::TZelU(Workspace& workspace, TfrmNumerel& calculator, Prompts& prompts, Desktop& desktop,
+TZelU::TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop,
              TQRListForm* printedList)
-    : QWidget(&calculator, Qt::Tool), state(workspace), calc(calculator), prompts(prompts), desktop(desktop), QRListForm(printedList) {
+    : QWidget(&calculator.calculatorWindow(), Qt::Tool), state(workspace), calc(calculator), prompts(prompts), desktop(desktop), QRListForm(printedList) {
     setObjectName(QStringLiteral("ZelU"));
     // The lists follow the working folder without choosing a table.
     connect(&state, &Workspace::tableListsMoved, this, &TZelU::pointListsAt);
     setWindowTitle(QStringLiteral("Utilities"));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 11));
     resize(464, 305);
-    if (const QScreen* screen = calculator.screen()) {
+    if (const QScreen* screen = calculator.calculatorWindow().screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(232, 152));
     }
@@ -327,8 +327,8 @@ void TZelU::WordSortClick() { state.SortGridsByWord = WordSort->isChecked(); }
 void TZelU::cbTextClick() { cbPreview->setVisible(cbText->isChecked()); }
 
 void TZelU::Button1Click() {
-    calc.move(10, 10);
-    calc.resize(395, 190);
+    calc.calculatorWindow().move(10, 10);
+    calc.calculatorWindow().resize(395, 190);
     state.AddWordOnCalc = false;
     state.ShowHintsOption = false;
     state.SortGridsByWord = false;
@@ -346,12 +346,12 @@ void TZelU::Button1Click() {
     WordSort->setChecked(false);
     calc.setSaveButtonVisible(true);
 
-    const QRect frame = calc.frameGeometry();
+    const QRect frame = calc.calculatorWindow().frameGeometry();
     const std::vector<std::pair<std::string, std::string>> values = {
         {"Top", std::to_string(frame.top())},
         {"Left", std::to_string(frame.left())},
-        {"Width", std::to_string(calc.width())},
-        {"Height", std::to_string(calc.height())},
+        {"Width", std::to_string(calc.calculatorWindow().width())},
+        {"Height", std::to_string(calc.calculatorWindow().height())},
         {"Add Word on Calc", "0"},
         {"Show Hints", "0"},
         {"Sort Grids by Word", "0"},
@@ -381,6 +381,6 @@ void TZelU::showFontLabel(const QFont& font) {
     fontlabel->setFont(font);
 }
 
-void TZelU::btnAdvancedImportClick() { calc.Sivrano1Click(); }
+void TZelU::btnAdvancedImportClick() { calc.runAdvancedImport(); }
 
 }  // namespace numerel
