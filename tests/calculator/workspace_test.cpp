@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator/workspace.h"
+#include "core/errors.h"
 #include "core/lines.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -94,17 +95,19 @@ TEST_F(WorkspaceTest, AMissingTableFallsBackToTheFirstListedOrWarns) {
     EXPECT_FALSE(state.Busy);
 }
 
-TEST_F(WorkspaceTest, AnUnreadableTableKeepsThePreviousTableAndItsWords) {
+TEST_F(WorkspaceTest, ATableThatFailsToLoadKeepsThePreviousTableAndItsWords) {
     const std::string good = temp.write("Data/letters.tab", kLetters);
     temp.write("Data/letters.gdb", "111=bath\r\n");
     load(good);
-    std::filesystem::create_directories(temp.file("Data/folder.tab"));
-    prompts.expectError(QStringLiteral("Table Overflow, Reduce the size of your Table!"));
-    load(temp.file("Data/folder.tab"));
+    events.clear();
+    // A bad value reaches the general error box through the caller.
+    EXPECT_THROW(load(temp.write("Data/bad.tab", "a=x1\r\n")), NumerelError);
     EXPECT_EQ(state.ActiveTable, good);
     EXPECT_EQ(state.LoadedTable, good);
     EXPECT_EQ(state.Words.file(), temp.file("Data/letters.gdb"));
+    EXPECT_FALSE(state.Busy);
     EXPECT_EQ(events.back(), "free");
+    EXPECT_TRUE(saw("caption:" + good)) << "the title names the table still in charge";
 }
 
 TEST_F(WorkspaceTest, StoredWordsAreWrittenBeforeAnotherTableIsLoaded) {

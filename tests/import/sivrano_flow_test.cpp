@@ -107,7 +107,8 @@ TEST_F(SivranoFlowTest, RecalcChoosesTheModeThenReadsAgainInItAndRecalculatesWhi
     steps.planned = {{Question::Recalc, true}};
     steps.onParseMode = [this] { zel.procSetParseMode(TZel::Word); };
     ASSERT_TRUE(funcImportWords(zel, words, {}, steps));
-    EXPECT_EQ(steps.shown, (Lines{"00103=tab", "00111=bath"}));
+    // Word mode keeps the space that ends each word: tab = 103, bath = 111.
+    EXPECT_EQ(steps.shown, (Lines{"00103=tab ", "00111=bath "}));
     const Lines expected = {"status Loading words...", "busy",    "idle",
                             "ask 0",                   "parse mode", "busy grey",
                             "status Loading words...", "status Recalculating...", "idle",
