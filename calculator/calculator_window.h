@@ -25,7 +25,6 @@ class QToolButton;
 namespace numerel {
 
 class Desktop;
-class FileListBox;
 class Prompts;
 class TZelD;
 class TZelU;

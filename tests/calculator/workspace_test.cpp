@@ -128,7 +128,8 @@ TEST_F(WorkspaceTest, AWordListThatCannotBeSavedKeepsItsTableAndAsksBeforeClosin
     const std::string words = temp.write("Data/letters.gdb", "1=a\r\n");
     load(first);
     state.procStoreWord("bath", "", 111);
-    Unwritable locked(temp.file("Data"));
+    // A word list the user made read-only is not replaced behind their back.
+    Unwritable locked(words);
     if (!locked.holds()) GTEST_SKIP() << locked.why();
     prompts.expectErrorStartingWith(QStringLiteral("Cannot create file "));
     load(temp.file("Data/other.tab"));
