@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include <QMainWindow>
@@ -8,9 +9,8 @@
 #include <QPointer>
 
 #include "calculator/calculator_settings.h"
-#include "core/table.h"
-#include "core/wordlist.h"
-#include "platform/program_folders.h"
+#include "calculator/calculator_view.h"
+#include "calculator/workspace.h"
 
 class QAction;
 class QLabel;
@@ -25,7 +25,6 @@ class QToolButton;
 namespace numerel {
 
 class Desktop;
-class FileListBox;
 class Prompts;
 class TZelD;
 class TZelU;
@@ -43,17 +42,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The systems, in the order the System menu lists them.
-enum class NumerelSystem { Enochian, Greek, Hebrew, Custom, English };
-
-// Numerel's main window, the calculator. It owns the program's state: the
-// loaded table, the active table's word list, the working folder, the five
-// system tables and the options; the other windows reach them through it.
-class TfrmNumerel : public QMainWindow {
+// Numerel's main window, the calculator: a view of the program's state
+// (the workspace), with its controls, menus, tool bar, status panels,
+// keypads and launchers.
+class TfrmNumerel : public QMainWindow, public CalculatorView {
     Q_OBJECT
 public:
-    // folders: where sivrano, the user's Data/ and the settings file are.
-    TfrmNumerel(Prompts& prompts, Desktop& desktop, ProgramFolders folders, QWidget* parent = nullptr);
+    TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent = nullptr);
     ~TfrmNumerel() override;
 
     // The decisions window is created after the calculator has been shown.
@@ -63,54 +58,34 @@ public:
     void setUtilitiesWindow(TZelU* window) { ZelU = window; }
     TZelU* utilitiesWindow() const { return ZelU; }
 
-    // Operations the other windows call.
-    void procDisable();
-    void procEnable();
-    void PanelMsg(const QString& text);
-    void procLoadEvalTable();
-    // Writes the word list if it changed; a failure is reported with the
-    // file and the system's reason, the words stay in memory, and false
-    // comes back.
-    bool procSaveWordList();
-    void btnCCalculateClick();
-    void btnCAddWordClick();
-    // Reads the table lists of DataPath again (the hidden list, the Select
-    // Table menu and the utilities window's lists) without choosing a table.
-    void rereadTableLists() { pointTableListsAt(DataPath); }
+    Workspace& workspace() { return state; }
 
-    // Commands, by their handlers' names.
-    void runSystem(NumerelSystem system);
-    void SelectTableClick(const std::string& fileName);
-    void setKeypadTable(NumerelSystem system);
-    void SpeedButton5Click();  // Change Folder
-    void Sivrano1Click();      // Advanced Import
-    void Calculator1Click();
-    void CharMap1Click();
-    void SpeedButton6Click();  // file manager
-    void Topics1Click();
-    void About1Click();
-    void btnShowEvalClick();
-    void BitBtn1Click();   // CE
-    void btbCClearClick();  // CA
+    // Commands, by their handlers' names (calculator_window.cpp).
+    void btnCCalculateClick();  // Calc
+    void btnCAddWordClick();    // Save
+    void BitBtn1Click();        // CE: clear entry
+    void btbCClearClick();      // CA: clear all
+    void Cut1Click();           // Edit / Cut
+    void Copy1Click();          // Edit / Copy, and the tool bar's Copy to clipboard
+    void Paste1Click();         // Edit / Paste, and the tool bar's Paste from Clipboard
+    void SelectAll1Click();     // Edit / Select All
 
-    // The shared state.
-    EvalTable Table;
-    std::string ActiveTable;
-    std::string LoadedTable;
-    WordList Words;
-    std::string DataPath;
-    std::string EnglishTable, EnochianTable, GreekTable, HebrewTable, CustomTable;
-    bool Busy = false;
-    bool AddWordOnCalc = false;
-    bool ShowHintsOption = true;
-    bool SortGridsByWord = false;
-    QString InputFontName = QStringLiteral("Arial");
-    int InputFontSize = 12;
+    // Systems and tables (calculator_systems.cpp).
+    void runSystem(NumerelSystem system);                 // System menu, F5 to F9, tool bar
+    void SelectTableClick(const std::string& fileName);  // Select table menu
+    void setKeypadTable(NumerelSystem system);            // System / Set Keypad Table
+    void SpeedButton5Click();                             // Change Folder
 
-    const std::string& WordListFile() const { return Words.file(); }
-    const ProgramFolders& folders() const { return Folders; }
-    const std::string& settingsWritePath() const { return SettingsWrite; }
-    std::string& systemTable(NumerelSystem system);
+    // Launchers and help (calculator_launchers.cpp).
+    void Sivrano1Click();       // Advanced Import
+    void SavedReports1Click();  // Utilities / Saved Reports
+    void Calculator1Click();    // Launch calculator
+    void CharMap1Click();       // Character map
+    void SpeedButton6Click();   // Explore: the working folder in the file manager
+    void Topics1Click();        // Help / Topics
+    void About1Click();         // Help / About Numerel
+    void btnShowEvalClick();    // Show evaluation: the decisions window
+
     // The keypad window of a system, once it was opened (none for English).
     QWidget* keypadWindow(NumerelSystem system) const;
     // Applies AddWordOnCalc, the tool bar and the input font to the window.
@@ -121,15 +96,25 @@ public:
 
     // Writes every setting; a failure is reported and does not stop the caller.
     bool writeSettings();
-    // Writes some keys at once (Restore Defaults), reported like writeSettings.
-    bool writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values);
 
-    // What the options of the utilities window show and set.
-    QFont inputFont() const;
-    void setInputFont(const QFont& font);
-    bool toolBarVisible() const;
-    void setToolBarVisible(bool visible);
-    void setSaveButtonVisible(bool visible);
+    // What the utilities window asks of the calculator.
+    QWidget& calculatorWindow() override { return *this; }
+    QFont inputFont() const override;
+    void setInputFont(const QFont& font) override;
+    bool toolBarVisible() const override;
+    void setToolBarVisible(bool visible) override;
+    void setSaveButtonVisible(bool visible) override;
+    void runAdvancedImport() override { Sivrano1Click(); }
+
+    // A command of the tool bar or a menu, run on the calculator, and a
+    // menu item of the description tables (calculator_controls.cpp).
+    using Command = void (*)(TfrmNumerel&);
+    struct MenuItem {
+        const char* name;  // none: a separator
+        const char* caption;
+        int shortcut;  // a key combination; 0: none
+        Command run;
+    };
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,11 +124,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Controls, tool bar and menus (calculator_controls.cpp).
     void createControls();
     void createMenus();
     void createToolBar();
     QAction* makeAction(const char* name, const QString& caption, const QString& hint,
                         const QKeySequence& shortcut = {});
+    void addMenuItems(QMenu& menu, std::span<const MenuItem> items);
 
     void FormCreate();
     void FormShow();
@@ -152,37 +139,33 @@ private:
     void readSettings();
 
     void rebuildSelectTableMenu();
-    void pointTableListsAt(const std::string& folder);
+    void busyBegins();
+    void busyEnds();
+    void PanelMsg(const QString& text);
+    void procStoreWord();
     void openKeypad(NumerelSystem system);
     QWidget* createCustomPad();
     void hideKeypads();
     void placeKeypads();
     void keypadKey(const QString& insertion, const QString& caption);
     void keypadClosed();
-    void procStoreWord();
     void showWordTotal(int32_t total);
     void showRunningTotal(int32_t total);
     void setCaption(const std::string& table);
-    void Whatsthis1Click();
+    void Whatsthis1Click();  // What's this on a button's pop-up menu
     void showContextHelp();
     void inputMenuAboutToShow();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void SelectAll1Click();
 
+    Workspace& state;
     Prompts& prompts;
     Desktop& desktop;
-    ProgramFolders Folders;
-    std::string SettingsRead;
-    std::string SettingsWrite;
     bool CursorBusy = false;
     bool Shown = false;
     bool AddOnRunning = false;
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;
     TZelD* ZelD = nullptr;
-    TZelU* ZelU = nullptr;  // owned by the program, like the decisions window  // owned by the program; told before it goes
+    TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
 
     // Created on first use, hidden when closed, destroyed with the calculator.
@@ -203,7 +186,6 @@ private:
     QPushButton* btnCAddWord = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* btbCClear = nullptr;
-    FileListBox* flbTSelectActiveTable = nullptr;
     QStatusBar* panStat = nullptr;
     QLabel* CasePanel = nullptr;
     QLabel* MessagePanel = nullptr;

@@ -1,6 +1,7 @@
 #include "calculator/numerel_program.h"
 
 #include "calculator/calculator_window.h"
+#include "calculator/workspace.h"
 #include "maintenance/utilities_window.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
@@ -10,16 +11,26 @@
 
 namespace numerel {
 
-NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, ProgramFolders folders) {
+namespace {
+
+// An installed copy first gives the user a copy of the shipped tables.
+std::unique_ptr<Workspace> makeWorkspace(Prompts& prompts, ProgramFolders folders) {
     if (folders.installed) {
         const UserDataResult data = provideUserData(folders);
         folders.home = data.home;
         if (!data.problems.empty()) prompts.error(nullptr, shownText(userDataMessage(data.problems)));
     }
-    calculator_ = std::make_unique<TfrmNumerel>(prompts, desktop, std::move(folders));
+    return std::make_unique<Workspace>(prompts, std::move(folders));
+}
+
+}  // namespace
+
+NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, ProgramFolders folders)
+    : workspace_(makeWorkspace(prompts, std::move(folders))),
+      calculator_(std::make_unique<TfrmNumerel>(*workspace_, prompts, desktop)) {
     calculator_->show();
     printedList_ = std::make_unique<TQRListForm>(prompts);
-    utilities_ = std::make_unique<TZelU>(*calculator_, prompts, desktop, printedList_.get());
+    utilities_ = std::make_unique<TZelU>(*workspace_, *calculator_, prompts, desktop, printedList_.get());
     calculator_->setUtilitiesWindow(utilities_.get());
     decisions_ = std::make_unique<TZelD>(*calculator_);
     calculator_->setDecisionsWindow(decisions_.get());
@@ -33,6 +44,7 @@ NumerelProgram::~NumerelProgram() {
     utilities_.reset();
     printedList_.reset();
     calculator_.reset();
+    workspace_.reset();
 }
 
 }  // namespace numerel

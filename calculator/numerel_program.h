@@ -13,21 +13,25 @@ class TQRListForm;
 class TZelD;
 class TZelU;
 class TfrmNumerel;
+class Workspace;
 
-// Numerel's windows, created in their order: the calculator first, shown at
-// once so that it loads the active table, then the windows that follow it.
-// An installed copy first gives the user a copy of the shipped tables.
+// Numerel's state and its windows, created in their order: the workspace,
+// the calculator shown at once so that it loads the active table, then the
+// windows that follow it. An installed copy first gives the user a copy of
+// the shipped tables.
 class NumerelProgram {
 public:
     NumerelProgram(Prompts& prompts, Desktop& desktop, ProgramFolders folders);
     ~NumerelProgram();
 
+    Workspace& workspace() { return *workspace_; }
     TfrmNumerel& calculator() { return *calculator_; }
     TZelD& decisions() { return *decisions_; }
     TZelU& utilities() { return *utilities_; }
     TQRListForm& printedList() { return *printedList_; }
 
 private:
+    std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<TfrmNumerel> calculator_;
     std::unique_ptr<TQRListForm> printedList_;
     std::unique_ptr<TZelU> utilities_;

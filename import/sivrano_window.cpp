@@ -29,6 +29,7 @@
 #include "import/about_box.h"
 #include "import/parse_dialog.h"
 #include "import/results.h"
+#include "import/sivrano_flow.h"
 #include "import/zel.h"
 #include "platform/busy_cursor.h"
 #include "platform/kept_copies_offer.h"
@@ -115,6 +116,49 @@ private:
     bool grey_;
     QPointer<QWidget> focus_;
     BusyCursor cursor_;
+};
+
+// What the import, merge and exit flows ask of the window: its questions,
+// status, busy state, parse dialog and shown list.
+class TfSivrano::Steps : public SivranoSteps {
+public:
+    explicit Steps(TfSivrano& window) : window_(window) {}
+
+    bool ask(Question question, const std::string& wordList) override {
+        QString text;
+        switch (question) {
+            case Question::Recalc:
+                text = QStringLiteral("Recalc ") + shownText(window_.Zel.WordFileName) + QStringLiteral(" using ") +
+                       shownText(window_.Zel.TableName) + QStringLiteral("?");
+                break;
+            case Question::Append: text = QStringLiteral("Append to open Words list?"); break;
+            case Question::ReplaceWordList:
+                text = QStringLiteral("Do you want to replace ") + shownText(wordList) +
+                       QStringLiteral(" with the displayed list of words?");
+                break;
+        }
+        return window_.prompts.question(&window_, text) == Answer::Yes;
+    }
+    void status(const char* text) override { window_.setStatus(QString::fromLatin1(text)); }
+    void error(const char* text) override { window_.prompts.error(&window_, QString::fromLatin1(text)); }
+    void chooseParseMode() override { window_.prompts.showModal(*window_.fParse); }
+    void whileBusy(bool grey, const std::function<void()>& work) override {
+        BusyState busy(window_, grey);
+        work();
+    }
+    void whileWaiting(const std::function<void()>& work) override {
+        BusyCursor busy;
+        work();
+    }
+    void show(std::vector<std::string> lines) override {
+        window_.procSetShown(std::move(lines));
+        window_.procSetGrey(false);
+    }
+    bool writeShownList(const std::string& path) override { return window_.writeShownList(path); }
+    bool saveResults() override { return window_.funcSaveResults(); }
+
+private:
+    TfSivrano& window_;
 };
 
 // Clears the status text when it goes, also when an error ends the work.
@@ -306,46 +350,14 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
 bool TfSivrano::funcImportWords(const std::string& path) {
     // No status of this import stays on an idle window, whatever ends it.
     const StatusCleaner cleaner(*this);
-    setStatus(QStringLiteral("Loading words..."));
-    bool loaded;
-    {
-        BusyState busy(*this, false);
-        loaded = Zel.funcLoadWords(path);
-    }
-    if (!loaded) {
-        setStatus(QString());
-        prompts.error(this, QStringLiteral("Word file too big or not found"));
-        return false;
-    }
-    const QString question = QStringLiteral("Recalc ") + shownText(Zel.WordFileName) + QStringLiteral(" using ") +
-                             shownText(Zel.TableName) + QStringLiteral("?");
-    if (prompts.question(this, question) == Answer::Yes) {
-        prompts.showModal(*fParse);
-        BusyState busy(*this, true);
-        setStatus(QStringLiteral("Loading words..."));
-        Zel.funcLoadWords(path);  // again, cut the way just chosen
-        setStatus(QStringLiteral("Recalculating..."));
-        Zel.procRecalc("|");
-    }
-    procShowResults();
-    return true;
+    Steps steps(*this);
+    return numerel::funcImportWords(Zel, path, ShownLines, steps);
 }
 
-// New results replace the shown list, or are merged into it when the user
-// wants; they pass in memory, so no scratch file is needed.
+// New results replace the shown list, or are merged into it when the user wants.
 void TfSivrano::procShowResults() {
-    std::vector<std::string> results = Zel.Entries.lines();
-    if (!ShownLines.empty() && prompts.question(this, QStringLiteral("Append to open Words list?")) == Answer::Yes) {
-        BusyCursor busy;
-        setStatus(QStringLiteral("Loading file..."));
-        setStatus(QStringLiteral("Adding old words..."));
-        setStatus(QStringLiteral("Sorting..."));
-        results = funcMergeResults(std::move(results), ShownLines);
-        setStatus(QStringLiteral("Loading results..."));
-    }
-    procSetShown(std::move(results));
-    procSetGrey(false);
-    setStatus(QString());
+    Steps steps(*this);
+    numerel::procShowResults(Zel, ShownLines, steps);
 }
 
 // What a word list read empty gives: nothing to recalculate, and the lines
@@ -506,12 +518,8 @@ bool TfSivrano::FormClose() {
     } catch (const FileError& e) {
         prompts.error(this, shownText(e.what()));
     }
-    const std::string wordList = replaceExtension(Zel.TablePath, ".gdb");
-    const QString question = QStringLiteral("Do you want to replace ") + shownText(wordList) +
-                             QStringLiteral(" with the displayed list of words?");
-    if (prompts.question(this, question) == Answer::No) return true;
-    // The shown list can still be kept in another file before the end.
-    return writeShownList(wordList) || funcSaveResults();
+    Steps steps(*this);
+    return funcMayExit(Zel.TablePath, steps);
 }
 
 void TfSivrano::resizeEvent(QResizeEvent* event) {

@@ -53,6 +53,7 @@ protected:
 private:
     class BusyState;
     class StatusCleaner;
+    class Steps;
 
     void createControls();
     void createActions();

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "calculator/calculator_window.h"
+#include "calculator/workspace.h"
 #include "core/lines.h"
 #include "maintenance/utilities_window.h"
 #include "platform/file_list_box.h"
@@ -106,46 +106,46 @@ void TZelU::createReportCommands() {
 // ---------------------------------------------------------------- starting a report
 
 void TZelU::sbRAllWordsClick() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     runReport({}, {}, {});
 }
 
 void TZelU::sbRSelectWordClick() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     const std::optional<QString> word =
         prompts.inputText(this, QStringLiteral("Enter Word or first letters"), {}, QStringLiteral("Word"));
     if (word) runReport({}, *word, {});
 }
 
 void TZelU::sbRSelectValueClick() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     const std::optional<QString> value =
         prompts.inputText(this, QStringLiteral("Enter Value or Value Range as X-Y"), {}, QStringLiteral("Value"));
     if (value) runReport(*value, {}, {});
 }
 
 void TZelU::btnRDescClick() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     const std::optional<QString> description =
         prompts.inputText(this, QStringLiteral("Enter Description letters"), {}, QStringLiteral("Description"));
     if (description) runReport({}, {}, *description);
 }
 
 void TZelU::runReport(const QString& value, const QString& word, const QString& description) {
-    calc.procDisable();
+    state.procDisable();
     // The report reads the word lists from disk: words added since the last
     // save are written first. A failed save was reported; a report without
     // those words would mislead, so the command ends there.
-    const bool saved = !fileExists(calc.WordListFile()) || calc.procSaveWordList();
+    const bool saved = !fileExists(state.WordListFile()) || state.procSaveWordList();
     if (saved) {
         try {
             procGenReport(value, word, description);
         } catch (...) {
-            calc.procEnable();
+            state.procEnable();
             throw;
         }
     }
-    calc.procEnable();
+    state.procEnable();
 }
 
 // ---------------------------------------------------------------- drag and drop
@@ -188,7 +188,7 @@ void TZelU::btnRDescDragDrop(QDropEvent* event) {
 // ---------------------------------------------------------------- the font mapping option
 
 void TZelU::flbRSelectedTablesChange() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     const std::vector<std::string> selected = selectedReportTables();
     const int current = flbRSelectedTables->currentRow();
     const bool currentAlone = selected.size() == 1 && current >= 0 &&
@@ -217,9 +217,9 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const ReportSelection selection =
         ReportSelection::fromEntries(typedToBytes(value), typedToBytes(word), typedToBytes(description));
     const RecordLayout layout = WordSort->isChecked() ? RecordLayout::WordFirst : RecordLayout::ValueFirst;
-    const auto progress = [this](const std::string& text) { calc.PanelMsg(shownText(text)); };
+    const auto progress = [this](const std::string& text) { state.PanelMsg(shownText(text)); };
     const GeneratedReport report =
-        Reports.procGenReport(calc.DataPath, selectedReportTables(), selection, layout, progress);
+        Reports.procGenReport(state.DataPath, selectedReportTables(), selection, layout, progress);
 
     showGeneratedReport(report);
 
@@ -253,15 +253,15 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
     }
 
     const bool mapping = fontMappingChecked();
-    if (mapping) Map.load(calc.DataPath, report.firstTable(), [this](const std::string& text) { calc.PanelMsg(shownText(text)); });
+    if (mapping) Map.load(state.DataPath, report.firstTable(), [this](const std::string& text) { state.PanelMsg(shownText(text)); });
     const bool includeTable = TableTitle->isChecked();
 
     if (!cbText->isChecked()) {
-        calc.PanelMsg(QStringLiteral("Loading grid..."));
+        state.PanelMsg(QStringLiteral("Loading grid..."));
         // Each report has a window of its own, kept until the utilities window goes.
-        auto* grid = new TfrmGrid(prompts, [this] { return calc.SortGridsByWord; }, calc.DataPath, this);
+        auto* grid = new TfrmGrid(prompts, [this] { return state.SortGridsByWord; }, state.DataPath, this);
         grid->fill(report.records, GridOptions{report.layout, mapping, includeTable}, Map, report.title);
-        calc.PanelMsg({});
+        state.PanelMsg({});
         prompts.beep();
         return;
     }
@@ -280,7 +280,7 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
     } else {
         QRListForm->Print();
     }
-    calc.PanelMsg({});
+    state.PanelMsg({});
 }
 
 }  // namespace numerel

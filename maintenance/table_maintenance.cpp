@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "calculator/calculator_window.h"
+#include "calculator/workspace.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/paths.h"
@@ -30,13 +30,13 @@ namespace {
 // The calculator busy for the whole command, released on every way out.
 class BusyCommand {
 public:
-    explicit BusyCommand(TfrmNumerel& calc) : calc_(calc) { calc_.procDisable(); }
-    ~BusyCommand() { calc_.procEnable(); }
+    explicit BusyCommand(Workspace& state) : state_(state) { state_.procDisable(); }
+    ~BusyCommand() { state_.procEnable(); }
     BusyCommand(const BusyCommand&) = delete;
     BusyCommand& operator=(const BusyCommand&) = delete;
 
 private:
-    TfrmNumerel& calc_;
+    Workspace& state_;
 };
 
 // A modal window shown with the normal pointer over the waiting one.
@@ -86,67 +86,67 @@ void TZelU::createMaintenanceCommands() {
 // ---------------------------------------------------------------- Edit Values, Edit Words
 
 void TZelU::btnTValuesClick() {
-    if (calc.Busy) return;
-    const std::string table = calc.ActiveTable;
+    if (state.Busy) return;
+    const std::string table = state.ActiveTable;
     TfrmEdit editor(prompts, this);
     if (!editor.loadFile(table)) {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
-    BusyCommand busy(calc);
+    BusyCommand busy(state);
     editor.setCaption(table);
     showWithNormalPointer(prompts, editor);
     if (!editor.modified()) return;
     if (!writeOrReport(prompts, this, table, editor.lines())) return;
     // The words go to their own file before the table is loaded again; if
     // they cannot, nothing is reloaded and they stay with their table.
-    if (!calc.procSaveWordList()) return;
-    calc.LoadedTable.clear();
-    calc.procLoadEvalTable();
+    if (!state.procSaveWordList()) return;
+    state.LoadedTable.clear();
+    state.procLoadEvalTable();
     btnTRecalcClick();
 }
 
 void TZelU::btnTWordsClick() {
-    if (calc.Busy || !fileExists(calc.WordListFile())) return;
+    if (state.Busy || !fileExists(state.WordListFile())) return;
     // The editor must show every word, or the edit would drop the unsaved ones.
-    if (!calc.procSaveWordList()) return;
-    const std::string file = calc.WordListFile();
+    if (!state.procSaveWordList()) return;
+    const std::string file = state.WordListFile();
     TfrmEdit editor(prompts, this);
     if (!editor.loadFile(file)) {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
-    BusyCommand busy(calc);
+    BusyCommand busy(state);
     editor.setCaption(file);
     showWithNormalPointer(prompts, editor);
     if (!editor.modified()) return;
-    calc.Words.replaceAll(editor.lines());
+    state.Words.replaceAll(editor.lines());
     // A failed write keeps the edited words in memory for the next save.
-    if (!calc.procSaveWordList()) return;
-    calc.LoadedTable.clear();
-    calc.procLoadEvalTable();
+    if (!state.procSaveWordList()) return;
+    state.LoadedTable.clear();
+    state.procLoadEvalTable();
     btnTRecalcClick();
 }
 
 // ---------------------------------------------------------------- Recalculate
 
 void TZelU::btnTRecalcClick() {
-    if (calc.Busy || calc.Words.lines().empty()) return;
-    calc.PanelMsg(QStringLiteral("Recalculating words"));
-    BusyCommand busy(calc);
+    if (state.Busy || state.Words.lines().empty()) return;
+    state.PanelMsg(QStringLiteral("Recalculating words"));
+    BusyCommand busy(state);
     // An overflow leaves the list as it was and reaches the error box.
-    recalculateWordList(calc.Words, calc.Table);
+    recalculateWordList(state.Words, state.Table);
 }
 
 // ---------------------------------------------------------------- Delete Table/Words
 
 void TZelU::btnTDeleteFileClick() {
-    if (calc.Busy) return;
-    const std::string table = calc.ActiveTable;
+    if (state.Busy) return;
+    const std::string table = state.ActiveTable;
     if (prompts.question(this, QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
         Answer::Yes)
         return;
-    BusyCommand busy(calc);
+    BusyCommand busy(state);
     const int position = std::max(flbTSelectActiveTable->currentRow(), 0);
 
     // The deleted table's own word list goes with it; the words in memory
@@ -158,21 +158,21 @@ void TZelU::btnTDeleteFileClick() {
         std::filesystem::remove(table, ignored);
         std::filesystem::remove(words, ignored);
     }
-    if (calc.WordListFile() == words) calc.Words = WordList();
+    if (state.WordListFile() == words) state.Words = WordList();
 
-    calc.rereadTableLists();
+    state.rereadTableLists();
     {
         const QSignalBlocker quiet(flbTSelectActiveTable);
         flbTSelectActiveTable->setCurrentRow(position < flbTSelectActiveTable->count() ? position : -1);
     }
-    calc.ActiveTable = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
-    calc.procLoadEvalTable();
+    state.ActiveTable = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
+    state.procLoadEvalTable();
 }
 
 // ---------------------------------------------------------------- New Table
 
 void TZelU::btnTNewClick() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     const std::optional<QString> typed = prompts.inputText(this, QStringLiteral("Table Name [no extension]"),
                                                            QStringLiteral("Prompt"), QStringLiteral("Table Name"));
     if (!typed) return;
@@ -182,7 +182,7 @@ void TZelU::btnTNewClick() {
         return;
     }
     // Without an active table (an empty folder) the table goes to the working folder.
-    const std::string folder = calc.ActiveTable.empty() ? calc.DataPath : folderOf(calc.ActiveTable);
+    const std::string folder = state.ActiveTable.empty() ? state.DataPath : folderOf(state.ActiveTable);
     const std::string table = newTablePath(folder, name);
     if (fileExists(table) || fileExists(replaceExtension(table, ".gdb"))) {
         const QString question =
@@ -191,25 +191,25 @@ void TZelU::btnTNewClick() {
         if (prompts.question(this, question) != Answer::Yes) return;
     }
 
-    BusyCommand busy(calc);
-    TfrmNew dialog(calc.folders().home, [this] { return calc.DataPath; }, this);
+    BusyCommand busy(state);
+    TfrmNew dialog(state.folders().home, [this] { return state.DataPath; }, this);
     showWithNormalPointer(prompts, dialog);
     const std::string base = dialog.baseTable();
 
     // The previous table's words reach its own file before any file of the
     // new table is made, so they can never land in the new word list, not
     // even when the new table replaces the active one.
-    if (!calc.procSaveWordList()) return;
+    if (!state.procSaveWordList()) return;
 
     try {
         createNewTableFiles({table, base, sampleMapPath(), dialog.copyWords()},
-                            [this](std::string_view text) { calc.PanelMsg(shownText(text)); });
+                            [this](std::string_view text) { state.PanelMsg(shownText(text)); });
     } catch (const NumerelError& e) {
-        calc.rereadTableLists();
+        state.rereadTableLists();
         prompts.error(this, shownText(e.what()));
         return;
     }
-    calc.rereadTableLists();
+    state.rereadTableLists();
 
     TfrmEdit editor(prompts, this);
     if (editor.loadFile(table)) {
@@ -221,23 +221,23 @@ void TZelU::btnTNewClick() {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
     }
 
-    calc.ActiveTable = table;
-    calc.LoadedTable.clear();
-    calc.procLoadEvalTable();
-    if (calc.LoadedTable == table) btnTRecalcClick();
+    state.ActiveTable = table;
+    state.LoadedTable.clear();
+    state.procLoadEvalTable();
+    if (state.LoadedTable == table) btnTRecalcClick();
 }
 
 // ---------------------------------------------------------------- Edit Font Mapping
 
-std::string TZelU::sampleMapPath() const { return joinPath(calc.folders().shipped, "sample.map"); }
+std::string TZelU::sampleMapPath() const { return joinPath(state.folders().shipped, "sample.map"); }
 
 void TZelU::btnEditMappingClick() {
-    if (calc.Busy || calc.ActiveTable.empty()) return;
-    const std::string map = replaceExtension(calc.ActiveTable, ".map");
+    if (state.Busy || state.ActiveTable.empty()) return;
+    const std::string map = replaceExtension(state.ActiveTable, ".map");
     TfrmEdit editor(prompts, this);
     if (!fileExists(map)) {
         try {
-            writeFontMapFrom(map, sampleMapPath(), calc.ActiveTable);
+            writeFontMapFrom(map, sampleMapPath(), state.ActiveTable);
         } catch (const NumerelError& e) {
             prompts.error(this, shownText(e.what()));
             return;
@@ -247,7 +247,7 @@ void TZelU::btnEditMappingClick() {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
-    BusyCommand busy(calc);
+    BusyCommand busy(state);
     editor.setCaption(map);
     showWithNormalPointer(prompts, editor);
     // Reports read the map each time, so nothing is reloaded.

@@ -18,7 +18,8 @@
 #include <algorithm>
 
 #include "calculator/calculator_settings.h"
-#include "calculator/calculator_window.h"
+#include "calculator/calculator_view.h"
+#include "calculator/workspace.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -55,13 +56,16 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, c
 
 }  // namespace
 
-TZelU::TZelU(TfrmNumerel& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList)
-    : QWidget(&calculator, Qt::Tool), calc(calculator), prompts(prompts), desktop(desktop), QRListForm(printedList) {
+TZelU::TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop,
+             TQRListForm* printedList)
+    : QWidget(&calculator.calculatorWindow(), Qt::Tool), state(workspace), calc(calculator), prompts(prompts), desktop(desktop), QRListForm(printedList) {
     setObjectName(QStringLiteral("ZelU"));
+    // The lists follow the working folder without choosing a table.
+    connect(&state, &Workspace::tableListsMoved, this, &TZelU::pointListsAt);
     setWindowTitle(QStringLiteral("Utilities"));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 11));
     resize(464, 305);
-    if (const QScreen* screen = calculator.screen()) {
+    if (const QScreen* screen = calculator.calculatorWindow().screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(232, 152));
     }
@@ -234,7 +238,7 @@ void TZelU::createOptionsTab(QWidget* page) {
 void TZelU::FormCreate() {
     showFontLabel(calc.inputFont());
     // Reading the lists never chooses a table: FileListBox reads without signals.
-    pointListsAt(calc.DataPath);
+    pointListsAt(state.DataPath);
     FontDialog1Font = fontNamed(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11);
     Map.clear();
     Reports.ReportCount = 0;
@@ -260,10 +264,10 @@ void TZelU::showEvent(QShowEvent* event) {
 }
 
 void TZelU::FormShow() {
-    const std::string activeName = fileNameOf(calc.ActiveTable);
+    const std::string activeName = fileNameOf(state.ActiveTable);
 
     // Report list: the active table's entry alone is selected, or every entry when it is not listed.
-    flbRSelectedTables->setDirectory(calc.DataPath);
+    flbRSelectedTables->setDirectory(state.DataPath);
     flbRSelectedTables->clearSelection();
     // Nothing is selected after a re-read: "Use Font Mapping" is cleared, and
     // choosing the active table's entry below does not check it again.
@@ -280,13 +284,13 @@ void TZelU::FormShow() {
     // Maintenance list: the active table's entry, without choosing it again.
     {
         const QSignalBlocker quiet(flbTSelectActiveTable);
-        flbTSelectActiveTable->setDirectory(calc.DataPath);
+        flbTSelectActiveTable->setDirectory(state.DataPath);
         flbTSelectActiveTable->setCurrentRow(flbTSelectActiveTable->rowOf(activeName));
     }
 
-    AutoAdd->setChecked(calc.AddWordOnCalc);
+    AutoAdd->setChecked(state.AddWordOnCalc);
     ShowToolBar->setChecked(calc.toolBarVisible());
-    WordSort->setChecked(calc.SortGridsByWord);
+    WordSort->setChecked(state.SortGridsByWord);
     calc.setSaveButtonVisible(!AutoAdd->isChecked());
     PageControl1Change();
 }
@@ -304,63 +308,63 @@ void TZelU::PageControl1Change() { PageControl1->setProperty("helpTopic", helpTo
 // ---------------------------------------------------------------- the active table and the options
 
 void TZelU::flbTSelectActiveTableChange() {
-    if (calc.Busy) return;
+    if (state.Busy) return;
     const std::string chosen = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
-    if (chosen == calc.ActiveTable) return;
-    calc.ActiveTable = chosen;
-    calc.procLoadEvalTable();
+    if (chosen == state.ActiveTable) return;
+    state.ActiveTable = chosen;
+    state.procLoadEvalTable();
 }
 
 void TZelU::AutoAddClick() {
     calc.setSaveButtonVisible(!AutoAdd->isChecked());
-    calc.AddWordOnCalc = AutoAdd->isChecked();
+    state.AddWordOnCalc = AutoAdd->isChecked();
 }
 
 void TZelU::ShowToolBarClick() { calc.setToolBarVisible(ShowToolBar->isChecked()); }
 
-void TZelU::WordSortClick() { calc.SortGridsByWord = WordSort->isChecked(); }
+void TZelU::WordSortClick() { state.SortGridsByWord = WordSort->isChecked(); }
 
 void TZelU::cbTextClick() { cbPreview->setVisible(cbText->isChecked()); }
 
 void TZelU::Button1Click() {
-    calc.move(10, 10);
-    calc.resize(395, 190);
-    calc.AddWordOnCalc = false;
-    calc.ShowHintsOption = false;
-    calc.SortGridsByWord = false;
-    const std::string data = defaultDataPath(calc.folders().home);
+    calc.calculatorWindow().move(10, 10);
+    calc.calculatorWindow().resize(395, 190);
+    state.AddWordOnCalc = false;
+    state.ShowHintsOption = false;
+    state.SortGridsByWord = false;
+    const std::string data = defaultDataPath(state.folders().home);
     const SystemTablePaths shipped = defaultSystemTables(data);
-    calc.EnochianTable = findFileNoCase(shipped.Enochian);
-    calc.GreekTable = findFileNoCase(shipped.Greek);
-    calc.HebrewTable = findFileNoCase(joinPath(data, "Hebrew/Hebrew (KeyPad).tab"));
-    calc.CustomTable = findFileNoCase(shipped.Custom);
-    calc.ActiveTable = calc.HebrewTable;
-    calc.DataPath = folderOf(calc.ActiveTable) + "/";
-    calc.InputFontName = QStringLiteral("Arial");
-    calc.InputFontSize = 12;
+    state.EnochianTable = findFileNoCase(shipped.Enochian);
+    state.GreekTable = findFileNoCase(shipped.Greek);
+    state.HebrewTable = findFileNoCase(joinPath(data, "Hebrew/Hebrew (KeyPad).tab"));
+    state.CustomTable = findFileNoCase(shipped.Custom);
+    state.ActiveTable = state.HebrewTable;
+    state.DataPath = folderOf(state.ActiveTable) + "/";
+    state.InputFontName = QStringLiteral("Arial");
+    state.InputFontSize = 12;
     AutoAdd->setChecked(false);
     WordSort->setChecked(false);
     calc.setSaveButtonVisible(true);
 
-    const QRect frame = calc.frameGeometry();
+    const QRect frame = calc.calculatorWindow().frameGeometry();
     const std::vector<std::pair<std::string, std::string>> values = {
         {"Top", std::to_string(frame.top())},
         {"Left", std::to_string(frame.left())},
-        {"Width", std::to_string(calc.width())},
-        {"Height", std::to_string(calc.height())},
+        {"Width", std::to_string(calc.calculatorWindow().width())},
+        {"Height", std::to_string(calc.calculatorWindow().height())},
         {"Add Word on Calc", "0"},
         {"Show Hints", "0"},
         {"Sort Grids by Word", "0"},
-        {"Enochian Table", calc.EnochianTable},
-        {"Hebrew Table", calc.HebrewTable},
-        {"Greek Table", calc.GreekTable},
-        {"Custom Table", calc.CustomTable},
-        {"Last Table", calc.ActiveTable},
-        {"Data Path", calc.DataPath},
+        {"Enochian Table", state.EnochianTable},
+        {"Hebrew Table", state.HebrewTable},
+        {"Greek Table", state.GreekTable},
+        {"Custom Table", state.CustomTable},
+        {"Last Table", state.ActiveTable},
+        {"Data Path", state.DataPath},
         {"Input Font Name", "Arial"},
         {"Input Font Size", "12"},
     };
-    calc.writeSettingsValues(values);
+    state.writeSettingsValues(values);
 }
 
 void TZelU::Button2Click() {
@@ -377,6 +381,6 @@ void TZelU::showFontLabel(const QFont& font) {
     fontlabel->setFont(font);
 }
 
-void TZelU::btnAdvancedImportClick() { calc.Sivrano1Click(); }
+void TZelU::btnAdvancedImportClick() { calc.runAdvancedImport(); }
 
 }  // namespace numerel

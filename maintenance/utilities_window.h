@@ -22,23 +22,25 @@ class QToolButton;
 
 namespace numerel {
 
+class CalculatorView;
 class Desktop;
 class FileListBox;
 class Prompts;
 class TQRListForm;
 class TfrmGrid;
-class TfrmNumerel;
+class Workspace;
 
 // The utilities window: report generation, table maintenance and the
 // program options on three tabs. It keeps no state of its own beyond the
 // report counter, the font map and the font dialog's last font; everything
-// else belongs to the calculator window, which it reads and sets directly.
+// else is the workspace's, which it reads and sets, and follows when the
+// working folder moves. Of the calculator window it knows only its view.
 class TZelU : public QWidget {
     Q_OBJECT
 public:
     enum Page { GenerateReports = 0, TableMaintenance = 1, ProgramOptions = 2 };
 
-    TZelU(TfrmNumerel& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList);
+    TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList);
     ~TZelU() override;
 
     // The calculator's three commands: the page comes to the top and the
@@ -123,7 +125,8 @@ private:
     void btnAdvancedImportClick();
     void showFontLabel(const QFont& font);
 
-    TfrmNumerel& calc;
+    Workspace& state;
+    CalculatorView& calc;
     Prompts& prompts;
     Desktop& desktop;
     TQRListForm* QRListForm;

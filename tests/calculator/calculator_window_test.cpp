@@ -181,7 +181,7 @@ TEST_F(CalculatorTest, AnOverflowReachesTheErrorBoxAndLeavesTheTotals) {
     EXPECT_EQ(number(), QStringLiteral("1"));
     EXPECT_EQ(total(), QStringLiteral("2147483647"));
     EXPECT_EQ(decisions(), before);
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 // ------------------------------------------------------------ word lists and tables
@@ -214,12 +214,12 @@ TEST_F(CalculatorTest, LoadingTheSameTableTwiceReadsItOnce) {
     // Changed on disk behind the calculator's back: a load of the same
     // table skips it, an emptied LoadedTable forces it.
     temp.write("Numerel program/Data/Test/letters.tab", "a=7\r\n");
-    calc().procLoadEvalTable();
+    state().procLoadEvalTable();
     enter(QStringLiteral("a"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("1"));
-    calc().LoadedTable.clear();
-    calc().procLoadEvalTable();
+    state().LoadedTable.clear();
+    state().procLoadEvalTable();
     enter(QStringLiteral("a"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("7"));
@@ -244,8 +244,8 @@ TEST_F(CalculatorTest, TableLoadFailuresKeepThePreviousTableAndItsWords) {
         prompts.expectError(QString::fromLatin1(c.error));
         throughEventLoop([&] { calc().SelectTableClick(c.table); });
         EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]")) << c.table;
-        EXPECT_EQ(calc().ActiveTable, letters) << c.table;
-        EXPECT_FALSE(calc().Busy);
+        EXPECT_EQ(state().ActiveTable, letters) << c.table;
+        EXPECT_FALSE(state().Busy);
         enter(QStringLiteral("bath"));
         click("btnCCalculate");
         EXPECT_EQ(number(), QStringLiteral("111")) << c.table;
@@ -367,7 +367,7 @@ TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {
 
 TEST_F(CalculatorTest, AMissingTableFallsBackToTheFirstOfItsFolder) {
     startOn(data("Test/gone.tab"));
-    EXPECT_EQ(calc().ActiveTable, data("Test/doubled.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [doubled.tab]"));
 }
 
@@ -386,7 +386,7 @@ TEST_P(CalculatorWithoutTables, WarnsAndStaysUsable) {
     prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
     startOn(data(GetParam().lastTable));
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel"));
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
     enter(QStringLiteral("abc"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("0"));
@@ -404,8 +404,8 @@ INSTANTIATE_TEST_SUITE_P(LastTables, CalculatorWithoutTables,
 
 TEST_F(CalculatorTest, TableNamesAreFoundWithoutRegardToCase) {
     startOn(data("Hebrew/hebrew (keypad).TAB"), {{"Hebrew Table", data("Hebrew/HEBREW (KEYPAD).tab")}});
-    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
-    EXPECT_EQ(calc().HebrewTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().HebrewTable, data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [Hebrew (Keypad).tab]"));
     // Being the Hebrew system's table, it opens the Hebrew keypad.
     ASSERT_NE(calc().keypadWindow(NumerelSystem::Hebrew), nullptr);
@@ -417,8 +417,8 @@ TEST_F(CalculatorTest, TableNamesAreFoundWithoutRegardToCase) {
 TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
     start();
-    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
-    EXPECT_EQ(calc().DataPath, programFolder + "/Data/Hebrew");
+    EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().DataPath, programFolder + "/Data/Hebrew");
     EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Hebrew)->isVisible());
 
     // The user changes what a restart must bring back.
@@ -427,10 +427,10 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     calc().move(40, 60);
     calc().resize(420, 230);
     child<QToolBar>("Toolbar")->hide();
-    calc().AddWordOnCalc = true;
-    calc().SortGridsByWord = true;
-    calc().InputFontName = QStringLiteral("DejaVu Serif");
-    calc().InputFontSize = 15;
+    state().AddWordOnCalc = true;
+    state().SortGridsByWord = true;
+    state().InputFontName = QStringLiteral("DejaVu Serif");
+    state().InputFontSize = 15;
     child<QSplitter>("Splitter1")->setSizes({40, 200});
     const QPoint place = calc().frameGeometry().topLeft();
     const int inputHeight = input()->height();
@@ -452,13 +452,13 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
                            "Input Font Size", "Input Window Size"}));
 
     start();  // no message this time
-    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
     EXPECT_EQ(calc().frameGeometry().topLeft(), place);
     EXPECT_EQ(calc().size(), QSize(420, 230));
     EXPECT_TRUE(child<QToolBar>("Toolbar")->isHidden());
-    EXPECT_TRUE(calc().AddWordOnCalc);
+    EXPECT_TRUE(state().AddWordOnCalc);
     EXPECT_FALSE(child<QPushButton>("btnCAddWord")->isVisible());
-    EXPECT_TRUE(calc().SortGridsByWord);
+    EXPECT_TRUE(state().SortGridsByWord);
     EXPECT_EQ(input()->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(input()->font().pointSize(), 15);
     EXPECT_EQ(input()->height(), inputHeight);
@@ -472,10 +472,10 @@ TEST_F(CalculatorTest, AnotherVersionResetsLayoutTablesAndFontButKeepsOptions) {
                                      {"Input Font Name", "DejaVu Serif"}, {"Input Window Size", "30"}});
     prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
     start();
-    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(calc().size(), QSize(395, 190));
-    EXPECT_TRUE(calc().AddWordOnCalc);
-    EXPECT_EQ(calc().InputFontName, QStringLiteral("Arial"));
+    EXPECT_TRUE(state().AddWordOnCalc);
+    EXPECT_EQ(state().InputFontName, QStringLiteral("Arial"));
     EXPECT_EQ(input()->height(), 30);
 }
 
@@ -486,9 +486,9 @@ TEST_F(CalculatorTest, GarbledSettingsTakeTheirDefaults) {
                                 data("Test/letters.tab") + "\r\n\x01\x02 junk \x80\r\n";
     temp.write("Numerel program/Numerel.ini", garbage);
     start();
-    EXPECT_EQ(calc().ActiveTable, data("Test/letters.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
     EXPECT_EQ(calc().size(), QSize(395, 190));
-    EXPECT_EQ(calc().InputFontSize, 12);
+    EXPECT_EQ(state().InputFontSize, 12);
     EXPECT_EQ(input()->height(), 24);
     EXPECT_FALSE(child<QToolBar>("Toolbar")->isHidden());
 }
@@ -503,7 +503,7 @@ TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
     fs::create_directories(temp.file("elsewhere"));
     temp.write("elsewhere/mine.tab", kLetters);
     startOn(temp.file("elsewhere/mine.tab"), {{"Data Path", data("")}});
-    EXPECT_EQ(calc().DataPath, temp.file("elsewhere"));
+    EXPECT_EQ(state().DataPath, temp.file("elsewhere"));
     EXPECT_EQ(selectTableItems(), QStringList{"mine.tab *"});
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Data Path"), temp.file("elsewhere"));
@@ -514,8 +514,8 @@ TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
 TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
     startOn(data("Test/letters.tab"));
     QTest::keyClick(&calc(), Qt::Key_F7);
-    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
-    EXPECT_EQ(calc().DataPath, programFolder + "/Data/Hebrew");
+    EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().DataPath, programFolder + "/Data/Hebrew");
     EXPECT_EQ(selectTableItems(), QStringList{"Hebrew (Keypad).tab *"});
     QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
     ASSERT_NE(pad, nullptr);
@@ -525,7 +525,7 @@ TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
     EXPECT_EQ(QApplication::activeWindow(), &calc());
 
     QTest::keyClick(&calc(), Qt::Key_F9);
-    EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
+    EXPECT_EQ(state().ActiveTable, data("English/New Aeon English Qabala.tab"));
     EXPECT_FALSE(pad->isVisible());
     EXPECT_EQ(calc().keypadWindow(NumerelSystem::Hebrew), pad) << "hidden, not destroyed";
 }
@@ -586,8 +586,8 @@ TEST_F(CalculatorTest, F8OpensTheCustomKeypadBelowAndAnotherSystemHidesIt) {
     startOn(data("Test/letters.tab"));
     EXPECT_EQ(calc().keypadWindow(NumerelSystem::Custom), nullptr) << "created only on first use";
     QTest::keyClick(&calc(), Qt::Key_F8);
-    EXPECT_EQ(calc().ActiveTable, data("Custom/Coptic (Custom Keypad).tab"));
-    EXPECT_EQ(calc().DataPath, programFolder + "/Data/Custom");
+    EXPECT_EQ(state().ActiveTable, data("Custom/Coptic (Custom Keypad).tab"));
+    EXPECT_EQ(state().DataPath, programFolder + "/Data/Custom");
     QPointer<QWidget> pad = calc().keypadWindow(NumerelSystem::Custom);
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(pad->isVisible());
@@ -627,7 +627,7 @@ TEST_F(CalculatorTest, CustomKeysAppendTheirTextAndASpaceAndLeaveTheDescription)
     EXPECT_TRUE(pad->isVisible());
     prompts.expectOpenFile(q(data("Custom/Coptic (Custom Keypad).pad")), QStringLiteral("Custom Key Pad|*.pad"));
     QTest::mouseClick(pad->findChild<QPushButton*>("btnOpen"), Qt::LeftButton);
-    EXPECT_EQ(prompts.lastFileOptions().startFolder, q(calc().DataPath)) << "Load starts in the working folder";
+    EXPECT_EQ(prompts.lastFileOptions().startFolder, q(state().DataPath)) << "Load starts in the working folder";
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad [Coptic (Custom Keypad).pad]"));
 
     enter(QStringLiteral("ei"), QStringLiteral("note"));
@@ -657,7 +657,7 @@ TEST_F(CalculatorTest, TheCustomKeypadsNewWritesToTheWorkingFolderOfTheMoment) {
 
     prompts.expectFolder(q(data("Test")));
     calc().SpeedButton5Click();
-    ASSERT_EQ(calc().DataPath, data("Test"));
+    ASSERT_EQ(state().DataPath, data("Test"));
     prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("other"));
     prompts.expectModal(QStringLiteral("other.pad"), {});
     pad->btnNewClick();
@@ -672,7 +672,7 @@ TEST_F(CalculatorTest, SelectTableRunsTheSystemOfAMatchingName) {
     temp.write("Numerel program/Data/Mine/plain.tab", kLetters);
     startOn(data("Mine/plain.tab"));
     calc().SelectTableClick("Greek (Keypad).tab");
-    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
     EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
     enter(QStringLiteral("alpha"));
     click("btnCCalculate");
@@ -693,7 +693,7 @@ TEST_F(CalculatorTest, SetKeypadTableAskesAndTheNextSystemCommandUsesIt) {
     action("Hebrew2")->trigger();
     QTest::keyClick(&calc(), Qt::Key_F9);
     QTest::keyClick(&calc(), Qt::Key_F7);
-    EXPECT_EQ(calc().ActiveTable, data("Test/letters.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
     EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Hebrew)->isVisible());
 }
 
@@ -705,16 +705,16 @@ TEST_F(CalculatorTest, ChangeFolderAsksAgainForAFolderWithoutTables) {
     prompts.expectFolder(q(data("Greek")));
     action("ChangeFolder1")->trigger();
     EXPECT_EQ(prompts.lastFolderStart(), q(programFolder + "/Data"));
-    EXPECT_EQ(calc().DataPath, data("Greek"));
-    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(state().DataPath, data("Greek"));
+    EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
 
     // Cancelling the second picker leaves the folder without tables and the table loaded.
     prompts.expectFolder(q(temp.file("no tables")));
     prompts.expectInformation(QStringLiteral("This Folder does not contain Gematria Data.  Please select another!"));
     prompts.expectFolder({});
     action("ChangeFolder1")->trigger();
-    EXPECT_EQ(calc().DataPath, temp.file("no tables"));
-    EXPECT_EQ(calc().ActiveTable, data("Greek/Greek (Keypad).tab"));
+    EXPECT_EQ(state().DataPath, temp.file("no tables"));
+    EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
     EXPECT_EQ(selectTableItems(), QStringList{});
 }
 
@@ -722,7 +722,7 @@ TEST_F(CalculatorTest, ChangeFolderLoadsTheFirstTableByName) {
     startOn(data("Test/letters.tab"));
     prompts.expectFolder(q(data("Test")));
     action("ChangeFolder1")->trigger();
-    EXPECT_EQ(calc().ActiveTable, data("Test/doubled.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
 }
 
 // ------------------------------------------------------------ outside programs and small windows
@@ -750,10 +750,10 @@ TEST_F(CalculatorTest, AdvancedImportHandsOverTheListAndReadsItBack) {
     action("Sivrano1")->trigger();
     ASSERT_EQ(desktop.runs.size(), 1u);
     EXPECT_EQ(splitLines(readFileBytes(temp.file("record")).bytes), (Lines{"1", table}));
-    const Lines inMemory = calc().Words.lines().lines();
+    const Lines inMemory = state().Words.lines().lines();
     EXPECT_EQ(inMemory, (Lines{"00008=h | imported", "00111=bath |"}));
     EXPECT_TRUE(calc().isEnabled());
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
     // Nothing changed since the reload, so the file stays as the add-on left it.
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(splitLines(readFileBytes(table.substr(0, table.size() - 4) + ".gdb").bytes),
@@ -764,7 +764,7 @@ TEST_F(CalculatorTest, AMissingOrFailingAddOnIsReportedAndTheCalculatorGoesOn) {
     startOn(data("Test/letters.tab"));
     prompts.expectErrorStartingWith(q("Advanced Import could not start " + programFolder + "/sivrano"));
     action("Sivrano1")->trigger();
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 
     writeBytesAtomic(programFolder + "/sivrano", "#!/bin/sh\nexit 3\n");
     ::chmod((programFolder + "/sivrano").c_str(), 0755);

@@ -114,7 +114,7 @@ TEST_F(ReportCommandsTest, EachSelectionAsksWithItsTitleAndTextAndShowsItsGrid) 
         }
     }
     EXPECT_EQ(utilities().Reports.ReportCount, reports);
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
     EXPECT_EQ(message(), QString()) << "the panel is cleared after the grid";
 
     // Cancel does nothing: no report, no number used.
@@ -188,7 +188,7 @@ TEST_F(ReportCommandsTest, ReportsAreNumberedAcrossTheRunAndAnEmptyOneStillUsesI
     prompts.expectInformation("Your request resulted in no items selected");
     press("btnRAll");
     EXPECT_TRUE(fs::exists(workFile(3)));
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(ReportCommandsTest, FontMappingIsClearedAfterShowingAndFollowsClicksInTheList) {
@@ -238,7 +238,7 @@ TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheRepo
     press("btnRAll");
     ASSERT_EQ(grids().size(), 1);
     EXPECT_EQ(lastGridRows().size(), 3u) << "letters.tab's words";
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(ReportCommandsTest, AWorkFileThatCannotBeWrittenEndsTheReportWithTheBusyStateReleased) {
@@ -247,7 +247,7 @@ TEST_F(ReportCommandsTest, AWorkFileThatCannotBeWrittenEndsTheReportWithTheBusyS
     prompts.expectErrorStartingWith(QStringLiteral("Cannot create file ") + q(workFile(1)));
     press("btnRAll");
     EXPECT_TRUE(grids().isEmpty());
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
     // The next report takes the next number and runs.
     press("btnRAll");
     EXPECT_EQ(grids().size(), 1);
@@ -265,10 +265,10 @@ TEST_F(ReportCommandsTest, TheActiveWordListIsSavedBeforeAReportAndABusyCalculat
     ASSERT_EQ(grids().size(), 1);
     EXPECT_EQ(lastGridRows().size(), 1u);
 
-    calc().Busy = true;
+    state().Busy = true;
     for (const char* name : {"btnRAll", "btnRWord", "btnRValue", "btnRDesc"}) press(name);
     menuItem("AllWords1")->trigger();
-    calc().Busy = false;
+    state().Busy = false;
     EXPECT_EQ(grids().size(), 1) << "no dialog, no report while busy";
     EXPECT_EQ(utilities().Reports.ReportCount, 1);
 }
@@ -282,14 +282,14 @@ TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWi
     Qt::CursorShape cursor = Qt::WaitCursor;
     prompts.expectInput("Enter optional Report Title", "Words of letters");
     prompts.expectModal("Words of letters", [&](QDialog&) {
-        busyDuringPreview = calc().Busy;
+        busyDuringPreview = state().Busy;
         if (QGuiApplication::overrideCursor()) cursor = QGuiApplication::overrideCursor()->shape();
     });
     press("btnRAll");
     EXPECT_EQ(prompts.lastInputInitial(), QStringLiteral("All Words Report"));
     EXPECT_TRUE(busyDuringPreview);
     EXPECT_EQ(cursor, Qt::ArrowCursor);
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
     EXPECT_TRUE(grids().isEmpty());
 
     // Cancelling the title prints nothing; the work file stays.

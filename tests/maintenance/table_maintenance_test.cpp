@@ -59,7 +59,7 @@ protected:
         std::sort(lines.begin(), lines.end());
         return lines;
     }
-    Lines memoryWords() { return sorted(calc().Words.lines().lines()); }
+    Lines memoryWords() { return sorted(state().Words.lines().lines()); }
     static Lines fileLines(const std::string& path) { return splitLines(readFileBytes(path).bytes); }
     int32_t calcOf(const QString& word) {
         enter(word);
@@ -80,7 +80,7 @@ TEST_F(TableMaintenanceTest, EditValuesWithoutAChangeReloadsAndRecalculatesNothi
     temp.write("Numerel program/Data/Test/letters.tab", "a=1\r\nb=20\r\nh=8\r\nt=100\r\n");
     prompts.expectModal(q(calcTable), [&](QDialog& editor) {
         EXPECT_EQ(shownLines(editor), (Lines{"a=1", "b=20", "h=8", "t=100"}));
-        EXPECT_TRUE(calc().Busy) << "busy while the editor is open";
+        EXPECT_TRUE(state().Busy) << "busy while the editor is open";
     });
     // A double click on the list runs Edit Values.
     QListWidgetItem* entry = maintenanceList()->findItems("letters.tab", Qt::MatchExactly).value(0);
@@ -89,9 +89,9 @@ TEST_F(TableMaintenanceTest, EditValuesWithoutAChangeReloadsAndRecalculatesNothi
     QTest::mouseClick(maintenanceList()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(maintenanceList()->viewport(), Qt::LeftButton, {}, at);
     prompts.expectAllAnswered();
-    EXPECT_FALSE(calc().Busy);
-    EXPECT_EQ(calc().Words.lines().lines(), Lines{"00999=bath | stale"}) << "no recalculation";
-    EXPECT_FALSE(calc().Words.changed());
+    EXPECT_FALSE(state().Busy);
+    EXPECT_EQ(state().Words.lines().lines(), Lines{"00999=bath | stale"}) << "no recalculation";
+    EXPECT_FALSE(state().Words.changed());
     EXPECT_EQ(calcOf("bath"), 111) << "the table was not reloaded";
 }
 
@@ -105,9 +105,9 @@ TEST_F(TableMaintenanceTest, EditValuesWithAChangeWritesReloadsAndRecalculates) 
     prompts.expectAllAnswered();
     EXPECT_EQ(fileLines(calcTable), (Lines{"a=1", "b=20", "h=8", "t=100"}));
     EXPECT_EQ(memoryWords(), Lines{"00129=bath | stale"}) << "recalculated, and dec is worth 0 now";
-    EXPECT_TRUE(calc().Words.changed()) << "written at the next save";
+    EXPECT_TRUE(state().Words.changed()) << "written at the next save";
     EXPECT_EQ(calcOf("bath"), 129);
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(wordList(), Lines{"00129=bath | stale"});
@@ -121,7 +121,7 @@ TEST_F(TableMaintenanceTest, ATableTooLargeForTheEditorIsRefusedUnchanged) {
     prompts.expectError(QString::fromLatin1(kEditorCapacityMessage));
     press("btnValues");
     EXPECT_EQ(readFileBytes(calcTable).bytes.size(), huge.size());
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 // ---------------------------------------------------------------- Edit Words
@@ -138,14 +138,14 @@ TEST_F(TableMaintenanceTest, EditWordsShowsUnsavedWordsAndRecalculatesTheEdit) {
     prompts.expectAllAnswered();
     EXPECT_EQ(sorted(fileLines(file)), (Lines{"00001=abc", "bath | washing", "xyz"})) << "saved as typed, sorted";
     EXPECT_EQ(memoryWords(), (Lines{"00006=abc", "00111=bath | washing"}));
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(TableMaintenanceTest, EditWordsWithoutAWordListFileDoesNothing) {
     startWithWords(nullptr);
     menuItem("Words1")->trigger();  // a modal editor here would fail the test
     EXPECT_FALSE(fileExists(wordListOf(calcTable)));
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 // ---------------------------------------------------------------- Recalculate
@@ -160,9 +160,9 @@ TEST_F(TableMaintenanceTest, RecalculateGivesNewValuesKeepsDescriptionsAndDropsZ
     press("btnRecalc");
     EXPECT_EQ(memoryWords(), sorted({"00111=bath | kept description", "00006=abc", "00006=cab | no value yet",
                                      "00002=b", "00111=bath", "100000=" + manyTs}));
-    EXPECT_TRUE(calc().Words.changed());
+    EXPECT_TRUE(state().Words.changed());
     EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, words) << "nothing written by Recalculate itself";
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(TableMaintenanceTest, AnOverflowInRecalculateLeavesTheWordsAsTheyWere) {
@@ -172,15 +172,15 @@ TEST_F(TableMaintenanceTest, AnOverflowInRecalculateLeavesTheWordsAsTheyWere) {
     press("btnRecalc");
     prompts.expectAllAnswered();
     EXPECT_EQ(memoryWords(), (Lines{"00001=aa |", "00001=b |"}));
-    EXPECT_FALSE(calc().Words.changed());
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Words.changed());
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(TableMaintenanceTest, RecalculateOnAnEmptyWordListDoesNothing) {
     startWithWords(nullptr);
     menuItem("Recalc1")->trigger();
-    EXPECT_TRUE(calc().Words.lines().empty());
-    EXPECT_FALSE(calc().Words.changed());
+    EXPECT_TRUE(state().Words.lines().empty());
+    EXPECT_FALSE(state().Words.changed());
     EXPECT_FALSE(fileExists(wordListOf(calcTable)));
 }
 
@@ -195,7 +195,7 @@ TEST_F(TableMaintenanceTest, DeletingTheLastTableMakesTheFirstActiveAndKeepsTheF
     prompts.expectQuestion(QStringLiteral("Are you sure you want to delete %1?").arg(q(calcTable)), Answer::No);
     press("btnDelete");
     EXPECT_TRUE(fileExists(calcTable)) << "No keeps the table";
-    EXPECT_EQ(calc().ActiveTable, calcTable);
+    EXPECT_EQ(state().ActiveTable, calcTable);
 
     prompts.expectQuestion(QStringLiteral("Are you sure you want to delete %1?").arg(q(calcTable)), Answer::Yes);
     menuItem("Delete1")->trigger();
@@ -203,10 +203,10 @@ TEST_F(TableMaintenanceTest, DeletingTheLastTableMakesTheFirstActiveAndKeepsTheF
     EXPECT_FALSE(fileExists(calcTable));
     EXPECT_FALSE(fileExists(wordListOf(calcTable)));
     EXPECT_TRUE(fileExists(data("Test/letters.map")));
-    EXPECT_EQ(calc().ActiveTable, data("Test/doubled.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [doubled.tab]"));
     EXPECT_EQ(maintenanceList()->count(), 1);
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 
     ASSERT_TRUE(exitProgram());
     EXPECT_FALSE(fileExists(wordListOf(calcTable))) << "no word list came back";
@@ -226,8 +226,8 @@ TEST_F(TableMaintenanceTest, DeletingTheOnlyTableWarnsThatNoneIsLeft) {
     EXPECT_FALSE(fileExists(wordListOf(solo)));
     EXPECT_EQ(maintenanceList()->count(), 0);
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel"));
-    EXPECT_TRUE(calc().Words.lines().empty());
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_TRUE(state().Words.lines().empty());
+    EXPECT_FALSE(state().Busy);
     ASSERT_TRUE(exitProgram());
     EXPECT_FALSE(fileExists(wordListOf(solo)));
 }
@@ -260,7 +260,7 @@ protected:
         prompts.expectAllAnswered();
         EXPECT_EQ(prompts.lastInputPrompt(), QStringLiteral("Prompt"));
         EXPECT_EQ(prompts.lastInputInitial(), QStringLiteral("Table Name"));
-        EXPECT_FALSE(calc().Busy);
+        EXPECT_FALSE(state().Busy);
     }
 };
 
@@ -269,14 +269,14 @@ TEST_F(NewTableTest, WithoutABaseTheBuiltInTableIsEditedAndBecomesActive) {
     storeWord("bath");  // unsaved words of the previous table
     newTable("Fresh", {}, true, [&](QDialog& editor) {
         EXPECT_EQ(shownLines(editor), builtInTableLines());
-        EXPECT_TRUE(calc().Busy);
+        EXPECT_TRUE(state().Busy);
     });
     EXPECT_EQ(fileLines(fresh()), builtInTableLines()) << "written although unchanged";
     EXPECT_FALSE(fileExists(data("Test/Fresh.gdb"))) << "no words to copy";
     EXPECT_FALSE(fileExists(data("Test/Fresh.map")));
-    EXPECT_EQ(calc().ActiveTable, fresh());
+    EXPECT_EQ(state().ActiveTable, fresh());
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [Fresh.tab]"));
-    EXPECT_TRUE(calc().Words.lines().empty());
+    EXPECT_TRUE(state().Words.lines().empty());
     EXPECT_EQ(wordList(), Lines{"00111=bath |"}) << "the previous words are in their own file";
     EXPECT_EQ(maintenanceList()->count(), 3);
     EXPECT_EQ(calcOf("z"), 26);
@@ -295,9 +295,9 @@ TEST_F(NewTableTest, ABaseWithCopyWordsBringsWordsAndFontMapRecalculatedAfterThe
     map.push_back("b=B");
     EXPECT_EQ(fileLines(data("Test/Fresh.map")), map);
     EXPECT_EQ(fileLines(data("Test/Fresh.gdb")), (Lines{"00222=bath | wash", "00006=ab"}));
-    EXPECT_EQ(calc().ActiveTable, fresh());
+    EXPECT_EQ(state().ActiveTable, fresh());
     EXPECT_EQ(memoryWords(), (Lines{"00003=ab", "00111=bath | wash"})) << "recalculated with the edited values";
-    EXPECT_TRUE(calc().Words.changed());
+    EXPECT_TRUE(state().Words.changed());
     EXPECT_EQ(fileLines(data("Test/doubled.gdb")), (Lines{"00222=bath | wash", "00006=ab"})) << "base untouched";
 }
 
@@ -310,7 +310,7 @@ TEST_F(NewTableTest, ABaseWithoutCopyWordsGetsAnEmptyWordListAndNoFontMap) {
     EXPECT_TRUE(fileExists(data("Test/Fresh.gdb")));
     EXPECT_EQ(readFileBytes(data("Test/Fresh.gdb")).bytes, "");
     EXPECT_FALSE(fileExists(data("Test/Fresh.map")));
-    EXPECT_TRUE(calc().Words.lines().empty());
+    EXPECT_TRUE(state().Words.lines().empty());
     EXPECT_EQ(calcOf("bath"), 222);
 }
 
@@ -326,7 +326,7 @@ TEST_F(NewTableTest, TheNameOfAnExistingTableAsksBeforeReplacing) {
     prompts.expectAllAnswered();
     EXPECT_EQ(readFileBytes(doubled).bytes, kDoubled);
     EXPECT_EQ(fileLines(data("Test/doubled.gdb")), Lines{"00222=bath |"});
-    EXPECT_EQ(calc().ActiveTable, calcTable);
+    EXPECT_EQ(state().ActiveTable, calcTable);
 
     // Yes replaces the table and its words: with no base, the built-in table
     // and no word of the old one.
@@ -340,8 +340,8 @@ TEST_F(NewTableTest, TheNameOfAnExistingTableAsksBeforeReplacing) {
     prompts.expectAllAnswered();
     EXPECT_EQ(fileLines(doubled), builtInTableLines());
     EXPECT_EQ(fileLines(data("Test/doubled.gdb")), Lines{});
-    EXPECT_EQ(calc().ActiveTable, doubled);
-    EXPECT_TRUE(calc().Words.lines().empty());
+    EXPECT_EQ(state().ActiveTable, doubled);
+    EXPECT_TRUE(state().Words.lines().empty());
     EXPECT_EQ(wordList(), Lines{"00111=bath |"});
 }
 
@@ -356,7 +356,7 @@ TEST_F(NewTableTest, NamesThatCannotBeFileNamesAreRefused) {
         prompts.expectAllAnswered();
     }
     EXPECT_EQ(maintenanceList()->count(), 2);
-    EXPECT_EQ(calc().ActiveTable, calcTable);
+    EXPECT_EQ(state().ActiveTable, calcTable);
 
     prompts.expectInput(QStringLiteral("Table Name [no extension]"), std::nullopt);
     menuItem("New1")->trigger();  // cancelled: nothing more is asked
@@ -379,8 +379,8 @@ TEST_F(NewTableTest, AMissingSampleMapStopsAfterTheTableFileWithoutChangingTheAc
     EXPECT_TRUE(fileExists(fresh()));
     EXPECT_FALSE(fileExists(data("Test/Fresh.map")));
     EXPECT_FALSE(fileExists(data("Test/Fresh.gdb")));
-    EXPECT_EQ(calc().ActiveTable, calcTable);
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_EQ(state().ActiveTable, calcTable);
+    EXPECT_FALSE(state().Busy);
 }
 
 // ---------------------------------------------------------------- Edit Font Mapping
@@ -393,7 +393,7 @@ TEST_F(TableMaintenanceTest, EditFontMappingCreatesAMapFromTheSampleAndTheTable)
     prompts.expectModal(q(map), [&](QDialog& editor) {
         EXPECT_EQ(fileLines(map), expected) << "made before the editor opens";
         EXPECT_EQ(shownLines(editor), expected);
-        EXPECT_TRUE(calc().Busy);
+        EXPECT_TRUE(state().Busy);
     });
     press("btnEditMapping");
     prompts.expectAllAnswered();
@@ -407,7 +407,7 @@ TEST_F(TableMaintenanceTest, EditFontMappingCreatesAMapFromTheSampleAndTheTable)
     press("btnEditMapping");
     prompts.expectAllAnswered();
     EXPECT_EQ(fileLines(map), Lines{"b=B"});
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(TableMaintenanceTest, EditFontMappingWithoutTheSampleMapMakesNoMap) {
@@ -417,20 +417,20 @@ TEST_F(TableMaintenanceTest, EditFontMappingWithoutTheSampleMapMakesNoMap) {
     press("btnEditMapping");
     prompts.expectAllAnswered();
     EXPECT_FALSE(fileExists(data("Test/letters.map")));
-    EXPECT_FALSE(calc().Busy);
+    EXPECT_FALSE(state().Busy);
 }
 
 // ---------------------------------------------------------------- busy
 
 TEST_F(TableMaintenanceTest, EveryCommandDoesNothingWhileTheCalculatorIsBusy) {
     startWithWords("00001=bath |\r\n");
-    calc().Busy = true;
+    state().Busy = true;
     for (const char* button : {"btnValues", "btnWords", "btnEditMapping", "btnRecalc", "btnDelete", "btnNew"})
         press(button);
     for (const char* item : {"Values1", "Words1", "Delete1", "Recalc1", "New1"}) menuItem(item)->trigger();
-    calc().Busy = false;
+    state().Busy = false;
     EXPECT_TRUE(prompts.asked().empty());
-    EXPECT_EQ(calc().Words.lines().lines(), Lines{"00001=bath |"});
+    EXPECT_EQ(state().Words.lines().lines(), Lines{"00001=bath |"});
     EXPECT_TRUE(fileExists(calcTable));
     EXPECT_FALSE(fileExists(data("Test/letters.map")));
 }

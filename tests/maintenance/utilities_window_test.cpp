@@ -60,23 +60,23 @@ TEST_F(UtilitiesTest, ChoosingAnEntryMakesItTheActiveTableOnlyWhenItDiffers) {
     click("btnCAddWord");
     action("TableMaintenance1")->trigger();
     maintenanceList()->setCurrentRow(0);  // doubled.tab
-    EXPECT_EQ(calc().ActiveTable, data("Test/doubled.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [doubled.tab]"));
     EXPECT_EQ(wordList(), Lines{"00111=bath |"}) << "the previous table's words were saved to its own file";
 
     // Following a system switch moves the lists without choosing anything.
     QTest::keyClick(&calc(), Qt::Key_F9);
-    EXPECT_EQ(calc().ActiveTable, data("English/New Aeon English Qabala.tab"));
+    EXPECT_EQ(state().ActiveTable, data("English/New Aeon English Qabala.tab"));
     EXPECT_EQ(maintenanceList()->count(), 1);
 }
 
 TEST_F(UtilitiesTest, AnActiveTableOutsideTheFolderSelectsEveryReportEntryAndNoMaintenanceEntry) {
     startOn(data("Test/letters.tab"));
-    calc().DataPath = data("Greek");
+    state().DataPath = data("Greek");
     action("CreateReports1")->trigger();
     EXPECT_EQ(selected(reportList()), QStringList{"Greek (Keypad).tab"});
     EXPECT_EQ(maintenanceList()->currentRow(), -1);
-    EXPECT_EQ(calc().ActiveTable, data("Test/letters.tab"));
+    EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
 }
 
 TEST_F(UtilitiesTest, AutoAddAndShowToolBarActOnTheCalculator) {
@@ -84,7 +84,7 @@ TEST_F(UtilitiesTest, AutoAddAndShowToolBarActOnTheCalculator) {
     startOn(calcTable);
     action("ProgramOptions1")->trigger();
     box("AutoAdd")->click();
-    EXPECT_TRUE(calc().AddWordOnCalc);
+    EXPECT_TRUE(state().AddWordOnCalc);
     EXPECT_FALSE(child<QPushButton>("btnCAddWord")->isVisible());
     enter(QStringLiteral("bath"));
     click("btnCCalculate");
@@ -101,12 +101,12 @@ TEST_F(UtilitiesTest, SortByWordFollowsItsBoxAndTableTitleDoesNotChangeIt) {
     startOn(data("Test/letters.tab"));
     action("CreateReports1")->trigger();
     box("WordSort")->click();
-    EXPECT_TRUE(calc().SortGridsByWord);
+    EXPECT_TRUE(state().SortGridsByWord);
     box("TableTitle")->click();
-    EXPECT_TRUE(calc().SortGridsByWord);
+    EXPECT_TRUE(state().SortGridsByWord);
     box("WordSort")->click();
     box("TableTitle")->click();
-    EXPECT_FALSE(calc().SortGridsByWord);
+    EXPECT_FALSE(state().SortGridsByWord);
 
     // Preview shows only with a hard copy, and keeps its state.
     box("cbPreview")->click();
@@ -129,7 +129,7 @@ TEST_F(UtilitiesTest, RestoreDefaultsWritesAtOnceAndLeavesTheLoadedTable) {
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [Greek (Keypad).tab]"));
     EXPECT_FALSE(box("AutoAdd")->isChecked());
     EXPECT_TRUE(child<QPushButton>("btnCAddWord")->isVisible());
-    EXPECT_FALSE(calc().AddWordOnCalc);
+    EXPECT_FALSE(state().AddWordOnCalc);
     const auto written = SettingsFile(settingsPath()).readSection(kSettingsSection);
     EXPECT_EQ(written.at("Last Table"), data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(written.at("Data Path"), data("Hebrew/"));
@@ -138,7 +138,7 @@ TEST_F(UtilitiesTest, RestoreDefaultsWritesAtOnceAndLeavesTheLoadedTable) {
     // Calc no longer stores by itself.
     enter(QStringLiteral("alpha"));
     click("btnCCalculate");
-    EXPECT_FALSE(calc().Words.changed());
+    EXPECT_FALSE(state().Words.changed());
 }
 
 TEST_F(UtilitiesTest, SetInputFontTakesTheChosenFontAndCancelChangesNothing) {
@@ -157,7 +157,7 @@ TEST_F(UtilitiesTest, SetInputFontTakesTheChosenFontAndCancelChangesNothing) {
     QTest::mouseClick(in<QPushButton>(utilities(), "Button2"), Qt::LeftButton);
     EXPECT_EQ(label->text(), QStringLiteral("DejaVu Serif 16"));
     EXPECT_EQ(input()->font().family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(calc().InputFontSize, 16);
+    EXPECT_EQ(state().InputFontSize, 16);
     // The dialog offers the font last confirmed in it.
     prompts.expectFont(std::nullopt);
     QTest::mouseClick(in<QPushButton>(utilities(), "Button2"), Qt::LeftButton);

@@ -24,6 +24,7 @@
 #include "calculator/calculator_settings.h"
 #include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
+#include "calculator/workspace.h"
 #include "core/lines.h"
 #include "platform/numerel_application.h"
 #include "platform/program_folders.h"
@@ -108,6 +109,7 @@ protected:
     }
 
     TfrmNumerel& calc() { return program->calculator(); }
+    Workspace& state() { return program->workspace(); }
     TZelU& utilities() { return program->utilities(); }
 
     // A named control of any window.

@@ -1,0 +1,404 @@
+// The calculator's controls, tool bar and menus, built from the description
+// tables below.
+#include "calculator/calculator_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+
+#include "calculator/calculator_help.h"
+#include "maintenance/utilities_window.h"
+
+namespace numerel {
+
+namespace {
+
+using Command = TfrmNumerel::Command;
+
+// The systems, in the order the System menu lists them.
+struct SystemInfo {
+    NumerelSystem system;
+    const char* menuItem;
+    const char* menuCaption;
+    Qt::Key shortcut;
+    const char* keypadItem;  // Set Keypad Table; none for English
+};
+
+constexpr SystemInfo kSystems[] = {
+    {NumerelSystem::Enochian, "Enochian1", "&Enochian", Qt::Key_F5, "Enochian2"},
+    {NumerelSystem::Greek, "Greek1", "&Greek", Qt::Key_F6, "Greek2"},
+    {NumerelSystem::Hebrew, "Hebrew1", "&Hebrew", Qt::Key_F7, "Hebrew2"},
+    {NumerelSystem::Custom, "Custom1", "&Custom", Qt::Key_F8, "Custom2"},
+    {NumerelSystem::English, "English1", "E&nglish", Qt::Key_F9, nullptr},
+};
+
+// A tool-bar button: its face is a picture of the style, or a letter in a
+// font when letter is set. A null name is a separator.
+struct ToolButton {
+    const char* name;
+    const char* hint;  // also its caption
+    QStyle::StandardPixmap picture;
+    char16_t letter;
+    const char* family;
+    Command run;
+};
+
+constexpr const char* kSans = "DejaVu Sans";
+constexpr ToolButton kSeparator = {nullptr, nullptr, QStyle::SP_CustomBase, 0, nullptr, nullptr};
+
+void openUtilities(TfrmNumerel& window, TZelU::Page page) {
+    if (TZelU* utilities = window.utilitiesWindow()) utilities->openOn(page);
+}
+
+// The tool bar, left to right.
+const ToolButton kToolBar[] = {
+    {"SpeedButton7", "Copy to clipboard", QStyle::SP_FileDialogDetailedView, 0, nullptr,
+     [](TfrmNumerel& w) { w.Copy1Click(); }},
+    {"SpeedButton8", "Paste from Clipboard", QStyle::SP_DialogOpenButton, 0, nullptr,
+     [](TfrmNumerel& w) { w.Paste1Click(); }},
+    kSeparator,
+    {"SpeedButton9", "Enochian System", QStyle::SP_CustomBase, u'A', "Enochian",
+     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Enochian); }},
+    {"SpeedButton10", "Greek System", QStyle::SP_CustomBase, u'\u0394', kSans,
+     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Greek); }},
+    {"SpeedButton11", "Hebrew System", QStyle::SP_CustomBase, u'\u05D0', kSans,
+     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Hebrew); }},
+    {"English", "English System", QStyle::SP_CustomBase, u'A', "Arial",
+     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::English); }},
+    {"SpeedButton13", "Custom System", QStyle::SP_CustomBase, u'?', "Arial",
+     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Custom); }},
+    kSeparator,
+    {"btnShowEval", "Show evaluation", QStyle::SP_CustomBase, u'\u261B', kSans,
+     [](TfrmNumerel& w) { w.btnShowEvalClick(); }},
+    {"SpeedButton2", "Create reports", QStyle::SP_FileDialogContentsView, 0, nullptr,
+     [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
+    {"SpeedButton1", "Table Maintenance", QStyle::SP_FileDialogListView, 0, nullptr,
+     [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
+    {"ToolbarButton971", "Program options", QStyle::SP_ComputerIcon, 0, nullptr,
+     [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
+    {"SpeedButton4", "Advanced import", QStyle::SP_ArrowDown, 0, nullptr, [](TfrmNumerel& w) { w.Sivrano1Click(); }},
+    kSeparator,
+    {"SpeedButton5", "Change working folder", QStyle::SP_DirIcon, 0, nullptr,
+     [](TfrmNumerel& w) { w.SpeedButton5Click(); }},
+    {"SpeedButton6", "Explore...", QStyle::SP_DirOpenIcon, 0, nullptr, [](TfrmNumerel& w) { w.SpeedButton6Click(); }},
+    {"SpeedButton3", "Launch calculator", QStyle::SP_CustomBase, u'=', kSans,
+     [](TfrmNumerel& w) { w.Calculator1Click(); }},
+};
+
+constexpr int kNoKey = 0;
+
+const TfrmNumerel::MenuItem kEditMenu[] = {
+    {"Cut1", "Cu&t", kNoKey, [](TfrmNumerel& w) { w.Cut1Click(); }},
+    {"Copy1", "&Copy", kNoKey, [](TfrmNumerel& w) { w.Copy1Click(); }},
+    {"Paste1", "&Paste", kNoKey, [](TfrmNumerel& w) { w.Paste1Click(); }},
+    {"SelectAll1", "Se&lect All", kNoKey, [](TfrmNumerel& w) { w.SelectAll1Click(); }},
+};
+
+const TfrmNumerel::MenuItem kUtilitiesMenu[] = {
+    {"ShowEvaluation1", "Show &Evaluation", kNoKey, [](TfrmNumerel& w) { w.btnShowEvalClick(); }},
+    {"CreateReports1", "Create &Reports", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
+    {"SavedReports1", "Saved &Reports...", kNoKey, [](TfrmNumerel& w) { w.SavedReports1Click(); }},
+    {"TableMaintenance1", "&Table Maintenance", kNoKey,
+     [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
+    {"ProgramOptions1", "Program &Options", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
+    {"Sivrano1", "Advanced &Import", (Qt::CTRL | Qt::Key_G).toCombined(), [](TfrmNumerel& w) { w.Sivrano1Click(); }},
+    {"ChangeFolder1", "&Change Folder", kNoKey, [](TfrmNumerel& w) { w.SpeedButton5Click(); }},
+    {nullptr, nullptr, kNoKey, nullptr},
+    {"Calculator1", "&Calculator", Qt::Key_F3, [](TfrmNumerel& w) { w.Calculator1Click(); }},
+    {"CharMap1", "Char&Map", kNoKey, [](TfrmNumerel& w) { w.CharMap1Click(); }},
+    {"LaunchExplorer1", "Launch &Explorer", kNoKey, [](TfrmNumerel& w) { w.SpeedButton6Click(); }},
+};
+
+// A tool-bar face: a letter in a font, or a picture of the style.
+QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- controls
+
+void TfrmNumerel::createControls() {
+    setWindowTitle(QStringLiteral("Numerel"));
+    QFont windowFont(QStringLiteral("Arial"));
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Splitter1 = new QSplitter(Qt::Vertical, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+
+    AlphaSource = new InputField(Splitter1);
+    AlphaSource->setObjectName(QStringLiteral("AlphaSource"));
+    const QString inputHint = QStringLiteral("Enter a word or phrase to evaluate");
+    AlphaSource->setToolTip(inputHint);
+    AlphaSource->setStatusTip(inputHint);
+    AlphaSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AlphaSource->setTabChangesFocus(true);
+    AlphaSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    AlphaSource->setMinimumHeight(8);
+    connect(AlphaSource, &InputField::enterPressed, this, &TfrmNumerel::btnCCalculateClick);
+
+    panCalc = new QWidget(Splitter1);
+    panCalc->setObjectName(QStringLiteral("panCalc"));
+    panCalc->setProperty(kHelpProperty, kHelpCalculator);
+    panCalc->setMinimumHeight(68);
+    panCalc->installEventFilter(this);
+
+    Label1 = new QLabel(QStringLiteral("Description"), panCalc);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 8, 70, 21);
+
+    Descr = new QLineEdit(panCalc);
+    Descr->setObjectName(QStringLiteral("Descr"));
+    Descr->setGeometry(80, 8, 273, 21);
+    const QString descrHint = QStringLiteral("Optional description (will not be evaluated)");
+    Descr->setToolTip(descrHint);
+    Descr->setStatusTip(descrHint);
+    connect(Descr, &QLineEdit::returnPressed, this, &TfrmNumerel::btnCCalculateClick);
+
+    QFont fixed(QStringLiteral("Fixedsys"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFamilies({QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    fixed.setPixelSize(15);
+    fixed.setBold(true);
+    const auto makeTotal = [&](const char* name, int x, const QString& hint) {
+        auto* field = new QLineEdit(QStringLiteral("0"), panCalc);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setGeometry(x, 36, 85, 26);
+        field->setReadOnly(true);
+        field->setFont(fixed);
+        field->setFocusPolicy(Qt::NoFocus);
+        QPalette grey = field->palette();
+        grey.setColor(QPalette::Base, grey.color(QPalette::Window).darker(110));
+        field->setPalette(grey);
+        field->setToolTip(hint);
+        field->setStatusTip(hint);
+        return field;
+    };
+    NumberSource = makeTotal("NumberSource", 10, QStringLiteral("Word total"));
+    EdTot = makeTotal("EdTot", 100, QStringLiteral("Running total"));
+
+    const auto makeButton = [&](const char* name, const QString& caption, int x, int width, const QString& hint) {
+        auto* button = new QPushButton(caption, panCalc);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(x, 36, width, 26);
+        button->setToolTip(hint);
+        button->setStatusTip(hint);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        return button;
+    };
+    btnCCalculate = makeButton("btnCCalculate", QStringLiteral("Calc"), 188, 54, QStringLiteral("Perform the evaluation"));
+    btnCAddWord = makeButton("btnCAddWord", QStringLiteral("Save"), 243, 54,
+                             QStringLiteral("Store word in this tables word list"));
+    BitBtn1 = makeButton("BitBtn1", QStringLiteral("CE"), 298, 26, QStringLiteral("Clear entry"));
+    btbCClear = makeButton("btbCClear", QStringLiteral("CA"), 325, 26, QStringLiteral("Clear All"));
+    btnCCalculate->setDefault(true);
+    connect(btnCCalculate, &QPushButton::clicked, this, &TfrmNumerel::btnCCalculateClick);
+    connect(btnCAddWord, &QPushButton::clicked, this, &TfrmNumerel::btnCAddWordClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmNumerel::BitBtn1Click);
+    connect(btbCClear, &QPushButton::clicked, this, &TfrmNumerel::btbCClearClick);
+    setTabOrder(Descr, btnCCalculate);
+    setTabOrder(btnCCalculate, btnCAddWord);
+    setTabOrder(btnCAddWord, BitBtn1);
+    setTabOrder(BitBtn1, btbCClear);
+
+    Splitter1->addWidget(AlphaSource);
+    Splitter1->addWidget(panCalc);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    column->addWidget(Splitter1);
+    setCentralWidget(central);
+
+    panStat = new QStatusBar(this);
+    panStat->setObjectName(QStringLiteral("panStat"));
+    panStat->setSizeGripEnabled(true);
+    CasePanel = new QLabel(panStat);
+    CasePanel->setObjectName(QStringLiteral("CasePanel"));
+    CasePanel->setFixedWidth(97);
+    CasePanel->setFrameShape(QFrame::Panel);
+    CasePanel->setFrameShadow(QFrame::Sunken);
+    MessagePanel = new QLabel(panStat);
+    MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
+    MessagePanel->setFrameShape(QFrame::Panel);
+    MessagePanel->setFrameShadow(QFrame::Sunken);
+    MessagePanel->setMinimumWidth(10);
+    panStat->addWidget(CasePanel);
+    panStat->addWidget(MessagePanel, 1);
+    setStatusBar(panStat);
+
+    // Pop-up menus: the input field's clipboard menu, and What's this on the buttons.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupCut = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmNumerel::Cut1Click);
+    PopupCopy = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmNumerel::Copy1Click);
+    PopupPaste = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmNumerel::Paste1Click);
+    PopupMenu1->addAction(QStringLiteral("Select all"), this, &TfrmNumerel::SelectAll1Click);
+    PopupCut->setObjectName(QStringLiteral("PopupCut"));
+    PopupCopy->setObjectName(QStringLiteral("PopupCopy"));
+    PopupPaste->setObjectName(QStringLiteral("PopupPaste"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmNumerel::inputMenuAboutToShow);
+    connect(AlphaSource, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(AlphaSource->mapToGlobal(at)); });
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction* whatsThis = PopupMenu2->addAction(QStringLiteral("&Whats this?"), this, &TfrmNumerel::Whatsthis1Click);
+    whatsThis->setObjectName(QStringLiteral("Whatsthis1"));
+    for (QPushButton* button : {btnCCalculate, btnCAddWord, BitBtn1, btbCClear}) {
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& at) {
+            WhatsThisTarget = button;
+            PopupMenu2->popup(button->mapToGlobal(at));
+        });
+    }
+}
+
+QAction* TfrmNumerel::makeAction(const char* name, const QString& caption, const QString& hint,
+                                 const QKeySequence& shortcut) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    return action;
+}
+
+void TfrmNumerel::createToolBar() {
+    Toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setMovable(false);
+    Toolbar->setFloatable(false);
+    // Small faces, so that every button fits the window's default width.
+    Toolbar->setIconSize(QSize(16, 16));
+    Toolbar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+}
+
+void TfrmNumerel::addMenuItems(QMenu& menu, std::span<const MenuItem> items) {
+    for (const MenuItem& item : items) {
+        if (!item.name) {
+            menu.addSeparator();
+            continue;
+        }
+        const QKeySequence shortcut = item.shortcut ? QKeySequence(QKeyCombination::fromCombined(item.shortcut))
+                                                    : QKeySequence();
+        QAction* action = makeAction(item.name, QString::fromUtf8(item.caption), {}, shortcut);
+        const Command run = item.run;
+        connect(action, &QAction::triggered, this, [this, run] { run(*this); });
+        menu.addAction(action);
+    }
+}
+
+void TfrmNumerel::createMenus() {
+    QStyle* style = this->style();
+
+    // File and Edit.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    file->setProperty(kHelpProperty, kHelpFileMenu);
+    QAction* open = makeAction("Open1", QStringLiteral("&Open"), {});
+    open->setVisible(false);
+    file->addAction(open);
+    QAction* exit = makeAction("Exit1", QStringLiteral("E&xit"), {});
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    file->addAction(exit);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setProperty(kHelpProperty, kHelpEditMenu);
+    addMenuItems(*edit, kEditMenu);
+
+    for (const ToolButton& button : kToolBar) {
+        if (!button.name) {
+            Toolbar->addSeparator();
+            continue;
+        }
+        const QString hint = QString::fromUtf8(button.hint);
+        auto* action = makeAction(button.name, hint, hint);
+        action->setIcon(button.letter ? letterIcon(QString(QChar(button.letter)), QString::fromLatin1(button.family), 14)
+                                      : style->standardIcon(button.picture));
+        const Command run = button.run;
+        connect(action, &QAction::triggered, this, [this, run] { run(*this); });
+        Toolbar->addAction(action);
+        Toolbar->widgetForAction(action)->setObjectName(QString::fromLatin1(button.name));
+    }
+
+    // System.
+    QMenu* systemMenu = menuBar()->addMenu(QStringLiteral("S&ystem"));
+    systemMenu->setObjectName(QStringLiteral("System1"));
+    for (const SystemInfo& info : kSystems) {
+        QAction* action = makeAction(info.menuItem, QString::fromLatin1(info.menuCaption), {}, QKeySequence(info.shortcut));
+        const NumerelSystem system = info.system;
+        connect(action, &QAction::triggered, this, [this, system] { runSystem(system); });
+        if (system == NumerelSystem::Custom) {
+            action->setProperty(kHelpProperty, kHelpCustom);
+        } else if (system != NumerelSystem::English) {
+            action->setProperty(kHelpProperty, kHelpSystems);
+        }
+        systemMenu->addAction(action);
+    }
+    QMenu* keypadTable = systemMenu->addMenu(QStringLiteral("&Set Keypad Table"));
+    keypadTable->setObjectName(QStringLiteral("SetKeypadTable1"));
+    for (const SystemInfo& info : kSystems) {
+        if (!info.keypadItem) continue;
+        QAction* action = makeAction(info.keypadItem, QString::fromLatin1(systemName(info.system)),
+                                     QStringLiteral("Sets Default Table for Keypad to current table"));
+        const NumerelSystem system = info.system;
+        connect(action, &QAction::triggered, this, [this, system] { setKeypadTable(system); });
+        keypadTable->addAction(action);
+    }
+
+    SelectTable1 = menuBar()->addMenu(QStringLiteral("&Select table"));
+    SelectTable1->setObjectName(QStringLiteral("SelectTable1"));
+
+    QMenu* utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
+    utilities->setObjectName(QStringLiteral("Utilities1"));
+    addMenuItems(*utilities, kUtilitiesMenu);
+
+    // Help.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    QAction* topics = makeAction("Topics1", QStringLiteral("&Topics"), {}, QKeySequence(Qt::Key_F1));
+    connect(topics, &QAction::triggered, this, &TfrmNumerel::Topics1Click);
+    help->addAction(topics);
+    QAction* about = makeAction("About1", QStringLiteral("&About Numerel"), {});
+    connect(about, &QAction::triggered, this, &TfrmNumerel::About1Click);
+    help->addAction(about);
+    // Help on the part that has the focus.
+    QAction* contextHelp = makeAction("ContextHelp1", QStringLiteral("Help on this"), {},
+                                      QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    connect(contextHelp, &QAction::triggered, this, &TfrmNumerel::showContextHelp);
+    addAction(contextHelp);
+}
+
+}  // namespace numerel

@@ -1,0 +1,139 @@
+// The calculator's launchers of other programs and windows, and its help.
+#include "calculator/calculator_window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QWindow>
+
+#include "calculator/calculator_help.h"
+#include "core/lines.h"
+#include "core/paths.h"
+#include "numerel_build_info.h"
+#include "platform/desktop.h"
+#include "platform/prompts.h"
+#include "platform/text_encoding.h"
+#include "reports/saved_reports_window.h"
+#include "windows/about_box.h"
+#include "windows/decisions_window.h"
+#include "windows/hint_window.h"
+
+namespace numerel {
+
+namespace {
+
+// The desktop programs that stand in for a calculator and a character map,
+// the first installed one is started.
+const QStringList kCalculatorPrograms = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                         QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+                                         QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+const QStringList kCharMapPrograms = {QStringLiteral("gucharmap"), QStringLiteral("kcharselect"),
+                                      QStringLiteral("gnome-characters")};
+
+// The What's this texts of the calculator's buttons.
+struct WhatsThisText {
+    const char* control;
+    const char* text;
+};
+constexpr WhatsThisText kWhatsThis[] = {
+    {"btnCCalculate",
+     "This button evaluates the text in the input areas and displays the result.  If the evaluation decision "
+     "window is showing it will use it to explain the logic."},
+    {"btnCAddWord",
+     "This button evaluates the text in the input areas and displays the result.  The result and the word are "
+     "then stored in the internal word list for this table."},
+    {"BitBtn1", "This button clears the current entry from the input area, but leaves the running total intact."},
+    {"btbCClear",
+     "This button clears the current entry from the input area, and clears the running total and Evaluation "
+     "window."},
+    {"btnShowEval", "This button toggles the Evaluation Window."},
+};
+
+
+}  // namespace
+
+// ---------------------------------------------------------------- outside programs and help
+
+void TfrmNumerel::Sivrano1Click() {
+    if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;  // the add-on must read every word
+    const QString program = shownText(joinPath(state.folders().programs, "sivrano"));
+    AddOnRunning = true;
+    setEnabled(false);
+    const ProgramRun run = desktop.runAndWait(program, {shownText(state.ActiveTable)});
+    setEnabled(true);
+    AddOnRunning = false;
+    if (!run.started) {
+        prompts.error(this, QStringLiteral("Advanced Import could not start %1: %2").arg(program, run.error));
+    } else if (!run.error.isEmpty() || run.exitCode != 0) {
+        prompts.error(this, QStringLiteral("Advanced Import ended with an error (exit code %1). The word list is read "
+                                           "again as it is now.")
+                                .arg(run.exitCode));
+    }
+    state.LoadedTable.clear();
+    state.procLoadEvalTable();
+}
+
+void TfrmNumerel::Calculator1Click() { desktop.startDetached(kCalculatorPrograms); }
+
+void TfrmNumerel::CharMap1Click() { desktop.startDetached(kCharMapPrograms); }
+
+void TfrmNumerel::SpeedButton6Click() {
+    if (fileExists(state.WordListFile())) state.procSaveWordList();
+    desktop.openFolder(shownText(state.listedFolder()));
+}
+
+void TfrmNumerel::Topics1Click() { desktop.showHelp(this, 0); }
+
+void TfrmNumerel::showContextHelp() {
+    QWidget* start = QApplication::focusWidget();
+    // A keypad's controls take no focus; when its window has the keyboard,
+    // its own topic applies.
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
+        if (pad && pad->windowHandle() && pad->windowHandle() == QGuiApplication::focusWindow()) start = pad;
+    for (QObject* at = start; at; at = at->parent()) {
+        const QVariant topic = at->property(kHelpProperty);
+        if (topic.isValid()) {
+            desktop.showHelp(this, topic.toInt());
+            return;
+        }
+    }
+    desktop.showHelp(this, kHelpCalculator);
+}
+
+void TfrmNumerel::About1Click() {
+    TAboutBox box(this);
+    box.label()->setText(QStringLiteral("Numerel ver %1").arg(QString::fromLatin1(kNumerelVersion)));
+    prompts.showModal(box);
+}
+
+void TfrmNumerel::btnShowEvalClick() {
+    if (!ZelD) return;
+    if (ZelD->isVisible()) {
+        ZelD->hide();
+    } else {
+        ZelD->show();
+    }
+    activateWindow();
+    raise();
+}
+
+void TfrmNumerel::Whatsthis1Click() {
+    if (!WhatsThisTarget) return;
+    const QString name = WhatsThisTarget->objectName();
+    for (const WhatsThisText& entry : kWhatsThis) {
+        if (name == QLatin1String(entry.control)) {
+            auto* hint = new TfrmHint(*this, QString::fromLatin1(entry.text));
+            hint->show();
+            return;
+        }
+    }
+}
+
+void TfrmNumerel::SavedReports1Click() {
+    // Reports are exported beside the tables, or were saved in the program's folder
+    // (the user's Numerel folder when installed).
+    TfrmRpt window(prompts, {state.DataPath, state.folders().home}, this);
+    prompts.showModal(window);
+}
+
+}  // namespace numerel

@@ -1,0 +1,119 @@
+// The calculator's systems and tables, and where its keypads open.
+#include "calculator/calculator_window.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "core/paths.h"
+#include "keypads/custom_keypad.h"
+#include "keypads/fixed_keypad.h"
+#include "platform/text_encoding.h"
+
+namespace numerel {
+
+// ---------------------------------------------------------------- systems and tables
+
+void TfrmNumerel::runSystem(NumerelSystem system) {
+    if (state.Busy) return;
+    hideKeypads();
+    state.switchToSystem(system);
+    if (system != NumerelSystem::English) openKeypad(system);
+}
+
+void TfrmNumerel::rebuildSelectTableMenu() {
+    SelectTable1->clear();
+    const std::string activeName = fileNameOf(state.ActiveTable);
+    for (const std::string& name : state.listedTables()) {
+        QAction* item = SelectTable1->addAction(shownText(name));
+        item->setCheckable(true);
+        item->setChecked(name == activeName);
+        connect(item, &QAction::triggered, this, [this, name] { SelectTableClick(name); });
+    }
+}
+
+void TfrmNumerel::SelectTableClick(const std::string& fileName) {
+    state.ActiveTable = joinPath(state.DataPath, fileName);
+    if (const std::optional<NumerelSystem> system = state.systemMatching(fileName)) runSystem(*system);
+    state.procLoadEvalTable();
+}
+
+void TfrmNumerel::setKeypadTable(NumerelSystem system) { state.setKeypadTable(system); }
+
+void TfrmNumerel::SpeedButton5Click() { state.changeFolder(); }
+
+// ---------------------------------------------------------------- keypads
+
+QWidget* TfrmNumerel::keypadWindow(NumerelSystem system) const {
+    switch (system) {
+        case NumerelSystem::Enochian: return EnochianPad;
+        case NumerelSystem::Greek: return GreekPad;
+        case NumerelSystem::Hebrew: return HebrewPad;
+        case NumerelSystem::Custom: return CustomPad;
+        case NumerelSystem::English: break;
+    }
+    return nullptr;
+}
+
+void TfrmNumerel::openKeypad(NumerelSystem system) {
+    QWidget** slot = nullptr;
+    switch (system) {
+        case NumerelSystem::Enochian: slot = &EnochianPad; break;
+        case NumerelSystem::Greek: slot = &GreekPad; break;
+        case NumerelSystem::Hebrew: slot = &HebrewPad; break;
+        case NumerelSystem::Custom: slot = &CustomPad; break;
+        case NumerelSystem::English: return;
+    }
+    if (!*slot && system == NumerelSystem::Custom) *slot = createCustomPad();
+    if (!*slot) {
+        FixedKeypad* pad = nullptr;
+        if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
+        if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
+        if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
+        connect(pad, &FixedKeypad::keyPressed, this, &TfrmNumerel::keypadKey);
+        connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
+        *slot = pad;
+    }
+    placeKeypadBelow(**slot, *this);
+    (*slot)->show();
+    activateWindow();
+    raise();
+}
+
+QWidget* TfrmNumerel::createCustomPad() {
+    auto* pad = new TfrmPadCust(prompts, [this] { return state.DataPath; }, this);
+    connect(pad, &TfrmPadCust::keyPressed, this, [this](const QString& insertion) {
+        // At the end, whatever the caret; the description is left alone.
+        AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
+        activateWindow();
+        raise();
+    });
+    connect(pad, &TfrmPadCust::closed, this, &TfrmNumerel::keypadClosed);
+    return pad;
+}
+
+void TfrmNumerel::hideKeypads() {
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
+        if (pad) pad->hide();
+}
+
+void TfrmNumerel::placeKeypads() {
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
+        if (pad && pad->isVisible()) placeKeypadBelow(*pad, *this);
+}
+
+void TfrmNumerel::keypadClosed() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
+    // The letters go at the end, whatever the caret; the names follow the description.
+    AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
+    Descr->setText(Descr->text() + QLatin1Char(' ') + caption);
+    activateWindow();
+    raise();
+}
+
+}  // namespace numerel

@@ -1,0 +1,217 @@
+#include "calculator/workspace.h"
+
+#include "calculator/calculator_settings.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/lines.h"
+#include "core/paths.h"
+#include "platform/prompts.h"
+#include "platform/settings_file.h"
+#include "platform/text_encoding.h"
+
+namespace numerel {
+
+const char* systemName(NumerelSystem system) {
+    switch (system) {
+        case NumerelSystem::Enochian: return "Enochian";
+        case NumerelSystem::Greek: return "Greek";
+        case NumerelSystem::Hebrew: return "Hebrew";
+        case NumerelSystem::Custom: return "Custom";
+        case NumerelSystem::English: break;
+    }
+    return "English";
+}
+
+Workspace::Workspace(Prompts& prompts, ProgramFolders folders)
+    : prompts(prompts),
+      Folders(std::move(folders)),
+      SettingsRead(Folders.settingsFile(kSettingsFileName)),
+      SettingsWrite(SettingsRead) {}
+
+// ---------------------------------------------------------------- busy state and status
+
+void Workspace::procDisable() {
+    emit busyBegins();
+    Busy = true;
+}
+
+void Workspace::procEnable() {
+    emit busyEnds();
+    Busy = false;
+}
+
+void Workspace::PanelMsg(const QString& text) { emit message(text); }
+
+// ---------------------------------------------------------------- table and word list
+
+void Workspace::procLoadEvalTable() {
+    procDisable();
+    EnableOnExit enable(*this);
+
+    // The list is written before the calculator leaves its table; if it
+    // cannot be, the calculator stays with the table the words belong to.
+    if (fileExists(WordListFile()) && !procSaveWordList()) {
+        ActiveTable = LoadedTable;
+        return;
+    }
+    ActiveTable = findFileNoCase(ActiveTable);
+    if (ActiveTable == LoadedTable) return;
+    const std::string previousTable = LoadedTable;
+    LoadedTable = ActiveTable;
+
+    if (!fileExists(ActiveTable)) {
+        ListedTables = listFilesWithExtension(ListedFolder, ".tab");
+        const std::string first = ListedTables.empty() ? std::string() : joinPath(ListedFolder, ListedTables.front());
+        if (first.empty() || !fileExists(first)) {
+            prompts.warning(dialogParent_, QStringLiteral("No Tables in folder.  Select Tables/New"));
+            setCaption({});
+            return;
+        }
+        ActiveTable = first;
+        LoadedTable = ActiveTable;
+    }
+
+    PanelMsg(QStringLiteral("Loading table"));
+    setCaption(ActiveTable);
+    // On any failure from here on, the table that was loaded stays in charge,
+    // with its own word list, so no list is ever saved under another table.
+    const auto keepPrevious = [&] {
+        ActiveTable = previousTable;
+        LoadedTable = previousTable;
+        setCaption(previousTable);
+    };
+    const TableFile file = readTableFile(ActiveTable);
+    if (file.status != TableLoadStatus::Ok) {
+        keepPrevious();
+        prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Table!"));
+        return;
+    }
+    EvalTable table;
+    try {
+        if (!file.lines.empty()) {
+            PanelMsg(QStringLiteral("Sorting table"));
+            PanelMsg(QStringLiteral("Preparing internal table"));
+            table = buildEvalTable(file.lines);
+        }
+    } catch (const NumerelError&) {
+        keepPrevious();
+        throw;  // "Range check error" and bad values reach the error box
+    }
+    Table = std::move(table);
+    emit tableLoaded();
+
+    PanelMsg(QStringLiteral("Loading word list"));
+    if (Words.load(replaceExtension(ActiveTable, ".gdb")) == WordListLoad::Unreadable)
+        prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+}
+
+bool Workspace::procSaveWordList() {
+    if (!Words.changed()) return true;
+    if (!mayRewriteAsUtf8(prompts, dialogParent_, Words)) return true;  // the user keeps the UTF-16 file as it is
+    PanelMsg(QStringLiteral("Saving words"));
+    try {
+        Words.save();
+        return true;
+    } catch (const NumerelError& e) {
+        prompts.error(dialogParent_, shownText(e.what()));
+        return false;
+    }
+}
+
+void Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
+    Words.storeWord(word, description, total);
+}
+
+bool Workspace::saveBeforeClose() {
+    if (fileExists(WordListFile()) && !procSaveWordList()) {
+        const QString question = QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?")
+                                     .arg(shownText(WordListFile()));
+        if (prompts.question(dialogParent_, question) != Answer::Yes) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- systems and folders
+
+void Workspace::pointTableListsAt(const std::string& folder) {
+    ListedFolder = folder;
+    ListedTables = listFilesWithExtension(folder, ".tab");
+    // The menu never offers tables of a folder that is no longer the working one.
+    emit tableListsMoved(folder);
+}
+
+std::string& Workspace::systemTable(NumerelSystem system) {
+    switch (system) {
+        case NumerelSystem::Enochian: return EnochianTable;
+        case NumerelSystem::Greek: return GreekTable;
+        case NumerelSystem::Hebrew: return HebrewTable;
+        case NumerelSystem::Custom: return CustomTable;
+        case NumerelSystem::English: break;
+    }
+    return EnglishTable;
+}
+
+std::optional<NumerelSystem> Workspace::systemMatching(const std::string& fileName) {
+    for (NumerelSystem system : {NumerelSystem::Greek, NumerelSystem::Enochian, NumerelSystem::Hebrew,
+                                 NumerelSystem::Custom}) {
+        if (fileName == fileNameOf(systemTable(system))) return system;
+    }
+    return std::nullopt;
+}
+
+void Workspace::switchToSystem(NumerelSystem system) {
+    procDisable();
+    DataPath = folderOf(systemTable(system));
+    pointTableListsAt(DataPath);
+    ActiveTable = systemTable(system);
+    procLoadEvalTable();
+}
+
+void Workspace::setKeypadTable(NumerelSystem system) {
+    const QString name = QString::fromLatin1(systemName(system));
+    std::string& table = systemTable(system);
+    const QString question = QStringLiteral(" Change the default Table for %1 Keypad from %2 to %3?")
+                                 .arg(name, shownText(table), shownText(ActiveTable));
+    if (prompts.question(dialogParent_, question) == Answer::Yes) {
+        table = ActiveTable;
+        prompts.information(dialogParent_,
+                            QStringLiteral("Default Table for %1 Keypad is now set to %2").arg(name, shownText(table)));
+    } else {
+        PanelMsg(QStringLiteral("Default table change canceled"));
+    }
+}
+
+void Workspace::changeFolder() {
+    const QString start = shownText(defaultDataPath(Folders.home));
+    for (;;) {
+        const QString chosen = prompts.chooseFolder(dialogParent_, QStringLiteral("Change working folder"), start);
+        if (chosen.isEmpty()) return;
+        DataPath = pathToBytes(chosen);
+        while (DataPath.size() > 1 && DataPath.back() == '/') DataPath.pop_back();
+        if (fileExists(WordListFile())) procSaveWordList();
+        pointTableListsAt(DataPath);
+        if (!ListedTables.empty()) {
+            ActiveTable = joinPath(ListedFolder, ListedTables.front());
+            procLoadEvalTable();
+            return;
+        }
+        prompts.information(dialogParent_,
+                            QStringLiteral("This Folder does not contain Gematria Data.  Please select another!"));
+    }
+}
+
+// ---------------------------------------------------------------- settings
+
+bool Workspace::writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values) {
+    try {
+        SettingsFile(SettingsWrite).writeAll(kSettingsSection, values);
+        SettingsRead = SettingsWrite;
+        return true;
+    } catch (const NumerelError& e) {
+        prompts.error(dialogParent_,
+                      QStringLiteral("Unable to write to %1\n%2").arg(shownText(SettingsWrite), shownText(e.what())));
+        return false;
+    }
+}
+
+}  // namespace numerel

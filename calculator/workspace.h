@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "core/table.h"
+#include "core/wordlist.h"
+#include "platform/program_folders.h"
+
+class QWidget;
+
+namespace numerel {
+
+class Prompts;
+
+// The systems, in the order the System menu lists them.
+enum class NumerelSystem { Enochian, Greek, Hebrew, Custom, English };
+
+// The system's name as the messages say it.
+const char* systemName(NumerelSystem system);
+
+// The program's state and the operations on it, without a window: the
+// loaded and active table, the active table's word list, the working folder
+// and its tables, the five system tables, the options and the busy flag.
+// The calculator, the utilities window, the Select table menu and the
+// keypads read it and repaint when it tells them what changed; every
+// question and message goes through the prompts.
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    // folders: where sivrano, the user's Data/ and the settings file are.
+    Workspace(Prompts& prompts, ProgramFolders folders);
+
+    // The window over which questions and messages are shown; none in tests.
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+    // The busy state: commands do nothing while it lasts. procEnable ends
+    // it on every way out of a command that began it.
+    void procDisable();
+    void procEnable();
+    // A progress text for the status panel.
+    void PanelMsg(const QString& text);
+
+    // Saves the word list, then loads the active table and its word list
+    // unless that table is loaded already. On any failure the table that was
+    // loaded stays in charge with its own word list.
+    void procLoadEvalTable();
+    // Writes the word list if it changed; a failure is reported with the
+    // file and the system's reason, the words stay in memory, and false
+    // comes back.
+    bool procSaveWordList();
+    // Stores a word with its description and value in the word list.
+    void procStoreWord(const std::string& word, const std::string& description, int32_t total);
+    // Before the program ends: the word list is saved, and when it cannot
+    // be, the user decides whether to end anyway. True: the program may end.
+    bool saveBeforeClose();
+
+    // The working folder's tables, as the Select table menu lists them.
+    const std::string& listedFolder() const { return ListedFolder; }
+    const std::vector<std::string>& listedTables() const { return ListedTables; }
+    // Lists the tables of folder (the hidden list, the Select table menu and
+    // the utilities window's lists) without choosing a table.
+    void pointTableListsAt(const std::string& folder);
+    void rereadTableLists() { pointTableListsAt(DataPath); }
+
+    std::string& systemTable(NumerelSystem system);
+    // The system whose table has this file name, English left out: choosing
+    // such a table from the Select table menu switches to its system.
+    std::optional<NumerelSystem> systemMatching(const std::string& fileName);
+    // Moves to the system's folder and loads its table.
+    void switchToSystem(NumerelSystem system);
+    // Set Keypad Table: the active table becomes the system's table when
+    // the user agrees.
+    void setKeypadTable(NumerelSystem system);
+    // Change Folder: asks for a folder until one holds tables, saves the
+    // word list and loads the folder's first table; nothing on Cancel.
+    void changeFolder();
+
+    // Writes some settings at once; a failure is reported and false comes back.
+    bool writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values);
+    const std::string& settingsReadPath() const { return SettingsRead; }
+    const std::string& settingsWritePath() const { return SettingsWrite; }
+    const ProgramFolders& folders() const { return Folders; }
+    const std::string& WordListFile() const { return Words.file(); }
+
+    // The shared state.
+    EvalTable Table;
+    std::string ActiveTable;
+    std::string LoadedTable;
+    WordList Words;
+    std::string DataPath;
+    std::string EnglishTable, EnochianTable, GreekTable, HebrewTable, CustomTable;
+    bool Busy = false;
+    bool AddWordOnCalc = false;
+    bool ShowHintsOption = true;
+    bool SortGridsByWord = false;
+    QString InputFontName = QStringLiteral("Arial");
+    int InputFontSize = 12;
+
+signals:
+    // A busy command begins, or ends (before Busy is cleared).
+    void busyBegins();
+    void busyEnds();
+    void message(const QString& text);
+    // The table the window's title names; empty: none.
+    void captionTable(const std::string& table);
+    // A table was read into Table.
+    void tableLoaded();
+    // The tables of this folder are now listed.
+    void tableListsMoved(const std::string& folder);
+
+private:
+    void setCaption(const std::string& table) { emit captionTable(table); }
+
+    Prompts& prompts;
+    QWidget* dialogParent_ = nullptr;
+    ProgramFolders Folders;
+    std::string SettingsRead;
+    std::string SettingsWrite;
+    std::string ListedFolder;
+    std::vector<std::string> ListedTables;
+};
+
+// Calls procEnable on every way out of a busy command.
+class EnableOnExit {
+public:
+    explicit EnableOnExit(Workspace& workspace) : workspace_(workspace) {}
+    ~EnableOnExit() { workspace_.procEnable(); }
+    EnableOnExit(const EnableOnExit&) = delete;
+    EnableOnExit& operator=(const EnableOnExit&) = delete;
+
+private:
+    Workspace& workspace_;
+};
+
+}  // namespace numerel

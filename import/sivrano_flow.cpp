@@ -1,0 +1,55 @@
+#include "import/sivrano_flow.h"
+
+#include "core/text.h"
+#include "import/results.h"
+#include "import/zel.h"
+
+namespace numerel {
+
+bool funcImportWords(TZel& zel, const std::string& path, const std::vector<std::string>& shownLines,
+                     SivranoSteps& steps) {
+    steps.status("Loading words...");
+    bool loaded = false;
+    steps.whileBusy(false, [&] { loaded = zel.funcLoadWords(path); });
+    if (!loaded) {
+        steps.status("");
+        steps.error("Word file too big or not found");
+        return false;
+    }
+    if (steps.ask(SivranoSteps::Question::Recalc, {})) {
+        steps.chooseParseMode();
+        steps.whileBusy(true, [&] {
+            steps.status("Loading words...");
+            zel.funcLoadWords(path);  // again, cut the way just chosen
+            steps.status("Recalculating...");
+            zel.procRecalc("|");
+        });
+    }
+    procShowResults(zel, shownLines, steps);
+    return true;
+}
+
+// New results pass in memory, so no scratch file is needed.
+void procShowResults(const TZel& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps) {
+    std::vector<std::string> results = zel.Entries.lines();
+    if (!shownLines.empty() && steps.ask(SivranoSteps::Question::Append, {})) {
+        steps.whileWaiting([&] {
+            steps.status("Loading file...");
+            steps.status("Adding old words...");
+            steps.status("Sorting...");
+            results = funcMergeResults(std::move(results), shownLines);
+            steps.status("Loading results...");
+        });
+    }
+    steps.show(std::move(results));
+    steps.status("");
+}
+
+bool funcMayExit(const std::string& tablePath, SivranoSteps& steps) {
+    const std::string wordList = replaceExtension(tablePath, ".gdb");
+    if (!steps.ask(SivranoSteps::Question::ReplaceWordList, wordList)) return true;
+    // The shown list can still be kept in another file before the end.
+    return steps.writeShownList(wordList) || steps.saveResults();
+}
+
+}  // namespace numerel

@@ -1,0 +1,212 @@
+// The program's state without a window: loading tables and their word lists,
+// the system matching, Change Folder and Set Keypad Table, with every
+// question answered by the scripted prompts and every change observed
+// through the workspace's signals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calculator/workspace.h"
+#include "core/errors.h"
+#include "core/lines.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
+
+namespace numerel {
+namespace {
+
+const char* const kLetters = "a=1\r\nb=2\r\nc=3\r\nh=8\r\nt=100\r\n";
+const char* const kCaseSensitive = "a=1\r\nA=10\r\n";
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    static ProgramFolders foldersIn(const TempDir& temp) {
+        ProgramFolders folders;
+        folders.programs = folders.shipped = folders.home = temp.file("program");
+        folders.settings = temp.file("settings");
+        return folders;
+    }
+    WorkspaceTest() : state(prompts, foldersIn(temp)) {
+        QObject::connect(&state, &Workspace::busyBegins, [this] { events.push_back("busy"); });
+        QObject::connect(&state, &Workspace::busyEnds, [this] { events.push_back("free"); });
+        QObject::connect(&state, &Workspace::message,
+                         [this](const QString& text) { events.push_back("msg:" + text.toStdString()); });
+        QObject::connect(&state, &Workspace::captionTable,
+                         [this](const std::string& table) { events.push_back("caption:" + table); });
+        QObject::connect(&state, &Workspace::tableLoaded, [this] { events.push_back("loaded"); });
+        QObject::connect(&state, &Workspace::tableListsMoved,
+                         [this](const std::string& folder) { events.push_back("lists:" + folder); });
+    }
+    ~WorkspaceTest() override { prompts.expectAllAnswered(); }
+
+    bool saw(const std::string& event) const {
+        for (const std::string& e : events)
+            if (e == event) return true;
+        return false;
+    }
+    // Loads table as the active one.
+    void load(const std::string& table) {
+        state.ActiveTable = table;
+        state.procLoadEvalTable();
+    }
+
+    TempDir temp;
+    ScriptedPrompts prompts;
+    Workspace state;
+    std::vector<std::string> events;
+};
+
+TEST_F(WorkspaceTest, LoadingATableReadsItAndItsWordListAndEndsTheBusyState) {
+    const std::string table = temp.write("Data/letters.tab", kLetters);
+    temp.write("Data/letters.gdb", "111=bath\r\n");
+    load(table);
+    EXPECT_EQ(state.LoadedTable, table);
+    EXPECT_FALSE(state.Busy);
+    EXPECT_EQ(state.Words.file(), temp.file("Data/letters.gdb"));
+    EXPECT_EQ(state.Words.lines().size(), 1u);
+    EXPECT_FALSE(state.Table.CaseSensitive);
+    const std::vector<std::string> expected = {
+        "busy",     "msg:Loading table", "caption:" + table, "msg:Sorting table", "msg:Preparing internal table",
+        "loaded",   "msg:Loading word list", "free"};
+    EXPECT_EQ(events, expected);
+
+    // The same table again is not read again.
+    events.clear();
+    load(table);
+    EXPECT_EQ(events, (std::vector<std::string>{"busy", "free"}));
+}
+
+TEST_F(WorkspaceTest, ACaseSensitiveTableIsSeenInTheTable) {
+    load(temp.write("Data/case.tab", kCaseSensitive));
+    EXPECT_TRUE(state.Table.CaseSensitive);
+}
+
+TEST_F(WorkspaceTest, AMissingTableFallsBackToTheFirstListedOrWarns) {
+    temp.write("Data/b.tab", kLetters);
+    temp.write("Data/a.tab", kLetters);
+    state.pointTableListsAt(temp.file("Data"));
+    EXPECT_EQ(state.listedTables(), (std::vector<std::string>{"a.tab", "b.tab"}));
+    load(temp.file("Data/gone.tab"));
+    EXPECT_EQ(state.ActiveTable, temp.file("Data/a.tab"));
+    EXPECT_EQ(state.LoadedTable, state.ActiveTable);
+
+    std::filesystem::create_directories(temp.file("Empty"));
+    state.pointTableListsAt(temp.file("Empty"));
+    prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
+    load(temp.file("Empty/gone.tab"));
+    EXPECT_TRUE(saw("caption:"));
+    EXPECT_FALSE(state.Busy);
+}
+
+TEST_F(WorkspaceTest, ATableThatFailsToLoadKeepsThePreviousTableAndItsWords) {
+    const std::string good = temp.write("Data/letters.tab", kLetters);
+    temp.write("Data/letters.gdb", "111=bath\r\n");
+    load(good);
+    events.clear();
+    // A bad value reaches the general error box through the caller.
+    EXPECT_THROW(load(temp.write("Data/bad.tab", "a=x1\r\n")), NumerelError);
+    EXPECT_EQ(state.ActiveTable, good);
+    EXPECT_EQ(state.LoadedTable, good);
+    EXPECT_EQ(state.Words.file(), temp.file("Data/letters.gdb"));
+    EXPECT_FALSE(state.Busy);
+    EXPECT_EQ(events.back(), "free");
+    EXPECT_TRUE(saw("caption:" + good)) << "the title names the table still in charge";
+}
+
+TEST_F(WorkspaceTest, StoredWordsAreWrittenBeforeAnotherTableIsLoaded) {
+    const std::string first = temp.write("Data/letters.tab", kLetters);
+    const std::string second = temp.write("Data/other.tab", kLetters);
+    load(first);
+    state.procStoreWord("bath", "a house", 111);
+    EXPECT_TRUE(state.Words.changed());
+    load(second);
+    EXPECT_EQ(state.LoadedTable, second);
+    EXPECT_NE(readFileBytes(temp.file("Data/letters.gdb")).bytes.find("bath"), std::string::npos);
+    EXPECT_TRUE(saw("msg:Saving words"));
+}
+
+TEST_F(WorkspaceTest, AWordListThatCannotBeSavedKeepsItsTableAndAsksBeforeClosing) {
+    const std::string first = temp.write("Data/letters.tab", kLetters);
+    temp.write("Data/other.tab", kLetters);
+    const std::string words = temp.write("Data/letters.gdb", "1=a\r\n");
+    load(first);
+    state.procStoreWord("bath", "", 111);
+    // A word list the user made read-only is not replaced behind their back.
+    Unwritable locked(words);
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    prompts.expectErrorStartingWith(QStringLiteral("Cannot create file "));
+    load(temp.file("Data/other.tab"));
+    EXPECT_EQ(state.ActiveTable, first);
+    EXPECT_EQ(state.LoadedTable, first);
+
+    prompts.expectErrorStartingWith(QStringLiteral("Cannot create file "));
+    prompts.expectQuestion(
+        QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?").arg(QString::fromStdString(words)),
+        Answer::No);
+    EXPECT_FALSE(state.saveBeforeClose());
+    EXPECT_TRUE(state.Words.changed());
+}
+
+TEST_F(WorkspaceTest, SystemMatchingLeavesEnglishOutAndSwitchingMovesTheFolder) {
+    state.GreekTable = temp.write("Greek/greek.tab", kLetters);
+    state.HebrewTable = temp.write("Hebrew/hebrew.tab", kLetters);
+    state.EnglishTable = temp.write("English/english.tab", kLetters);
+    EXPECT_EQ(state.systemMatching("greek.tab"), NumerelSystem::Greek);
+    EXPECT_EQ(state.systemMatching("hebrew.tab"), NumerelSystem::Hebrew);
+    EXPECT_EQ(state.systemMatching("english.tab"), std::nullopt);
+    EXPECT_EQ(state.systemMatching("other.tab"), std::nullopt);
+
+    state.switchToSystem(NumerelSystem::Hebrew);
+    EXPECT_EQ(state.DataPath, temp.file("Hebrew"));
+    EXPECT_EQ(state.LoadedTable, state.HebrewTable);
+    EXPECT_TRUE(saw("lists:" + temp.file("Hebrew")));
+    EXPECT_FALSE(state.Busy);
+}
+
+TEST_F(WorkspaceTest, SetKeypadTableChangesTheSystemTableOnlyWhenTheUserAgrees) {
+    state.GreekTable = "/old/greek.tab";
+    state.ActiveTable = "/new/letters.tab";
+    const QString question =
+        QStringLiteral(" Change the default Table for Greek Keypad from /old/greek.tab to /new/letters.tab?");
+    prompts.expectQuestion(question, Answer::No);
+    state.setKeypadTable(NumerelSystem::Greek);
+    EXPECT_EQ(state.GreekTable, "/old/greek.tab");
+    EXPECT_TRUE(saw("msg:Default table change canceled"));
+
+    prompts.expectQuestion(question, Answer::Yes);
+    prompts.expectInformation(QStringLiteral("Default Table for Greek Keypad is now set to /new/letters.tab"));
+    state.setKeypadTable(NumerelSystem::Greek);
+    EXPECT_EQ(state.GreekTable, "/new/letters.tab");
+}
+
+TEST_F(WorkspaceTest, ChangeFolderAsksUntilAFolderHoldsTablesAndLoadsTheFirst) {
+    std::filesystem::create_directories(temp.file("Empty"));
+    temp.write("Tables/b.tab", kLetters);
+    temp.write("Tables/a.tab", kLetters);
+    prompts.expectFolder(QString::fromStdString(temp.file("Empty")));
+    prompts.expectInformation(QStringLiteral("This Folder does not contain Gematria Data.  Please select another!"));
+    prompts.expectFolder(QString::fromStdString(temp.file("Tables") + "/"));
+    state.changeFolder();
+    EXPECT_EQ(state.DataPath, temp.file("Tables"));
+    EXPECT_EQ(state.listedFolder(), temp.file("Tables"));
+    EXPECT_EQ(state.LoadedTable, temp.file("Tables/a.tab"));
+    EXPECT_EQ(prompts.lastFolderStart(), QString::fromStdString(temp.file("program/Data")));
+
+    // Cancel changes nothing.
+    prompts.expectFolder(QString());
+    state.changeFolder();
+    EXPECT_EQ(state.DataPath, temp.file("Tables"));
+}
+
+TEST_F(WorkspaceTest, SettingsAreWrittenToTheSettingsFolderAndReadFromThere) {
+    std::filesystem::create_directories(temp.file("settings"));
+    EXPECT_TRUE(state.writeSettingsValues({{"Word Sort", "1"}}));
+    EXPECT_EQ(state.settingsReadPath(), temp.file("settings/Numerel.ini"));
+    EXPECT_NE(readFileBytes(temp.file("settings/Numerel.ini")).bytes.find("Word Sort"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace numerel
