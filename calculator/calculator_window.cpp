@@ -74,6 +74,9 @@ void TfrmNumerel::FormCreate() {
 void TfrmNumerel::readSettings() {
     SettingsFile file(state.settingsReadPath());
     CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), state.folders().home);
+    for (std::string* path : {&s.DataPath, &s.EnglishTable, &s.EnochianTable, &s.GreekTable, &s.HebrewTable,
+                              &s.CustomTable, &s.LastTable})
+        *path = state.folders().toUserData(*path);
 
     // A window that would open off every screen, or larger than the screen,
     // comes back where the user can reach it.

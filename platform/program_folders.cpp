@@ -45,6 +45,14 @@ std::string ProgramFolders::userData() const { return joinPath(home, "Data"); }
 std::string ProgramFolders::helpFolder() const { return joinPath(shipped, "help"); }
 std::string ProgramFolders::settingsFile(std::string_view name) const { return joinPath(settings, name); }
 
+std::string ProgramFolders::toUserData(const std::string& path) const {
+    if (!installed || home == shipped) return path;
+    const std::string from = shippedData();
+    if (path.compare(0, from.size(), from) != 0) return path;
+    if (path.size() != from.size() && path[from.size()] != '/') return path;
+    return userData() + path.substr(from.size());
+}
+
 ProgramFolders locateProgramFolders(const std::string& programFolder, const UserFolders& user) {
     ProgramFolders folders;
     folders.programs = programFolder;

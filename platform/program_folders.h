@@ -30,6 +30,10 @@ struct ProgramFolders {
     std::string userData() const;
     std::string helpFolder() const;
     std::string settingsFile(std::string_view name) const;
+    // A path into the shipped Data/ as the user's copy names it, once the
+    // user has a copy: settings written while the copy could not be made
+    // point at the read-only tables, and would keep the user there.
+    std::string toUserData(const std::string& path) const;
 };
 
 // Portable when the program folder holds a Data/ folder and can be written

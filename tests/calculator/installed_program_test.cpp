@@ -90,9 +90,9 @@ TEST_F(InstalledProgram, AFirstStartFromAReadOnlyPrefixGivesTheUserTablesASavedW
 
     prompts.expectInformation(kFirstRun);
     start();
-    EXPECT_EQ(calc().ActiveTable, hebrew);
+    EXPECT_EQ(state().ActiveTable, hebrew);
     EXPECT_EQ(readFileBytes(hebrew).bytes, readFileBytes(shipped + "/Data/Hebrew/Hebrew (Keypad).tab").bytes);
-    EXPECT_EQ(calc().folders().helpFolder(), shipped + "/help");
+    EXPECT_EQ(state().folders().helpFolder(), shipped + "/help");
     enter(QStringLiteral("YHVH"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("26"));
@@ -111,8 +111,8 @@ TEST_F(InstalledProgram, AFirstStartFromAReadOnlyPrefixGivesTheUserTablesASavedW
     EXPECT_EQ(snapshot(prefix), before) << "nothing in the prefix was written";
 
     start();  // no first-run message: the settings were found
-    EXPECT_EQ(calc().ActiveTable, hebrew);
-    EXPECT_TRUE(holdsLine(calc().Words.lines().lines(), "00026=YHVH"));
+    EXPECT_EQ(state().ActiveTable, hebrew);
+    EXPECT_TRUE(holdsLine(state().Words.lines().lines(), "00026=YHVH"));
 }
 
 TEST_F(InstalledProgram, ADataHomeThatIsAFileIsNamedAndTheShippedTablesServeUntouched) {
@@ -122,12 +122,20 @@ TEST_F(InstalledProgram, ADataHomeThatIsAFileIsNamedAndTheShippedTablesServeUnto
                                                "/Data, where new words cannot be saved."));
     prompts.expectInformation(kFirstRun);
     start();
-    EXPECT_EQ(calc().ActiveTable, shipped + "/Data/Hebrew/Hebrew (Keypad).tab");
+    EXPECT_EQ(state().ActiveTable, shipped + "/Data/Hebrew/Hebrew (Keypad).tab");
     enter(QStringLiteral("YHVH"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("26"));
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(readFileBytes(home + "/.local/share").bytes, "the user's file");
+
+    // Once the folder can be made, the next start works in the user's copy,
+    // although the settings of the last one name the shipped tables.
+    fs::remove(home + "/.local/share");
+    start();
+    EXPECT_EQ(state().ActiveTable, hebrew);
+    EXPECT_EQ(state().DataPath, userData + "/Hebrew");
+    EXPECT_EQ(state().HebrewTable, hebrew);
 }
 
 TEST_F(InstalledProgram, AMissingPrefixDataFolderIsNamedAndTheUsersTablesServe) {
@@ -142,8 +150,8 @@ TEST_F(InstalledProgram, AMissingPrefixDataFolderIsNamedAndTheUsersTablesServe) 
                                                "/Data (No such file or directory). Numerel starts with the tables "
                                                "already in " + userData + "."));
     start();
-    EXPECT_EQ(calc().ActiveTable, hebrew);
-    EXPECT_TRUE(holdsLine(calc().Words.lines().lines(), "00026=YHVH"));
+    EXPECT_EQ(state().ActiveTable, hebrew);
+    EXPECT_TRUE(holdsLine(state().Words.lines().lines(), "00026=YHVH"));
 }
 
 // A second, writable copy finds nothing of the first copy's, though the
@@ -156,7 +164,7 @@ TEST_F(NumerelProgramTest, AWritableCopyWithoutItsOwnSettingsStartsFreshWhatever
 
     prompts.expectInformation(kFirstRun);
     start();
-    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     enter(QStringLiteral("YHVH"));
     click("btnCAddWord");
     ASSERT_TRUE(exitProgram());

@@ -86,6 +86,28 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+TEST(ProgramFolders, PathsIntoTheShippedDataNameTheUsersCopyOnceThereIsOne) {
+    ProgramFolders installed = locateProgramFolders("/opt/numerel/bin", kUser);
+    ASSERT_TRUE(installed.installed);
+    const std::string shipped = installed.shippedData();
+    const std::string user = installed.userData();
+    const std::map<std::string, std::string> cases = {
+        {shipped, user},
+        {shipped + "/Hebrew/Hebrew (Keypad).tab", user + "/Hebrew/Hebrew (Keypad).tab"},
+        {shipped + "Extra/a.tab", shipped + "Extra/a.tab"},  // a sibling folder, not inside Data/
+        {"/home/u/tables/a.tab", "/home/u/tables/a.tab"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases) EXPECT_EQ(installed.toUserData(given), expected) << given;
+
+    // Without a copy of its own (it could not be made), the shipped tables serve as they are.
+    installed.home = installed.shipped;
+    EXPECT_EQ(installed.toUserData(shipped + "/a.tab"), shipped + "/a.tab");
+    // A portable copy's Data/ is the user's already.
+    const ProgramFolders portable{false, "/p", "/p", "/p", "/p"};
+    EXPECT_EQ(portable.toUserData("/p/Data/a.tab"), "/p/Data/a.tab");
+}
+
 TEST(UserFolders, FollowTheDesktopsVariablesOrTheirDefaultsBelowHome) {
     struct Case {
         const char* name;
