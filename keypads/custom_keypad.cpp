@@ -36,16 +36,15 @@ constexpr int kFirstHeight = 308;
 
 struct BarButton {
     const char* name;
-    int x;
     const char* caption;
     const char* hint;
 };
 
-constexpr BarButton kBarButtons[] = {
-    {"btnOpen", 4, "&Load", "Load Custom Table Data"},
-    {"btnNew", 84, "&New", "Create New Custom Table"},
-    {"btnChange", 164, "C&hange", "Modify Custom Table Entries"},
-    {"btnSaveAs", 244, "&SaveAs", "Save Custom Table as New Table"},
+constexpr BarButton kBarButtons[kPadBarButtons] = {
+    {"btnOpen", "&Load", "Load Custom Table Data"},
+    {"btnNew", "&New", "Create New Custom Table"},
+    {"btnChange", "C&hange", "Modify Custom Table Entries"},
+    {"btnSaveAs", "&SaveAs", "Save Custom Table as New Table"},
 };
 
 }  // namespace
@@ -95,6 +94,8 @@ TfrmPadCust::TfrmPadCust(Prompts& prompts, std::function<std::string()> workingF
     setProperty("helpTopic", kHelpTopic);
     createControls();
     resize(kFirstWidth, kFirstHeight);
+    // Resized by hand, too, the window keeps its whole button row.
+    setMinimumWidth(kPadButtonRowWidth);
     FormResize();
 }
 
@@ -119,7 +120,7 @@ void TfrmPadCust::createControls() {
         auto* button = new QPushButton(QString::fromLatin1(spec.caption), Panel2);
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setToolTip(QString::fromLatin1(spec.hint));
-        button->setGeometry(spec.x, 2, 80, 24);
+        button->setGeometry(kPadBarButtonLeft + static_cast<int>(i) * kPadBarButtonWidth, 2, kPadBarButtonWidth, 24);
         button->setFocusPolicy(Qt::NoFocus);  // not on the Tab key's round
         connect(button, &QPushButton::clicked, this, handlers[i]);
         *targets[i] = button;

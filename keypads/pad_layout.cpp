@@ -1,5 +1,7 @@
 #include "keypads/pad_layout.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 
 namespace numerel {
@@ -42,7 +44,7 @@ PadFill funcPadFill(const std::vector<std::string>& lines, const MeasureText& me
     if (w > 100) w = 100;
     fill.filled = n;
     fill.keyWidth = w;
-    fill.clientWidth = kPadColumns * w;
+    fill.clientWidth = std::max(kPadColumns * w, kPadButtonRowWidth);
     fill.clientHeight = (kPadKeyHeight + 2) * (n / kPadColumns + 1) + kPadBottomBarHeight + kPadStatusBarHeight +
                         kPadFirstRowTop;
     return fill;

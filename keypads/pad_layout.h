@@ -20,6 +20,12 @@ constexpr int kPadFirstRowTop = 6;
 constexpr int kPadRowPitch = kPadKeyHeight + 1;
 constexpr int kPadBottomBarHeight = 28;
 constexpr int kPadStatusBarHeight = 19;
+// The bottom bar's buttons (Load, New, Change, SaveAs) stand side by side
+// from the left edge; the window is never narrower than that row.
+constexpr int kPadBarButtons = 4;
+constexpr int kPadBarButtonLeft = 4;
+constexpr int kPadBarButtonWidth = 80;
+constexpr int kPadButtonRowWidth = 2 * kPadBarButtonLeft + kPadBarButtons * kPadBarButtonWidth;
 
 // Larger layout files are refused; a real layout is a few hundred bytes.
 constexpr size_t kMaxPadFileBytes = 4u << 20;
@@ -69,7 +75,8 @@ using MeasureText = std::function<int(std::string_view caption)>;
 // Fills the keys from the first 64 lines and sizes the window for them. The
 // widest caption sets the key width (plus 2, between 42 and 100 pixels, with
 // the comparison against the already widened width kept as the keypad always
-// did it); the height holds the filled rows plus one.
+// did it); the window is eight keys wide but never narrower than the
+// button row; the height holds the filled rows plus one.
 PadFill funcPadFill(const std::vector<std::string>& lines, const MeasureText& measure);
 
 struct PadKeyRect {

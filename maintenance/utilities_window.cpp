@@ -258,6 +258,17 @@ void TZelU::pointListsAt(const std::string& folder) {
     flbTSelectActiveTable->setDirectory(folder);
 }
 
+bool TZelU::event(QEvent* event) {
+    // A hint travels up to its own window only; this window is not the
+    // calculator's, so it is passed on to the message panel through the
+    // workspace, as the calculator shows its own.
+    if (event->type() == QEvent::StatusTip) {
+        state.PanelMsg(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void TZelU::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FormShow();

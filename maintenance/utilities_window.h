@@ -60,6 +60,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Hints of the controls under the mouse go to the calculator's message panel.
+    bool event(QEvent* event) override;
 
 private:
     void createReportsTab(QWidget* page);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace numerel {
@@ -19,6 +21,9 @@ namespace numerel {
 namespace {
 
 QString title() { return QGuiApplication::applicationDisplayName(); }
+
+// Room a title bar takes beside its text: the icon and the window buttons.
+constexpr int kTitleBarDecoration = 120;
 
 QFileDialog* makeFileDialog(QWidget* parent, const FileDialogOptions& options) {
     auto* dialog = new QFileDialog(parent, options.title, options.startFolder, qtFileFilter(options.filter));
@@ -77,10 +82,19 @@ QString QtPrompts::saveFile(QWidget* parent, const FileDialogOptions& options) {
 
 std::optional<QString> QtPrompts::inputText(QWidget* parent, const QString& title, const QString& prompt,
                                             const QString& initial) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputDialog"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    // The title is the instruction ("Enter Value or Value Range as X-Y");
+    // a title bar may cut it, so without a prompt of its own the dialog
+    // shows it as the prompt too, and is wide enough for it.
+    dialog.setLabelText(prompt.isEmpty() ? title : prompt);
+    dialog.setTextValue(initial);
+    const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(title) + kTitleBarDecoration;
+    dialog.resize(std::max(dialog.sizeHint().width(), titleWidth), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 QString QtPrompts::chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) {
@@ -172,11 +186,19 @@ void QtPrompts::showReplace(QWidget* parent, ReplaceHandlers handlers) {
         auto* all = new QPushButton(QStringLiteral("Replace &All"), dialog);
         all->setObjectName(QStringLiteral("ReplaceAll"));
         auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+        cancel->setObjectName(QStringLiteral("Cancel"));
         replace.grid->addWidget(replaceLabel, 1, 0);
         replace.grid->addWidget(replaceText, 1, 1);
         replace.grid->addWidget(once, 1, 2);
         replace.grid->addWidget(all, 2, 2);
         replace.grid->addWidget(cancel, 3, 2);
+        // Tab goes through the two fields first, then the buttons; the
+        // order the widgets were made in would put Find Next between them.
+        QWidget::setTabOrder(findText, replaceText);
+        QWidget::setTabOrder(replaceText, next);
+        QWidget::setTabOrder(next, once);
+        QWidget::setTabOrder(once, all);
+        QWidget::setTabOrder(all, cancel);
         // As the system's dialog: nothing to search for, nothing to press.
         auto enable = [=] {
             const bool any = !findText->text().isEmpty();

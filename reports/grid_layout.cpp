@@ -32,13 +32,10 @@ GridContent fillGrid(const std::vector<std::string>& records, const GridOptions&
     GridContent content;
     content.headers = gridHeaders(options);
     content.rows.reserve(records.size());
-    const int wordColumn = gridWordColumn(options.layout);
     for (const auto& record : records) {
         RecordFields fields = splitRecord(record, options.layout);
         if (fields.hasDescription) content.hadDescription = true;
         content.rows.push_back(gridRow(std::move(fields), options, map));
-        const std::string& word = content.rows.back()[static_cast<size_t>(wordColumn)];
-        if (word.size() > content.largestWord.size()) content.largestWord = word;
     }
     return content;
 }

@@ -37,7 +37,6 @@ struct GridContent {
     ReportRow headers;
     std::vector<ReportRow> rows;
     bool hadDescription = false;  // at least one record had a description part
-    std::string largestWord;      // longest word-column text, the first of equals
 };
 
 GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map);
@@ -49,7 +48,7 @@ std::string gridCopyText(const std::vector<ReportRow>& rows);
 struct ColumnWidthInputs {
     int windowClientWidth = 0;
     int gridClientWidth = 0;
-    int largestWordWidth = 0;  // LargestWord's text in the window's font
+    int largestWordWidth = 0;  // the widest word as drawn in the word column's font
     int firstValueWidth = 0;   // first data row's value cell in the grid's font
     bool hadDescription = false;
     bool sortGridsByWord = false;  // the flag now, not when the grid was filled

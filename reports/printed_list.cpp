@@ -15,6 +15,7 @@
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "reports/font_map.h"
+#include "windows/print_margins.h"
 
 namespace numerel {
 
@@ -95,7 +96,7 @@ void TQRListForm::QuickReportAfterPrint() {
 void TQRListForm::setUpPrinter(QPrinter& printer) const {
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    setPrintMargins(printer);
     printer.setCopyCount(1);
     printer.setDuplex(QPrinter::DuplexNone);
     printer.setPrintRange(QPrinter::AllPages);

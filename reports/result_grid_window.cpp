@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,6 +123,7 @@ void TfrmGrid::createControls() {
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid1->installEventFilter(this);
     layout->addWidget(StringGrid1);
     setCentralWidget(Panel1);
 
@@ -150,7 +152,11 @@ void TfrmGrid::createMenus() {
     addItem(File1, "Exit1", QStringLiteral("E&xit"), &TfrmGrid::Exit1Click);
     QMenu* Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &TfrmGrid::Copy1Click);
+    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &TfrmGrid::Copy1Click);
+    // Ctrl+C in the grid copies the selected rows as this item does, rather
+    // than the view's own copy of the current cell.
+    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Copy1->setShortcutContext(Qt::WindowShortcut);
 
     // Carries "at least one record had a description part" for the resize.
     HadDescription1 = new QAction(QStringLiteral("HadDescription"), this);
@@ -179,8 +185,26 @@ void TfrmGrid::fill(const std::vector<std::string>& records, const GridOptions& 
     setWindowTitle(shownText(title));
     GridContent content = fillGrid(records, options, map);
     HadDescription1->setChecked(content.hadDescription);
-    LargestWord->setText(shownText(content.largestWord));
+    // The word column is as wide as its widest word drawn in that column's
+    // font: a count of characters misjudges wide letters, combining marks
+    // and a mapped font.
+    const auto wordColumn = static_cast<size_t>(gridWordColumn(options.layout));
+    const QFontMetrics wordMetrics(cellFonts[wordColumn]);
+    QString widest;
+    largestWordWidth_ = 0;
+    for (const ReportRow& row : content.rows) {
+        const QString word = shownText(row[wordColumn]);
+        const int drawn = wordMetrics.horizontalAdvance(word);
+        if (drawn > largestWordWidth_) {
+            largestWordWidth_ = drawn;
+            widest = word;
+        }
+    }
+    LargestWord->setText(widest);
     model_->setContent(std::move(content), cellFonts, alignment, arial(10, true, true));
+    // The grid opens with no row selected and none current.
+    StringGrid1->selectionModel()->clear();
+    StringGrid1->setCurrentIndex(QModelIndex());
     show();
     FormResize();
 }
@@ -190,7 +214,7 @@ void TfrmGrid::FormResize() {
     ColumnWidthInputs in;
     in.windowClientWidth = width();
     in.gridClientWidth = StringGrid1->viewport()->width();
-    in.largestWordWidth = QFontMetrics(font()).horizontalAdvance(LargestWord->text());
+    in.largestWordWidth = largestWordWidth_;
     in.hadDescription = HadDescription1->isChecked();
     in.sortGridsByWord = sortGridsByWord_ && sortGridsByWord_();
     in.gridLineWidth = 0;
@@ -230,6 +254,17 @@ void TfrmGrid::Exit1Click() { close(); }
 void TfrmGrid::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
+}
+
+bool TfrmGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The view would copy only its current cell on Ctrl+C; the grid copies
+    // the selected rows, as Edit > Copy does.
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        Copy1Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmGrid::showEvent(QShowEvent* event) {

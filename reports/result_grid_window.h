@@ -70,6 +70,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -84,6 +85,10 @@ private:
     QLabel* LargestWord = nullptr;
     QAction* HadDescription1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    QAction* Copy1 = nullptr;
+    // The widest word as drawn in the word column's own font, measured once
+    // when the grid is filled.
+    int largestWordWidth_ = 0;
 };
 
 }  // namespace numerel

@@ -74,6 +74,7 @@ void TfrmRpt::FormCreate() {
     struct Entry {
         std::string name;
         std::string path;
+        std::string folder;
     };
     std::vector<Entry> entries;
     std::vector<std::string> seen;
@@ -85,13 +86,21 @@ void TfrmRpt::FormCreate() {
         if (std::find(seen.begin(), seen.end(), canonical) != seen.end()) continue;
         seen.push_back(canonical);
         for (const std::string& name : listFilesWithExtension(folder, ".rpt"))
-            entries.push_back({name, joinPath(folder, name)});
+            entries.push_back({name, joinPath(folder, name), folder});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return compareNoCase(a.name, b.name) < 0; });
+    // A name both folders hold is listed twice; each entry then says which
+    // folder its file is in.
+    auto sameNameBeside = [&](size_t i) {
+        auto same = [&](size_t j) { return j < entries.size() && compareNoCase(entries[i].name, entries[j].name) == 0; };
+        return same(i + 1) || (i > 0 && same(i - 1));
+    };
     flbRAvailableReports->clear();
-    for (const Entry& entry : entries) {
-        auto* item = new QListWidgetItem(shownText(entry.name), flbRAvailableReports);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        const std::string caption = sameNameBeside(i) ? entry.name + "  (" + entry.folder + ")" : entry.name;
+        auto* item = new QListWidgetItem(shownText(caption), flbRAvailableReports);
         item->setData(Qt::UserRole, QByteArray::fromStdString(entry.path));
     }
     showSelectedPath();

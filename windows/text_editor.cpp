@@ -24,6 +24,7 @@
 #include "platform/busy_cursor.h"
 #include "platform/prompts.h"
 #include "windows/editor_search.h"
+#include "windows/print_margins.h"
 
 namespace numerel {
 
@@ -111,6 +112,10 @@ void TfrmEdit::createMenus() {
 
     Edit1 = menuBar_->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), this, &TfrmEdit::Undo1Click);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Undo1->setObjectName(QStringLiteral("Undo1"));
+    Edit1->addSeparator();
     Cut2 = Edit1->addAction(QStringLiteral("Cu&t"), this, &TfrmEdit::Cut1Click);
     Cut2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     Copy2 = Edit1->addAction(QStringLiteral("&Copy"), this, &TfrmEdit::Copy1Click);
@@ -225,6 +230,10 @@ void TfrmEdit::setCaption(std::string_view bytes) { setWindowTitle(bytesToShown(
 
 void TfrmEdit::setReadOnly(bool readOnly) { memEdit->setReadOnly(readOnly); }
 
+void TfrmEdit::Undo1Click() {
+    if (memEdit->document()->isUndoAvailable()) memEdit->undo();
+}
+
 void TfrmEdit::Cut1Click() {
     if (memEdit->textCursor().hasSelection()) memEdit->cut();
 }
@@ -242,6 +251,7 @@ void TfrmEdit::SelectAll1Click() { memEdit->selectAll(); }
 void TfrmEdit::Edit1Click() {
     const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
     const bool selection = memEdit->textCursor().hasSelection();
+    Undo1->setEnabled(!memEdit->isReadOnly() && memEdit->document()->isUndoAvailable());
     Paste1->setEnabled(clipboardText);
     Paste2->setEnabled(clipboardText);
     for (QAction* action : {Cut1, Cut2, Copy1, Copy2}) action->setEnabled(selection);
@@ -250,7 +260,7 @@ void TfrmEdit::Edit1Click() {
 void TfrmEdit::SpeedButton5Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    setPrintMargins(printer);
     QString pdfFile;
     if (QPrinterInfo::defaultPrinter().isNull()) {
         FileDialogOptions options;
@@ -262,8 +272,8 @@ void TfrmEdit::SpeedButton5Click() {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfFile);
     }
-    // A copy laid out on the page itself, without the margins a document
-    // printed as it is would get.
+    // A copy laid out on the printable part of the page, inside the
+    // program's print margins, without the document's own margin on top.
     std::unique_ptr<QTextDocument> document(memEdit->document()->clone());
     document->documentLayout()->setPaintDevice(&printer);
     QFont font = memEdit->font();

@@ -52,6 +52,7 @@ public:
     void setReadOnly(bool readOnly);
 
     // Commands, named as the controls and menu items that run them.
+    void Undo1Click();
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -81,6 +82,7 @@ private:
     QMenu* Edit1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
     QAction* Cut2 = nullptr;
     QAction* Copy2 = nullptr;
     QAction* Paste2 = nullptr;

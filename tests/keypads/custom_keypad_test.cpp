@@ -265,7 +265,7 @@ TEST_F(CustomKeypad, TheWidestCaptionSetsTheKeyWidthUpTo100) {
 
 TEST_F(CustomKeypad, ResizingByHandSpreadsTheKeysOverEightColumns) {
     load(layout("k.pad", numbered(10)));
-    for (const QSize size : {QSize(601, 400), QSize(250, 60)}) {
+    for (const QSize size : {QSize(601, 400), QSize(340, 60)}) {
         pad->resize(size);
         EXPECT_EQ(pad->size(), size);
         EXPECT_EQ(key(1)->width(), size.width() / 8);
@@ -273,6 +273,30 @@ TEST_F(CustomKeypad, ResizingByHandSpreadsTheKeysOverEightColumns) {
         EXPECT_EQ(pad->findChild<QPushButton*>("btnOpen")->mapTo(pad.get(), QPoint(0, 0)).y(),
                   size.height() - 19 - 28 + 2);
     }
+}
+
+// Seventy keys with captions 27 pixels wide: eight keys make only 232
+// pixels, yet SaveAs and Change stay whole inside the window, also when the
+// user drags the window narrower.
+TEST_F(CustomKeypad, TheButtonRowStaysInsideTheWindow) {
+    QString caption;
+    while (measured(caption) < 27) caption += QLatin1Char('i');
+    ASSERT_LT(8 * (measured(caption) + 2), kPadButtonRowWidth) << "eight such keys are narrower than the button row";
+    Lines lines;
+    for (int i = 0; i < 70; ++i) lines.push_back(caption.toStdString());
+    load(layout("narrow.pad", lines));
+    pad->show();
+    auto inside = [&](const char* name) {
+        auto* button = pad->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QRect at(button->mapTo(pad.get(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(pad->rect().contains(at)) << name << " at " << at.x() << "+" << at.width() << " in " << pad->width();
+    };
+    for (const char* name : {"btnOpen", "btnNew", "btnChange", "btnSaveAs"}) inside(name);
+    EXPECT_EQ(pad->width(), kPadButtonRowWidth);
+    pad->resize(200, pad->height());
+    for (const char* name : {"btnChange", "btnSaveAs"}) inside(name);
+    expectKeysLaidOut();
 }
 
 // ------------------------------------------------------------ New

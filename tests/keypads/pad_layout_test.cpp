@@ -185,12 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"EmptyLayoutOneEmptyRow", {}, 0, 42, 336, 82},
         SizeCase{"NarrowCaptionsGetFortyTwo", {"w25", "w24"}, 2, 42, 336, 82},
         // 26 measures over the minimum: 26 + 2 = 28 is kept, not 42.
-        SizeCase{"TwentySixWide", {"w26"}, 1, 28, 224, 82},
+        SizeCase{"TwentySixWide", {"w26"}, 1, 28, kPadButtonRowWidth, 82},
         SizeCase{"SixtyPixelCaption", {"a", "w60", "b"}, 3, 62, 496, 82},
         SizeCase{"CaptionOf150ClippedAt100", {"w150"}, 1, 100, 800, 82},
         // 31 is not more than 30 + 2, so it does not widen the keys; 33 does.
-        SizeCase{"RawWidthAgainstWidened", {"w30", "w31"}, 2, 32, 256, 82},
-        SizeCase{"WiderByThreeWidens", {"w30", "w33"}, 2, 35, 280, 82},
+        SizeCase{"RawWidthAgainstWidened", {"w30", "w31"}, 2, 32, kPadButtonRowWidth, 82},
+        SizeCase{"WiderByThreeWidens", {"w30", "w33"}, 2, 35, kPadButtonRowWidth, 82},
+        // Eight keys of 29 pixels would be 232 wide and cut SaveAs and Change:
+        // the window keeps the whole button row (4 + 4 x 80 + 4).
+        SizeCase{"NarrowKeysKeepTheButtonRow", {"w27", "w27"}, 2, 29, 328, 82},
+        SizeCase{"JustWiderThanTheButtonRow", {"w40"}, 1, 42, 336, 82},
         SizeCase{"EmptyLineIsAnEnabledBlankKey", {"a", "", "c"}, 3, 42, 336, 82}),
     [](const auto& info) { return info.param.name; });
 

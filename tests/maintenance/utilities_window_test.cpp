@@ -2,7 +2,9 @@
 // lists following the working folder, and the program options.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -166,6 +168,33 @@ TEST_F(UtilitiesTest, SetInputFontTakesTheChosenFontAndCancelChangesNothing) {
     const auto written = SettingsFile(settingsPath()).readSection(kSettingsSection);
     EXPECT_EQ(written.at("Input Font Name"), "DejaVu Serif");
     EXPECT_EQ(written.at("Input Font Size"), "16");
+}
+
+
+// Every control with a hint shows it in the calculator's message panel as
+// the mouse comes over it, and the panel clears as the mouse leaves.
+TEST_F(UtilitiesTest, EveryHintShowsInTheCalculatorsMessagePanel) {
+    startOn(data("Test/letters.tab"));
+    action("CreateReports1")->trigger();
+    int hinted = 0;
+    for (int page = 0; page < pages()->count(); ++page) {
+        pages()->setCurrentIndex(page);
+        for (QWidget* control : pages()->widget(page)->findChildren<QWidget*>()) {
+            if (control->statusTip().isEmpty() || !control->isVisible()) continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            ++hinted;
+            const QPointF at(2, 2);
+            QEnterEvent enter(at, control->mapTo(control->window(), at), control->mapToGlobal(at));
+            QApplication::sendEvent(control, &enter);
+            EXPECT_EQ(message(), control->statusTip());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(control, &leave);
+            EXPECT_EQ(message(), QString());
+        }
+    }
+    // Four report buttons, the report list and its check boxes, the
+    // maintenance buttons and list, the option boxes and Set Input Font.
+    EXPECT_GE(hinted, 15);
 }
 
 }  // namespace

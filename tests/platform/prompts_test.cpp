@@ -3,7 +3,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -105,6 +110,44 @@ TEST(ScriptedPrompts, ReplaceButtonsReachTheWindowsHandlers) {
     prompts.replaceAll("c", "");
     EXPECT_EQ(calls, (QStringList{"next x", "once a>b", "all c>"}));
     prompts.expectAllAnswered();
+}
+
+// The value, word and description boxes of the reports: the instruction in
+// the title is shown whole, inside the dialog as well, and the box returns
+// what was typed or nothing when cancelled.
+TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
+    QtPrompts prompts;
+    QWidget window;
+    for (const QString title : {QStringLiteral("Enter Value or Value Range as X-Y"),
+                                QStringLiteral("Enter Word or first letters"),
+                                QStringLiteral("Enter Description letters")}) {
+        SCOPED_TRACE(title.toStdString());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_EQ(dialog->windowTitle(), title);
+            EXPECT_GE(dialog->width(), QFontMetrics(dialog->font()).horizontalAdvance(title) + 100)
+                << "room for the whole title beside the title bar's buttons";
+            QLabel* label = nullptr;
+            for (QLabel* l : dialog->findChildren<QLabel*>())
+                if (l->text() == title) label = l;
+            ASSERT_NE(label, nullptr) << "the instruction shows inside the dialog";
+            EXPECT_GE(label->width(), label->sizeHint().width()) << "and is not cut there";
+            auto* field = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), "Value");
+            field->setText("10-20");
+            dialog->accept();
+        });
+        EXPECT_EQ(prompts.inputText(&window, title, {}, QStringLiteral("Value")), QStringLiteral("10-20"));
+        EXPECT_TRUE(seen);
+    }
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(prompts.inputText(&window, QStringLiteral("Enter Word or first letters"), {}, {}), std::nullopt);
 }
 
 TEST(QtPromptsReplace, ButtonsCallTheHandlersAndNeedASearchText) {

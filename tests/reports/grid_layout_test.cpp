@@ -31,7 +31,6 @@ TEST(GridContent, ValueOrderWithTableTitles) {
     EXPECT_EQ(grid.rows[1], (ReportRow{"00026", "zeal ", " eagerness", "Latin"}));
     EXPECT_EQ(grid.rows[2], (ReportRow{"00300", "ab ", " house", "Latin"}));
     EXPECT_TRUE(grid.hadDescription);
-    EXPECT_EQ(grid.largestWord, "zeal ");
 }
 
 TEST(GridContent, WordOrderWithoutTableTitles) {
@@ -64,8 +63,6 @@ TEST(GridContent, FontMappingMapsTheWordAndLeadsTheDescriptionWithThePlainWord) 
             EXPECT_EQ(words, (std::vector<std::string>{" A", "AW", " A"}));
             EXPECT_EQ(descriptions, (std::vector<std::string>{"ab   house", "sha", "zeal   eagerness"}));
         }
-        // All three are two characters long: the first row's stays the longest.
-        EXPECT_EQ(grid.largestWord, words[0]);
     }
 }
 

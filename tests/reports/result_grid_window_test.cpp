@@ -174,5 +174,83 @@ TEST_F(ResultGrid, ExitHidesTheWindowForGood) {
     EXPECT_EQ(view->model()->rowCount(), 3);
 }
 
+
+// Wide letters, pointed Hebrew and polytonic Greek: the word column is as
+// wide as the widest word drawn in the word column's font, plus the margin,
+// whatever the count of characters says.
+TEST_F(ResultGrid, WordColumnFitsTheWidestDrawnWord) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool fontMapping;
+        std::vector<std::string> map;
+    };
+    const std::vector<Case> cases = {
+        {"narrow letters outnumber wide ones", {"00001=iiiiiiiiiiii", "00002=WWWWWWWW"}, false, {}},
+        {"pointed Hebrew", {"00001=\xd7\xa9\xd6\xb8\xd7\x81\xd7\x9c\xd7\x95\xd6\xb9\xd7\x9d", "00002=\xd7\x9e\xd7\x9e\xd7\x9e\xd7\x9e"}, false, {}},
+        {"polytonic Greek", {"00001=\xe1\xbc\x80\xe1\xbc\x80\xe1\xbc\x80", "00002=\xce\xa9\xce\xa9\xce\xa9\xce\xa9\xce\xa9"}, false, {}},
+        {"mapped into a larger font", {"00001=ab", "00002=abc"}, true, {"fontname=DejaVu Sans", "a=MM", "b=WW", "c=i"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontMap map;
+        map.loadLines(c.map);
+        grid = std::make_unique<TfrmGrid>(prompts, [this] { return sortGridsByWord; }, dir.path().string());
+        view = grid->findChild<QTableView*>("StringGrid1");
+        grid->resize(1200, grid->height());
+        grid->fill(records(c.lines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, c.fontMapping, false}, map, "t");
+        int widest = 0;
+        QString widestWord;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex word = view->model()->index(row, 1);
+            const int drawn = QFontMetrics(word.data(Qt::FontRole).value<QFont>()).horizontalAdvance(word.data().toString());
+            if (drawn > widest) {
+                widest = drawn;
+                widestWord = word.data().toString();
+            }
+        }
+        EXPECT_EQ(width(1), widest + 10);
+        EXPECT_EQ(grid->findChild<QLabel*>("LargestWord")->text(), widestWord);
+    }
+}
+
+TEST_F(ResultGrid, OpensWithNoRowSelectedOrDrawnSelected) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(), "t");
+    grid->activateWindow();
+    view->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
+    // As drawn: no pixel of the first row in the selection colour.
+    const QImage drawn = view->viewport()->grab().toImage();
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    const int rowHeight = view->rowHeight(0);
+    int highlighted = 0;
+    for (int y = 0; y < rowHeight; ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y) == highlight) ++highlighted;
+    EXPECT_EQ(highlighted, 0);
+    // A click then selects as usual.
+    view->selectRow(2);
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(ResultGrid, CtrlCCopiesTheSelectedRowsAsEditCopyDoes) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(), "t");
+    auto* copy1 = grid->findChild<QAction*>("Copy1");
+    ASSERT_NE(copy1, nullptr);
+    EXPECT_EQ(copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    grid->activateWindow();
+    view->setFocus();
+    view->selectionModel()->select(view->model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(view->model()->index(0, 1), QItemSelectionModel::NoUpdate);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "00005,beta,,Latin\r\n00300,house , a very long description,Latin");
+}
+
 }  // namespace
 }  // namespace numerel

@@ -68,6 +68,31 @@ TEST_F(SavedReports, ListsTheReportsOfBothFoldersByNameWithoutRegardToCase) {
     EXPECT_EQ(names(*same), QStringList{"Beta.rpt"});
 }
 
+// The same name in both folders: two entries, each naming its folder, and
+// each opens and deletes its own file.
+TEST_F(SavedReports, ANameInBothFoldersShowsTheFolderOfEach) {
+    dir.write("program/alpha.rpt", "\"3\",\"from the program folder\",\"\",\"\"\r");
+    auto window = open({dir.file("work"), dir.file("program")});
+    const QString work = QString::fromStdString(dir.file("work"));
+    const QString program = QString::fromStdString(dir.file("program"));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt  (" + work + ")", "alpha.rpt  (" + program + ")", "Beta.rpt",
+                                           "Zeta.rpt"}));
+    choose(*window, "alpha.rpt  (" + program + ")");
+    EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(), program + "/alpha.rpt");
+    QString text;
+    prompts.expectModal("alpha.rpt", [&](QDialog& editor) {
+        text = editor.findChild<QPlainTextEdit*>("memEdit")->toPlainText();
+    });
+    press(*window, "btnOpenReport");
+    EXPECT_TRUE(text.contains("from the program folder")) << text.toStdString();
+
+    prompts.expectQuestion("Are you sure you want to delete alpha.rpt?", Answer::Yes);
+    press(*window, "btnDelete");
+    EXPECT_FALSE(fs::exists(dir.file("program/alpha.rpt")));
+    EXPECT_TRUE(fs::exists(dir.file("work/alpha.rpt")));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Beta.rpt", "Zeta.rpt"}));
+}
+
 TEST_F(SavedReports, ViewShowsTheReportReadOnlyWithEachCarriageReturnEndingALine) {
     auto window = open({dir.file("work"), dir.file("program")});
     choose(*window, "alpha.rpt");

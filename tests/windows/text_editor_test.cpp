@@ -15,11 +15,14 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <memory>
 
 #include "core/lines.h"
 #include "platform/qt_prompts.h"
+#include "windows/print_margins.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -369,6 +372,38 @@ TEST_F(TextEditor, PrintsTheWholeTextToANamedPdfWithTheCaptionAsTitle) {
     EXPECT_FALSE(editor->modified());
 }
 
+// The smallest xMin and yMin, in points, of the words pdftotext finds on the first page.
+std::pair<double, double> firstPageTopLeft(const std::string& pdf) {
+    const std::string boxes = run("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    double left = 1e9;
+    double top = 1e9;
+    for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+        auto number = [&](const char* key) {
+            const size_t k = boxes.find(key, at);
+            return std::stod(boxes.substr(k + std::strlen(key)));
+        };
+        left = std::min(left, number("xMin=\""));
+        top = std::min(top, number("yMin=\""));
+    }
+    return {left, top};
+}
+
+TEST_F(TextEditor, PrintingKeepsTheProgramsHalfInchMargins) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
+    editor->setLines({"\xd7\xa9\xd6\xb8\xd7\x81\xd7\x9c\xd7\x95\xd6\xb9\xd7\x9d first", "\xe1\xbc\x80\xce\xb3\xce\xb1\xcf\x80\xe1\xbd\xb4 second",
+                      "Margin line"});
+    const std::string pdf = dir.file("margins.pdf");
+    prompts.expectSaveFile(QString::fromStdString(pdf), "PDF File|*.pdf");
+    button("SpeedButton5")->click();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const auto [left, top] = firstPageTopLeft(pdf);
+    const double margin = kPrintMarginMm * 72.0 / 25.4;  // 36 points
+    EXPECT_GE(left, margin - 0.5);
+    EXPECT_LT(left, margin + 6) << "the text starts at the margin, not further in";
+    EXPECT_GE(top, margin - 0.5);
+    EXPECT_LT(top, margin + 12);
+}
+
 TEST_F(TextEditor, APrintFileThatCannotBeWrittenIsReported) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
     editor->setLines({"a"});
@@ -414,6 +449,58 @@ TEST(TextEditorDialogs, FindAndReplaceDialogsWorkTheEditor) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_FALSE(find->isVisible());
     EXPECT_FALSE(replace->isVisible());
+}
+
+
+// As the user met it: Find what typed, Tab, the replacement typed, Replace
+// All, then Edit > Undo brings the whole text back in one step.
+TEST(TextEditorDialogs, TabReachesReplaceWithAndEditUndoTakesBackReplaceAll) {
+    QtPrompts prompts;
+    TfrmEdit editor(prompts);
+    editor.setLines({"cat cat", "cat"});
+    editor.show();
+    auto* undo = editor.findChild<QAction*>("Undo1");
+    ASSERT_NE(undo, nullptr);
+    auto* edit1 = editor.findChild<QMenu*>("Edit1");
+    ASSERT_TRUE(edit1->actions().contains(undo));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+
+    editor.findChild<QToolButton*>("SpeedButton7")->click();
+    auto* replace = editor.findChild<QDialog*>("ReplaceDialog1");
+    ASSERT_NE(replace, nullptr);
+    auto* findText = replace->findChild<QLineEdit*>("FindText");
+    auto* replaceText = replace->findChild<QLineEdit*>("ReplaceText");
+    replace->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(replace));
+    findText->setFocus();
+    QTest::keyClicks(findText, "cat");
+    QTest::keyClick(findText, Qt::Key_Tab);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, replaceText) << "Tab went to " << (focused ? focused->objectName().toStdString() : "nothing");
+    QTest::keyClicks(replaceText, "dog");
+    EXPECT_EQ(replaceText->text(), "dog");
+    // The rest of the chain: the buttons, in the order they stand.
+    QStringList chain;
+    QWidget* at = replaceText;
+    for (int i = 0; i < 4; ++i) {
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus)) at = at->nextInFocusChain();
+        chain << at->objectName();
+    }
+    EXPECT_EQ(chain, (QStringList{"FindNext", "Replace", "ReplaceAll", "Cancel"})) << chain.join(',').toStdString();
+
+    replace->findChild<QPushButton*>("ReplaceAll")->click();
+    EXPECT_EQ(editor.lines(), (std::vector<std::string>{"dog dog", "dog"}));
+
+    edit1->popup(editor.mapToGlobal(QPoint(0, 0)));  // the menu's enabling runs as it opens
+    edit1->hide();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(editor.lines(), (std::vector<std::string>{"cat cat", "cat"}));
+    edit1->popup(editor.mapToGlobal(QPoint(0, 0)));
+    edit1->hide();
+    EXPECT_FALSE(undo->isEnabled()) << "one undo step took the whole Replace All back";
+    editor.close();
 }
 
 }  // namespace
