@@ -2,6 +2,8 @@
 // tables below.
 #include "calculator/calculator_window.h"
 
+#include <limits>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -13,12 +15,14 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 
 #include "calculator/calculator_help.h"
 #include "maintenance/utilities_window.h"
+#include "windows/decisions_window.h"
 
 namespace numerel {
 
@@ -108,16 +112,16 @@ const TfrmNumerel::MenuItem kEditMenu[] = {
 const TfrmNumerel::MenuItem kUtilitiesMenu[] = {
     {"ShowEvaluation1", "Show &Evaluation", kNoKey, [](TfrmNumerel& w) { w.btnShowEvalClick(); }},
     {"CreateReports1", "Create &Reports", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
-    {"SavedReports1", "Saved &Reports...", kNoKey, [](TfrmNumerel& w) { w.SavedReports1Click(); }},
+    {"SavedReports1", "&Saved Reports...", kNoKey, [](TfrmNumerel& w) { w.SavedReports1Click(); }},
     {"TableMaintenance1", "&Table Maintenance", kNoKey,
      [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
     {"ProgramOptions1", "Program &Options", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
     {"Sivrano1", "Advanced &Import", (Qt::CTRL | Qt::Key_G).toCombined(), [](TfrmNumerel& w) { w.Sivrano1Click(); }},
-    {"ChangeFolder1", "&Change Folder", kNoKey, [](TfrmNumerel& w) { w.SpeedButton5Click(); }},
+    {"ChangeFolder1", "Change &Folder", kNoKey, [](TfrmNumerel& w) { w.SpeedButton5Click(); }},
     {nullptr, nullptr, kNoKey, nullptr},
     {"Calculator1", "&Calculator", Qt::Key_F3, [](TfrmNumerel& w) { w.Calculator1Click(); }},
     {"CharMap1", "Char&Map", kNoKey, [](TfrmNumerel& w) { w.CharMap1Click(); }},
-    {"LaunchExplorer1", "Launch &Explorer", kNoKey, [](TfrmNumerel& w) { w.SpeedButton6Click(); }},
+    {"LaunchExplorer1", "&Launch Explorer", kNoKey, [](TfrmNumerel& w) { w.SpeedButton6Click(); }},
 };
 
 // A tool-bar face: a letter in a font, or a picture of the style.
@@ -132,6 +136,26 @@ QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
     painter.setPen(QApplication::palette().color(QPalette::ButtonText));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
     return QIcon(pixmap);
+}
+
+// The total fields' font is made small enough that the widest total,
+// "-2147483648", shows whole in the field.
+void fitTotalsFont(QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    option.features = QStyleOptionFrame::None;
+    const QMargins margins = field.textMargins();
+    // QLineEdit keeps two pixels free on either side of its text.
+    constexpr int kLineEditMargin = 2;
+    const int room = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field).width() -
+                     margins.left() - margins.right() - 2 * kLineEditMargin;
+    const QString widest = QString::number(std::numeric_limits<int32_t>::min());
+    QFont font = field.font();
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(widest) >= room)
+        font.setPixelSize(font.pixelSize() - 1);
+    field.setFont(font);
 }
 
 }  // namespace
@@ -190,7 +214,7 @@ void TfrmNumerel::createControls() {
     const auto makeTotal = [&](const char* name, int x, const QString& hint) {
         auto* field = new QLineEdit(QStringLiteral("0"), panCalc);
         field->setObjectName(QString::fromLatin1(name));
-        field->setGeometry(x, 36, 85, 26);
+        field->setGeometry(x, 36, 98, 26);
         field->setReadOnly(true);
         field->setFont(fixed);
         field->setFocusPolicy(Qt::NoFocus);
@@ -202,7 +226,9 @@ void TfrmNumerel::createControls() {
         return field;
     };
     NumberSource = makeTotal("NumberSource", 10, QStringLiteral("Word total"));
-    EdTot = makeTotal("EdTot", 100, QStringLiteral("Running total"));
+    EdTot = makeTotal("EdTot", 112, QStringLiteral("Running total"));
+    fitTotalsFont(*NumberSource);
+    EdTot->setFont(NumberSource->font());
 
     const auto makeButton = [&](const char* name, const QString& caption, int x, int width, const QString& hint) {
         auto* button = new QPushButton(caption, panCalc);
@@ -213,11 +239,11 @@ void TfrmNumerel::createControls() {
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         return button;
     };
-    btnCCalculate = makeButton("btnCCalculate", QStringLiteral("Calc"), 188, 54, QStringLiteral("Perform the evaluation"));
-    btnCAddWord = makeButton("btnCAddWord", QStringLiteral("Save"), 243, 54,
+    btnCCalculate = makeButton("btnCCalculate", QStringLiteral("Calc"), 214, 54, QStringLiteral("Perform the evaluation"));
+    btnCAddWord = makeButton("btnCAddWord", QStringLiteral("Save"), 269, 54,
                              QStringLiteral("Store word in this tables word list"));
-    BitBtn1 = makeButton("BitBtn1", QStringLiteral("CE"), 298, 26, QStringLiteral("Clear entry"));
-    btbCClear = makeButton("btbCClear", QStringLiteral("CA"), 325, 26, QStringLiteral("Clear All"));
+    BitBtn1 = makeButton("BitBtn1", QStringLiteral("CE"), 324, 26, QStringLiteral("Clear entry"));
+    btbCClear = makeButton("btbCClear", QStringLiteral("CA"), 351, 26, QStringLiteral("Clear All"));
     btnCCalculate->setDefault(true);
     connect(btnCCalculate, &QPushButton::clicked, this, &TfrmNumerel::btnCCalculateClick);
     connect(btnCAddWord, &QPushButton::clicked, this, &TfrmNumerel::btnCAddWordClick);
@@ -380,10 +406,17 @@ void TfrmNumerel::createMenus() {
 
     SelectTable1 = menuBar()->addMenu(QStringLiteral("&Select table"));
     SelectTable1->setObjectName(QStringLiteral("SelectTable1"));
+    // The working folder is read again each time, so new tables are offered.
+    connect(SelectTable1, &QMenu::aboutToShow, this, [this] { state.pointTableListsAt(state.listedFolder()); });
 
     QMenu* utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
     utilities->setObjectName(QStringLiteral("Utilities1"));
     addMenuItems(*utilities, kUtilitiesMenu);
+    // Show Evaluation ticks while the decisions window is shown, however it was closed.
+    QAction* showEvaluation = findChild<QAction*>(QStringLiteral("ShowEvaluation1"));
+    showEvaluation->setCheckable(true);
+    connect(utilities, &QMenu::aboutToShow, this,
+            [this, showEvaluation] { showEvaluation->setChecked(ZelD && ZelD->isVisible()); });
 
     // Help.
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));

@@ -69,8 +69,7 @@ void TfrmNumerel::Sivrano1Click() {
                                            "again as it is now.")
                                 .arg(run.exitCode));
     }
-    state.LoadedTable.clear();
-    state.procLoadEvalTable();
+    state.procLoadEvalTable(Workspace::Reload::Always);
 }
 
 void TfrmNumerel::Calculator1Click() { desktop.startDetached(kCalculatorPrograms); }

@@ -16,8 +16,9 @@ namespace numerel {
 
 void TfrmNumerel::runSystem(NumerelSystem system) {
     if (state.Busy) return;
+    // A refused switch leaves the keypads as they were.
+    if (!state.switchToSystem(system)) return;
     hideKeypads();
-    state.switchToSystem(system);
     if (system != NumerelSystem::English) openKeypad(system);
 }
 
@@ -30,11 +31,17 @@ void TfrmNumerel::rebuildSelectTableMenu() {
         item->setChecked(name == activeName);
         connect(item, &QAction::triggered, this, [this, name] { SelectTableClick(name); });
     }
+    // Never empty: a menu bar's empty menu, once clicked, can stop opening.
+    if (state.listedTables().empty()) SelectTable1->addAction(QStringLiteral("No tables in this folder"))->setEnabled(false);
 }
 
 void TfrmNumerel::SelectTableClick(const std::string& fileName) {
+    // A table of a system's name runs that system, which loads its table.
+    if (const std::optional<NumerelSystem> system = state.systemMatching(fileName)) {
+        runSystem(*system);
+        return;
+    }
     state.ActiveTable = joinPath(state.DataPath, fileName);
-    if (const std::optional<NumerelSystem> system = state.systemMatching(fileName)) runSystem(*system);
     state.procLoadEvalTable();
 }
 

@@ -1,7 +1,10 @@
 #include "calculator/calculator_window.h"
 
+#include <cmath>
+
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 
 #include "core/checked_int.h"
@@ -107,14 +111,21 @@ void TfrmNumerel::readSettings() {
     state.ActiveTable = findFileNoCase(s.LastTable);
     state.InputFontName = QString::fromStdString(s.InputFontName);
     state.InputFontSize = s.InputFontSize;
-    AlphaSource->setFixedHeight(s.InputWindowSize);
-    AlphaSource->setMinimumHeight(8);
-    AlphaSource->setMaximumHeight(QWIDGETSIZE_MAX);
-    Splitter1->setSizes({s.InputWindowSize, std::max(panCalc->minimumHeight(), s.Height)});
 
     if (s.NewVersion) prompts.information(this, QStringLiteral("Thank you for trying this new version!"));
     state.DataPath = folderOf(state.ActiveTable);
     applyOptions(s.ShowTools);
+    // A stored height too small for one line of the input font is raised to one line.
+    const int inputHeight = std::max(s.InputWindowSize, inputLineHeight());
+    AlphaSource->setFixedHeight(inputHeight);
+    AlphaSource->setMinimumHeight(inputLineHeight());
+    AlphaSource->setMaximumHeight(QWIDGETSIZE_MAX);
+    Splitter1->setSizes({inputHeight, std::max(panCalc->minimumHeight(), s.Height)});
+}
+
+int TfrmNumerel::inputLineHeight() const {
+    const int margin = static_cast<int>(std::ceil(AlphaSource->document()->documentMargin()));
+    return QFontMetrics(AlphaSource->font()).lineSpacing() + 2 * margin + 2 * AlphaSource->frameWidth();
 }
 
 void TfrmNumerel::applyOptions(bool showTools) {
@@ -123,6 +134,7 @@ void TfrmNumerel::applyOptions(bool showTools) {
     QFont font(state.InputFontName);
     font.setPointSize(state.InputFontSize);
     AlphaSource->setFont(font);
+    AlphaSource->setMinimumHeight(inputLineHeight());
 }
 
 void TfrmNumerel::showEvent(QShowEvent* event) {
@@ -144,7 +156,26 @@ void TfrmNumerel::FormShow() {
 }
 
 void TfrmNumerel::closeEvent(QCloseEvent* event) {
-    if (AddOnRunning || !FormClose()) {
+    if (AddOnRunning) {
+        event->ignore();
+        return;
+    }
+    // One close gesture can reach the window more than once (the window
+    // system's request, then the closing of every window as the program
+    // quits, or a request while a message of the sequence is open): the
+    // sequence runs once and every further request gets its answer.
+    if (!CloseAnswer) {
+        if (Closing) {
+            event->ignore();
+            return;
+        }
+        Closing = true;
+        CloseAnswer = FormClose();
+        Closing = false;
+        // A refusal holds for this gesture only; the next one asks again.
+        if (!*CloseAnswer) QTimer::singleShot(0, this, [this] { CloseAnswer.reset(); });
+    }
+    if (!*CloseAnswer) {
         event->ignore();
         return;
     }
@@ -184,6 +215,7 @@ QFont TfrmNumerel::inputFont() const { return AlphaSource->font(); }
 
 void TfrmNumerel::setInputFont(const QFont& font) {
     AlphaSource->setFont(font);
+    AlphaSource->setMinimumHeight(inputLineHeight());
     state.InputFontName = font.family();
     state.InputFontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
@@ -266,27 +298,36 @@ void TfrmNumerel::showRunningTotal(int32_t total) {
 
 void TfrmNumerel::btnCCalculateClick() {
     if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
-    state.procDisable();
-    EnableOnExit enable(state);
-    const std::string text = evaluatedText(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
-    DecisionLog log;
-    const int32_t total = funcEvaluateLogged(text, state.Table, log);
-    showWordTotal(total);
-    showRunningTotal(checkedAdd(RunningTotal, total));
-    if (state.AddWordOnCalc) procStoreWord();
-    if (ZelD) ZelD->appendDecisions(log);
+    bool stored = true;
+    {
+        state.procDisable();
+        EnableOnExit enable(state);
+        const std::string text = evaluatedText(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
+        DecisionLog log;
+        const int32_t total = funcEvaluateLogged(text, state.Table, log);
+        showWordTotal(total);
+        showRunningTotal(checkedAdd(RunningTotal, total));
+        if (state.AddWordOnCalc) stored = procStoreWord();
+        if (ZelD) ZelD->appendDecisions(log);
+    }
+    // After the busy state, whose end clears the message panel.
+    if (!stored) PanelMsg(state.whyWordsCannotBeStored());
 }
 
 void TfrmNumerel::btnCAddWordClick() {
     if (state.Busy) return;
     if (!state.AddWordOnCalc) btnCCalculateClick();
-    state.procDisable();
-    EnableOnExit enable(state);
-    procStoreWord();
+    bool stored = true;
+    {
+        state.procDisable();
+        EnableOnExit enable(state);
+        stored = procStoreWord();
+    }
+    if (!stored) PanelMsg(state.whyWordsCannotBeStored());
 }
 
-void TfrmNumerel::procStoreWord() {
-    state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), WordTotal);
+bool TfrmNumerel::procStoreWord() {
+    return state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), WordTotal);
 }
 
 void TfrmNumerel::BitBtn1Click() {
@@ -294,6 +335,7 @@ void TfrmNumerel::BitBtn1Click() {
     AlphaSource->clear();
     Descr->clear();
     AlphaSource->setFocus();
+    AlphaSource->ensureCursorVisible();
 }
 
 void TfrmNumerel::btbCClearClick() {
@@ -303,6 +345,7 @@ void TfrmNumerel::btbCClearClick() {
     Descr->clear();
     if (ZelD) ZelD->clearDecisions();
     AlphaSource->setFocus();
+    AlphaSource->ensureCursorVisible();
 }
 
 // ---------------------------------------------------------------- clipboard

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -137,12 +138,14 @@ private:
     void FormResize();
     bool FormClose();
     void readSettings();
+    // The input field's height for one line of its font.
+    int inputLineHeight() const;
 
     void rebuildSelectTableMenu();
     void busyBegins();
     void busyEnds();
     void PanelMsg(const QString& text);
-    void procStoreWord();
+    bool procStoreWord();
     void openKeypad(NumerelSystem system);
     QWidget* createCustomPad();
     void hideKeypads();
@@ -161,6 +164,8 @@ private:
     Desktop& desktop;
     bool CursorBusy = false;
     bool Shown = false;
+    bool Closing = false;
+    std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
     bool AddOnRunning = false;
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;

@@ -44,7 +44,7 @@ void Workspace::PanelMsg(const QString& text) { emit message(text); }
 
 // ---------------------------------------------------------------- table and word list
 
-void Workspace::procLoadEvalTable() {
+void Workspace::procLoadEvalTable(Reload reload) {
     procDisable();
     EnableOnExit enable(*this);
 
@@ -52,52 +52,48 @@ void Workspace::procLoadEvalTable() {
     // cannot be, the calculator stays with the table the words belong to.
     if (fileExists(WordListFile()) && !procSaveWordList()) {
         ActiveTable = LoadedTable;
+        setCaption(ActiveTable);
         return;
     }
     ActiveTable = findFileNoCase(ActiveTable);
-    if (ActiveTable == LoadedTable) return;
+    if (ActiveTable == LoadedTable && reload == Reload::IfOther) {
+        setCaption(ActiveTable);
+        return;
+    }
     const std::string previousTable = LoadedTable;
-    LoadedTable = ActiveTable;
 
     if (!fileExists(ActiveTable)) {
         ListedTables = listFilesWithExtension(ListedFolder, ".tab");
         const std::string first = ListedTables.empty() ? std::string() : joinPath(ListedFolder, ListedTables.front());
         if (first.empty() || !fileExists(first)) {
+            // No table is left to be active: no command may run on the missing one.
+            ActiveTable.clear();
+            LoadedTable.clear();
             prompts.warning(dialogParent_, QStringLiteral("No Tables in folder.  Select Tables/New"));
             setCaption({});
             return;
         }
         ActiveTable = first;
-        LoadedTable = ActiveTable;
     }
 
     PanelMsg(QStringLiteral("Loading table"));
     setCaption(ActiveTable);
-    // On any failure from here on, the table that was loaded stays in charge,
-    // with its own word list, so no list is ever saved under another table.
-    const auto keepPrevious = [&] {
-        ActiveTable = previousTable;
-        LoadedTable = previousTable;
-        setCaption(previousTable);
-    };
+    // On any failure from here on, the table that was loaded keeps
+    // evaluating with its own word list, so no list is ever saved under
+    // another table; the table that failed stays active for its repair.
     const TableFile file = readTableFile(ActiveTable);
     if (file.status != TableLoadStatus::Ok) {
-        keepPrevious();
         prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Table!"));
         return;
     }
     EvalTable table;
-    try {
-        if (!file.lines.empty()) {
-            PanelMsg(QStringLiteral("Sorting table"));
-            PanelMsg(QStringLiteral("Preparing internal table"));
-            table = buildEvalTable(file.lines);
-        }
-    } catch (const NumerelError&) {
-        keepPrevious();
-        throw;  // "Range check error" and bad values reach the error box
+    if (!file.lines.empty()) {
+        PanelMsg(QStringLiteral("Sorting table"));
+        PanelMsg(QStringLiteral("Preparing internal table"));
+        table = buildEvalTable(file.lines);  // "Range check error" and bad values reach the error box
     }
     Table = std::move(table);
+    LoadedTable = ActiveTable;
     emit tableLoaded();
 
     PanelMsg(QStringLiteral("Loading word list"));
@@ -118,8 +114,17 @@ bool Workspace::procSaveWordList() {
     }
 }
 
-void Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
+QString Workspace::whyWordsCannotBeStored() const {
+    // Without a table there is no word list a word could ever be written to.
+    if (ActiveTable.empty() || WordListFile().empty())
+        return QStringLiteral("No active table: words cannot be stored.  Select or create a table first");
+    return {};
+}
+
+bool Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
+    if (!whyWordsCannotBeStored().isEmpty()) return false;
     Words.storeWord(word, description, total);
+    return true;
 }
 
 bool Workspace::saveBeforeClose() {
@@ -159,12 +164,16 @@ std::optional<NumerelSystem> Workspace::systemMatching(const std::string& fileNa
     return std::nullopt;
 }
 
-void Workspace::switchToSystem(NumerelSystem system) {
+bool Workspace::switchToSystem(NumerelSystem system) {
     procDisable();
+    EnableOnExit enable(*this);
+    // A switch the words cannot follow is refused before anything moves.
+    if (fileExists(WordListFile()) && !procSaveWordList()) return false;
     DataPath = folderOf(systemTable(system));
     pointTableListsAt(DataPath);
     ActiveTable = systemTable(system);
     procLoadEvalTable();
+    return true;
 }
 
 void Workspace::setKeypadTable(NumerelSystem system) {

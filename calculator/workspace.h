@@ -48,15 +48,21 @@ public:
     void PanelMsg(const QString& text);
 
     // Saves the word list, then loads the active table and its word list
-    // unless that table is loaded already. On any failure the table that was
-    // loaded stays in charge with its own word list.
-    void procLoadEvalTable();
+    // unless that table is loaded already (Always: also when it is, after
+    // its file was edited). When the table cannot be read, it stays the
+    // active table, named in the title, so that the user can repair it,
+    // while the table loaded before keeps evaluating with its own word list.
+    enum class Reload { IfOther, Always };
+    void procLoadEvalTable(Reload reload = Reload::IfOther);
     // Writes the word list if it changed; a failure is reported with the
     // file and the system's reason, the words stay in memory, and false
     // comes back.
     bool procSaveWordList();
-    // Stores a word with its description and value in the word list.
-    void procStoreWord(const std::string& word, const std::string& description, int32_t total);
+    // Why no word can be stored now; empty when words can be stored.
+    QString whyWordsCannotBeStored() const;
+    // Stores a word with its description and value in the word list;
+    // false, and nothing stored, when whyWordsCannotBeStored says why.
+    bool procStoreWord(const std::string& word, const std::string& description, int32_t total);
     // Before the program ends: the word list is saved, and when it cannot
     // be, the user decides whether to end anyway. True: the program may end.
     bool saveBeforeClose();
@@ -73,8 +79,9 @@ public:
     // The system whose table has this file name, English left out: choosing
     // such a table from the Select table menu switches to its system.
     std::optional<NumerelSystem> systemMatching(const std::string& fileName);
-    // Moves to the system's folder and loads its table.
-    void switchToSystem(NumerelSystem system);
+    // Moves to the system's folder and loads its table. False, with nothing
+    // changed, when the words of the table now loaded cannot be saved.
+    bool switchToSystem(NumerelSystem system);
     // Set Keypad Table: the active table becomes the system's table when
     // the user agrees.
     void setKeypadTable(NumerelSystem system);

@@ -86,7 +86,7 @@ void TZelU::createMaintenanceCommands() {
 // ---------------------------------------------------------------- Edit Values, Edit Words
 
 void TZelU::btnTValuesClick() {
-    if (state.Busy) return;
+    if (state.Busy || state.ActiveTable.empty()) return;
     const std::string table = state.ActiveTable;
     TfrmEdit editor(prompts, this);
     if (!editor.loadFile(table)) {
@@ -101,8 +101,7 @@ void TZelU::btnTValuesClick() {
     // The words go to their own file before the table is loaded again; if
     // they cannot, nothing is reloaded and they stay with their table.
     if (!state.procSaveWordList()) return;
-    state.LoadedTable.clear();
-    state.procLoadEvalTable();
+    state.procLoadEvalTable(Workspace::Reload::Always);
     btnTRecalcClick();
 }
 
@@ -123,8 +122,7 @@ void TZelU::btnTWordsClick() {
     state.Words.replaceAll(editor.lines());
     // A failed write keeps the edited words in memory for the next save.
     if (!state.procSaveWordList()) return;
-    state.LoadedTable.clear();
-    state.procLoadEvalTable();
+    state.procLoadEvalTable(Workspace::Reload::Always);
     btnTRecalcClick();
 }
 
@@ -141,7 +139,7 @@ void TZelU::btnTRecalcClick() {
 // ---------------------------------------------------------------- Delete Table/Words
 
 void TZelU::btnTDeleteFileClick() {
-    if (state.Busy) return;
+    if (state.Busy || state.ActiveTable.empty()) return;
     const std::string table = state.ActiveTable;
     if (prompts.question(this, QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
         Answer::Yes)
@@ -222,8 +220,7 @@ void TZelU::btnTNewClick() {
     }
 
     state.ActiveTable = table;
-    state.LoadedTable.clear();
-    state.procLoadEvalTable();
+    state.procLoadEvalTable(Workspace::Reload::Always);
     if (state.LoadedTable == table) btnTRecalcClick();
 }
 

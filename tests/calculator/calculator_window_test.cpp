@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QWindow>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -48,7 +51,25 @@ namespace {
 
 using namespace std::string_literals;
 
-class CalculatorTest : public NumerelProgramTest {};
+class CalculatorTest : public NumerelProgramTest {
+protected:
+    // Clicks Select table in the menu bar as a user would; true when the menu opened.
+    bool openSelectTable() {
+        auto* menu = child<QMenu>("SelectTable1");
+        QMenuBar* bar = calc().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        const bool opened = QTest::qWaitForWindowExposed(menu, 1000) && menu->isVisible();
+        menu->hide();
+        return opened;
+    }
+    // True when the field shows all of its text: no character is scrolled out at either end.
+    static bool showsWhole(QLineEdit* field) {
+        // A line edit keeps its frame and two pixels on either side free of text.
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        return field->cursorPositionAt(QPoint(frame + 1, field->height() / 2)) == 0 &&
+               field->fontMetrics().horizontalAdvance(field->text()) + 2 * frame + 4 <= field->width();
+    }
+};
 
 // ------------------------------------------------------------ Calc, Save, CE, CA
 
@@ -225,7 +246,7 @@ TEST_F(CalculatorTest, LoadingTheSameTableTwiceReadsItOnce) {
     EXPECT_EQ(number(), QStringLiteral("7"));
 }
 
-TEST_F(CalculatorTest, TableLoadFailuresKeepThePreviousTableAndItsWords) {
+TEST_F(CalculatorTest, ATableThatFailsToLoadStaysActiveWhileThePreviousOneEvaluatesWithItsWords) {
     const std::string letters = data("Test/letters.tab");
     temp.write("Numerel program/Data/Test/badvalue.tab", "a=x1\r\n");
     std::string many;
@@ -243,8 +264,11 @@ TEST_F(CalculatorTest, TableLoadFailuresKeepThePreviousTableAndItsWords) {
                           Case{"toomany.tab", "Range check error"}}) {
         prompts.expectError(QString::fromLatin1(c.error));
         throughEventLoop([&] { calc().SelectTableClick(c.table); });
-        EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]")) << c.table;
-        EXPECT_EQ(state().ActiveTable, letters) << c.table;
+        // The table the user chose stays active, named, for its repair; the
+        // loaded one evaluates and keeps its words.
+        EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [%1]").arg(QLatin1String(c.table))) << c.table;
+        EXPECT_EQ(state().ActiveTable, data("Test/"s + c.table)) << c.table;
+        EXPECT_EQ(state().LoadedTable, letters) << c.table;
         EXPECT_FALSE(state().Busy);
         enter(QStringLiteral("bath"));
         click("btnCCalculate");
@@ -469,14 +493,14 @@ TEST_F(CalculatorTest, AnotherVersionResetsLayoutTablesAndFontButKeepsOptions) {
     SettingsFile(settingsPath())
         .writeAll(kSettingsSection, {{"Version", "2.0"}, {"Top", "300"}, {"Width", "600"},
                                      {"Add Word on Calc", "1"}, {"Last Table", data("Test/letters.tab")},
-                                     {"Input Font Name", "DejaVu Serif"}, {"Input Window Size", "30"}});
+                                     {"Input Font Name", "DejaVu Serif"}, {"Input Window Size", "36"}});
     prompts.expectInformation(QStringLiteral("Thank you for trying this new version!"));
     start();
     EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(calc().size(), QSize(395, 190));
     EXPECT_TRUE(state().AddWordOnCalc);
     EXPECT_EQ(state().InputFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(input()->height(), 30);
+    EXPECT_EQ(input()->height(), 36);
 }
 
 TEST_F(CalculatorTest, GarbledSettingsTakeTheirDefaults) {
@@ -489,7 +513,8 @@ TEST_F(CalculatorTest, GarbledSettingsTakeTheirDefaults) {
     EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
     EXPECT_EQ(calc().size(), QSize(395, 190));
     EXPECT_EQ(state().InputFontSize, 12);
-    EXPECT_EQ(input()->height(), 24);
+    // The default height, or one line of the input font when that is more.
+    EXPECT_EQ(input()->height(), std::max(24, input()->minimumHeight()));
     EXPECT_FALSE(child<QToolBar>("Toolbar")->isHidden());
 }
 
@@ -715,7 +740,17 @@ TEST_F(CalculatorTest, ChangeFolderAsksAgainForAFolderWithoutTables) {
     action("ChangeFolder1")->trigger();
     EXPECT_EQ(state().DataPath, temp.file("no tables"));
     EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
-    EXPECT_EQ(selectTableItems(), QStringList{});
+    EXPECT_EQ(selectTableItems(), QStringList{"No tables in this folder"});
+
+    // Opened while the folder has no tables, the menu keeps opening: it
+    // offers a table put into the folder since, and another folder's tables.
+    EXPECT_TRUE(openSelectTable());
+    temp.write("no tables/later.tab", kLetters);
+    EXPECT_TRUE(openSelectTable());
+    EXPECT_EQ(selectTableItems(), QStringList{"later.tab"});
+    QTest::keyClick(&calc(), Qt::Key_F7);
+    EXPECT_TRUE(openSelectTable());
+    EXPECT_EQ(selectTableItems(), QStringList{"Hebrew (Keypad).tab *"});
 }
 
 TEST_F(CalculatorTest, ChangeFolderLoadsTheFirstTableByName) {
@@ -864,6 +899,89 @@ TEST_F(CalculatorTest, ClipboardCommandsActOnTheInputField) {
     EXPECT_FALSE(action("PopupPaste")->isEnabled());
 }
 
+// ------------------------------------------------------------ what the user sees
+
+TEST_F(CalculatorTest, TotalsOfEveryThirtyTwoBitValueShowWhole) {
+    temp.write("Numerel program/Data/Test/large.tab",
+               "a=2000000000\r\nb=-123456789\r\nc=2147483647\r\nd=-2147483648\r\nz=0\r\n");
+    startOn(data("Test/large.tab"));
+    QLineEdit* word = child<QLineEdit>("NumberSource");
+    QLineEdit* running = child<QLineEdit>("EdTot");
+    for (const char* typed : {"a", "b", "c", "d"}) {
+        click("btbCClear");
+        enter(QString::fromLatin1(typed));
+        click("btnCCalculate");
+        EXPECT_TRUE(showsWhole(word)) << word->text().toStdString();
+        EXPECT_TRUE(showsWhole(running)) << running->text().toStdString();
+    }
+    EXPECT_EQ(number(), QStringLiteral("-2147483648"));
+    EXPECT_EQ(total(), QStringLiteral("-2147483648"));
+}
+
+TEST_F(CalculatorTest, TheInputFieldIsAtLeastOneLineOfItsFontHigh) {
+    for (const int stored : {8, 24}) {
+        startOn(data("Test/letters.tab"), {{"Input Window Size", std::to_string(stored)}});
+        QPlainTextEdit* field = input();
+        const int line = QFontMetrics(field->font()).lineSpacing();
+        const int margins = 2 * static_cast<int>(field->document()->documentMargin());
+        EXPECT_GE(field->viewport()->height(), line + margins) << "stored " << stored;
+        EXPECT_GE(field->height(), stored);
+        // A larger font raises the least height with it.
+        QFont large = field->font();
+        large.setPointSize(20);
+        calc().setInputFont(large);
+        QCoreApplication::processEvents();
+        EXPECT_GE(field->viewport()->height(), QFontMetrics(large).lineSpacing() + margins) << "stored " << stored;
+        ASSERT_TRUE(exitProgram());
+    }
+}
+
+TEST_F(CalculatorTest, AfterAWrappedTextAndCaTheInputShowsItsCursor) {
+    startOn(data("Test/letters.tab"));
+    QPlainTextEdit* field = input();
+    field->setFocus();
+    QTest::keyClicks(field, QString(400, QLatin1Char('a')).replace(QRegularExpression(QStringLiteral("(a{7})")),
+                                                                    QStringLiteral("\\1 ")));
+    ASSERT_GT(field->verticalScrollBar()->maximum(), 0) << "the text wraps beyond the field";
+    click("btbCClear");
+    QTest::keyClicks(field, QStringLiteral("bath"));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("bath"));
+    EXPECT_TRUE(field->viewport()->rect().contains(field->cursorRect())) << "the typed word is in sight";
+}
+
+TEST_F(CalculatorTest, MenusHaveUniqueMnemonicsAndShowEvaluationItsTick) {
+    startOn(data("Test/letters.tab"));
+    for (QAction* top : calc().menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        // Table names are not captions.
+        if (!menu || menu->objectName() == QLatin1String("SelectTable1")) continue;
+        emit menu->aboutToShow();
+        QStringList seen;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible()) continue;
+            const QString caption = item->text();
+            const qsizetype at = caption.indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << menu->title().toStdString() << ": " << caption.toStdString() << " has no mnemonic";
+            const QString letter = caption.mid(at + 1, 1).toLower();
+            EXPECT_FALSE(seen.contains(letter)) << menu->title().toStdString() << ": " << caption.toStdString();
+            seen << letter;
+        }
+    }
+
+    auto* utilitiesMenu = child<QMenu>("Utilities1");
+    QAction* showEvaluation = action("ShowEvaluation1");
+    emit utilitiesMenu->aboutToShow();
+    EXPECT_TRUE(showEvaluation->isCheckable());
+    EXPECT_TRUE(showEvaluation->isChecked());
+    showEvaluation->trigger();
+    emit utilitiesMenu->aboutToShow();
+    EXPECT_FALSE(showEvaluation->isChecked());
+    EXPECT_FALSE(program->decisions().isVisible());
+    program->decisions().show();  // shown again from elsewhere
+    emit utilitiesMenu->aboutToShow();
+    EXPECT_TRUE(showEvaluation->isChecked());
+}
+
 // ------------------------------------------------------------ writing fails
 
 // The word list's folder and file made unwritable after the start, either by
@@ -905,6 +1023,70 @@ TEST_F(CalculatorWritingFails, AWordListThatCannotBeWrittenIsReportedAndTheUserC
     enter(QStringLiteral("bath"));
     click("btnCAddWord");
     expectTheUnsavedListReportedAndTheUserCanStillClose(table);
+}
+
+TEST_F(CalculatorWritingFails, ARefusedSystemSwitchLeavesEverythingAsItWas) {
+    const std::string table = temp.write("locked/letters.tab", kLetters);
+    temp.write("locked/letters.gdb", "00003=ab |\r\n");
+    startOn(table);
+    Unwritable lockedList(wordListOf(table));
+    Unwritable lockedFolder(temp.file("locked"));
+    if (!lockedList.holds()) GTEST_SKIP() << lockedList.why();
+    if (!lockedFolder.holds()) GTEST_SKIP() << lockedFolder.why();
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+    QTest::keyClick(&calc(), Qt::Key_F7);
+    prompts.expectAllAnswered();
+    EXPECT_EQ(calc().keypadWindow(NumerelSystem::Hebrew), nullptr) << "no keypad opened";
+    EXPECT_EQ(state().DataPath, temp.file("locked"));
+    EXPECT_EQ(state().listedFolder(), temp.file("locked"));
+    EXPECT_EQ(selectTableItems(), QStringList{"letters.tab *"});
+    EXPECT_EQ(state().ActiveTable, table);
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
+    EXPECT_FALSE(state().Busy);
+
+    prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+    prompts.expectQuestion(
+        q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"), Answer::Yes);
+    EXPECT_TRUE(exitProgram());
+}
+
+TEST_F(CalculatorWritingFails, TheCloseSequenceRunsOnceForRepeatedCloseRequests) {
+    const std::string table = temp.write("locked/letters.tab", kLetters);
+    temp.write("locked/letters.gdb", "00003=ab |\r\n");
+    startOn(table);
+    Unwritable lockedList(wordListOf(table));
+    Unwritable lockedFolder(temp.file("locked"));
+    Unwritable lockedSettings(settingsPath());
+    Unwritable lockedProgram(programFolder);
+    for (const Unwritable* lock : {&lockedList, &lockedFolder, &lockedSettings, &lockedProgram})
+        if (!lock->holds()) GTEST_SKIP() << lock->why();
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+
+    const auto expectTheSequence = [&](Answer answer) {
+        prompts.expectErrorStartingWith(q("Unable to write to " + settingsPath()));
+        prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
+        prompts.expectQuestion(
+            q("The new words of " + wordListOf(table) + " could not be saved. Close Numerel anyway?"), answer);
+    };
+    // A close request that arrives twice (the window system's, then the
+    // program's own) shows each message once.
+    expectTheSequence(Answer::No);
+    calc().close();
+    calc().close();
+    prompts.expectAllAnswered();
+    EXPECT_TRUE(calc().isVisible());
+
+    // The next close asks again.
+    QCoreApplication::processEvents();
+    expectTheSequence(Answer::Yes);
+    calc().close();
+    calc().close();
+    prompts.expectAllAnswered();
+    EXPECT_FALSE(calc().isVisible());
+    program.reset();
 }
 
 TEST_F(CalculatorWritingFails, AWordListOnAReadOnlyMediumIsReportedAndTheUserCanStillClose) {

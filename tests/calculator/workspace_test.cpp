@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator/workspace.h"
+#include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "tests/support/scripted_prompts.h"
@@ -73,10 +74,10 @@ TEST_F(WorkspaceTest, LoadingATableReadsItAndItsWordListAndEndsTheBusyState) {
         "loaded",   "msg:Loading word list", "free"};
     EXPECT_EQ(events, expected);
 
-    // The same table again is not read again.
+    // The same table again is not read again; the title names it again.
     events.clear();
     load(table);
-    EXPECT_EQ(events, (std::vector<std::string>{"busy", "free"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"busy", "caption:" + table, "free"}));
 }
 
 TEST_F(WorkspaceTest, ACaseSensitiveTableIsSeenInTheTable) {
@@ -98,22 +99,55 @@ TEST_F(WorkspaceTest, AMissingTableFallsBackToTheFirstListedOrWarns) {
     prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
     load(temp.file("Empty/gone.tab"));
     EXPECT_TRUE(saw("caption:"));
+    EXPECT_EQ(state.ActiveTable, "") << "no command may run on the missing table";
     EXPECT_FALSE(state.Busy);
 }
 
-TEST_F(WorkspaceTest, ATableThatFailsToLoadKeepsThePreviousTableAndItsWords) {
+TEST_F(WorkspaceTest, ATableThatFailsToLoadStaysActiveWhileThePreviousOneEvaluatesWithItsWords) {
     const std::string good = temp.write("Data/letters.tab", kLetters);
     temp.write("Data/letters.gdb", "111=bath\r\n");
     load(good);
     events.clear();
     // A bad value reaches the general error box through the caller.
-    EXPECT_THROW(load(temp.write("Data/bad.tab", "a=x1\r\n")), NumerelError);
-    EXPECT_EQ(state.ActiveTable, good);
+    const std::string bad = temp.write("Data/bad.tab", "a=x1\r\n");
+    EXPECT_THROW(load(bad), NumerelError);
+    EXPECT_EQ(state.ActiveTable, bad) << "the user can open it to repair it";
     EXPECT_EQ(state.LoadedTable, good);
+    EXPECT_EQ(funcEvaluate("a", state.Table), 1);
     EXPECT_EQ(state.Words.file(), temp.file("Data/letters.gdb"));
     EXPECT_FALSE(state.Busy);
     EXPECT_EQ(events.back(), "free");
-    EXPECT_TRUE(saw("caption:" + good)) << "the title names the table still in charge";
+    EXPECT_TRUE(saw("caption:" + bad)) << "the title names the active table";
+
+    // Loaded again after its repair, though it is already the active table.
+    temp.write("Data/bad.tab", "a=7\r\n");
+    state.procLoadEvalTable(Workspace::Reload::Always);
+    EXPECT_EQ(state.LoadedTable, bad);
+    EXPECT_EQ(state.Words.file(), temp.file("Data/bad.gdb"));
+
+    // Broken again by an edit: still active, its last good values evaluate.
+    temp.write("Data/bad.tab", "a=zz\r\n");
+    EXPECT_THROW(state.procLoadEvalTable(Workspace::Reload::Always), NumerelError);
+    EXPECT_EQ(state.ActiveTable, bad);
+    EXPECT_EQ(state.LoadedTable, bad);
+
+    // Going back to the good table loads it and names it.
+    events.clear();
+    load(good);
+    EXPECT_EQ(state.LoadedTable, good);
+    EXPECT_TRUE(saw("caption:" + good));
+}
+
+TEST_F(WorkspaceTest, WithoutATableNoWordIsStoredAndTheReasonIsGiven) {
+    EXPECT_FALSE(state.whyWordsCannotBeStored().isEmpty());
+    EXPECT_FALSE(state.procStoreWord("bath", "", 111));
+    EXPECT_FALSE(state.Words.changed());
+    EXPECT_TRUE(state.Words.lines().empty());
+
+    load(temp.write("Data/letters.tab", kLetters));
+    EXPECT_TRUE(state.whyWordsCannotBeStored().isEmpty());
+    EXPECT_TRUE(state.procStoreWord("bath", "", 111));
+    EXPECT_TRUE(state.Words.changed());
 }
 
 TEST_F(WorkspaceTest, StoredWordsAreWrittenBeforeAnotherTableIsLoaded) {
@@ -142,6 +176,20 @@ TEST_F(WorkspaceTest, AWordListThatCannotBeSavedKeepsItsTableAndAsksBeforeClosin
     EXPECT_EQ(state.ActiveTable, first);
     EXPECT_EQ(state.LoadedTable, first);
 
+    // A system switch is refused before anything moves.
+    state.HebrewTable = temp.write("Hebrew/hebrew.tab", kLetters);
+    const std::string listed = state.listedFolder();
+    const std::string dataPath = state.DataPath;
+    events.clear();
+    prompts.expectErrorStartingWith(QStringLiteral("Cannot create file "));
+    EXPECT_FALSE(state.switchToSystem(NumerelSystem::Hebrew));
+    EXPECT_EQ(state.ActiveTable, first);
+    EXPECT_EQ(state.LoadedTable, first);
+    EXPECT_EQ(state.DataPath, dataPath);
+    EXPECT_EQ(state.listedFolder(), listed);
+    EXPECT_FALSE(saw("lists:" + temp.file("Hebrew")));
+    EXPECT_FALSE(state.Busy);
+
     prompts.expectErrorStartingWith(QStringLiteral("Cannot create file "));
     prompts.expectQuestion(
         QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?").arg(QString::fromStdString(words)),
@@ -159,7 +207,7 @@ TEST_F(WorkspaceTest, SystemMatchingLeavesEnglishOutAndSwitchingMovesTheFolder) 
     EXPECT_EQ(state.systemMatching("english.tab"), std::nullopt);
     EXPECT_EQ(state.systemMatching("other.tab"), std::nullopt);
 
-    state.switchToSystem(NumerelSystem::Hebrew);
+    EXPECT_TRUE(state.switchToSystem(NumerelSystem::Hebrew));
     EXPECT_EQ(state.DataPath, temp.file("Hebrew"));
     EXPECT_EQ(state.LoadedTable, state.HebrewTable);
     EXPECT_TRUE(saw("lists:" + temp.file("Hebrew")));

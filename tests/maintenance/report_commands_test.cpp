@@ -371,7 +371,7 @@ TEST_F(ReportCommandsTest, SavedReportsOpenFromTheUtilitiesMenuWithTheWorkingAnd
     startOn(calcTable);
     QAction* item = action("SavedReports1");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QStringLiteral("Saved &Reports..."));
+    EXPECT_EQ(item->text(), QStringLiteral("&Saved Reports..."));
     EXPECT_TRUE(child<QMenu>("Utilities1")->actions().contains(item));
     QStringList listed;
     prompts.expectModal("Saved Reports", [&](QDialog& window) {

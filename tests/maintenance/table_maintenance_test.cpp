@@ -420,6 +420,96 @@ TEST_F(TableMaintenanceTest, EditFontMappingWithoutTheSampleMapMakesNoMap) {
     EXPECT_FALSE(state().Busy);
 }
 
+// ---------------------------------------------------------------- a table that does not load
+
+TEST_F(TableMaintenanceTest, EditValuesThatBreakTheTableKeepItActiveForItsRepair) {
+    startWithWords("00111=bath |\r\n");
+    prompts.expectModal(q(calcTable), [&](QDialog& editor) { retype(editor, "a=1\nb=2\nh=8\nt=100\nq=oops\n"); });
+    prompts.expectError(QStringLiteral("'oops' is not a valid integer value"));
+    throughEventLoop([&] { menuItem("Values1")->trigger(); });
+    prompts.expectAllAnswered();
+    EXPECT_EQ(state().ActiveTable, calcTable);
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
+    EXPECT_FALSE(state().Busy);
+    EXPECT_EQ(calcOf("bath"), 111) << "the values loaded before still evaluate";
+
+    // Every command still knows the table: Delete names it, Edit Values opens it.
+    prompts.expectQuestion(QStringLiteral("Are you sure you want to delete %1?").arg(q(calcTable)), Answer::No);
+    press("btnDelete");
+    prompts.expectModal(q(calcTable), [&](QDialog& editor) {
+        EXPECT_EQ(shownLines(editor).back(), "q=oops");
+        retype(editor, "a=1\nb=20\nh=8\nt=100\n");
+    });
+    menuItem("Values1")->trigger();
+    prompts.expectAllAnswered();
+    EXPECT_EQ(calcOf("bath"), 129) << "the repaired table is loaded";
+    EXPECT_EQ(memoryWords(), Lines{"00129=bath |"});
+}
+
+TEST_F(TableMaintenanceTest, ABrokenTablePickedInTheListStaysActiveWhileThePreviousOneEvaluates) {
+    const std::string broken = temp.write("Numerel program/Data/Test/broken.tab", "a=oops\r\nb=2\r\n");
+    startWithWords(nullptr);
+    storeWord("bath");
+    prompts.expectError(QStringLiteral("'oops' is not a valid integer value"));
+    throughEventLoop([&] {
+        maintenanceList()->setCurrentItem(maintenanceList()->findItems(QStringLiteral("broken.tab"), Qt::MatchExactly).value(0));
+    });
+    prompts.expectAllAnswered();
+    EXPECT_EQ(state().ActiveTable, broken);
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [broken.tab]"));
+    EXPECT_EQ(state().LoadedTable, calcTable);
+    EXPECT_EQ(calcOf("bath"), 111);
+    EXPECT_EQ(wordList(), Lines{"00111=bath |"}) << "the words went to their own table's list";
+
+    prompts.expectModal(q(broken), [&](QDialog& editor) { retype(editor, "a=3\nb=2\nh=8\nt=100\n"); });
+    press("btnValues");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(state().LoadedTable, broken);
+    EXPECT_EQ(calcOf("bath"), 113);
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [broken.tab]"));
+}
+
+TEST_F(TableMaintenanceTest, WithoutATableSaveSaysWhyAndNewTableGoesToTheWorkingFolder) {
+    const std::string solo = temp.write("Numerel program/Data/Solo/solo.tab", kLetters);
+    startOn(solo);
+    action("TableMaintenance1")->trigger();
+    prompts.expectQuestion(QStringLiteral("Are you sure you want to delete %1?").arg(q(solo)), Answer::Yes);
+    prompts.expectWarning(QStringLiteral("No Tables in folder.  Select Tables/New"));
+    press("btnDelete");
+    prompts.expectAllAnswered();
+
+    const QString why = QStringLiteral("No active table: words cannot be stored.  Select or create a table first");
+    storeWord("bath");
+    EXPECT_EQ(message(), why);
+    state().AddWordOnCalc = true;
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    EXPECT_EQ(message(), why);
+    state().AddWordOnCalc = false;
+    EXPECT_TRUE(state().Words.lines().empty());
+    EXPECT_FALSE(state().Words.changed());
+
+    // Commands on the table do nothing without one (an unexpected question would fail here).
+    press("btnValues");
+    press("btnDelete");
+
+    const std::string fresh = temp.file("Numerel program/Data/Solo/Fresh.tab");
+    prompts.expectInput(QStringLiteral("Table Name [no extension]"), QStringLiteral("Fresh"));
+    prompts.expectModal(QStringLiteral("New Table"), [](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnNOK"), Qt::LeftButton);
+    });
+    prompts.expectModal(q(fresh), [](QDialog&) {});
+    press("btnNew");
+    prompts.expectAllAnswered();
+    EXPECT_TRUE(fileExists(fresh));
+    EXPECT_EQ(state().ActiveTable, fresh);
+    EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [Fresh.tab]"));
+    storeWord("z");
+    EXPECT_NE(message(), why);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(fresh)).bytes), Lines{"00026=z |"});
+}
+
 // ---------------------------------------------------------------- busy
 
 TEST_F(TableMaintenanceTest, EveryCommandDoesNothingWhileTheCalculatorIsBusy) {

@@ -101,6 +101,7 @@ protected:
 
     // Exit from the File menu; true when the window closed.
     bool exitProgram() {
+        QCoreApplication::processEvents();  // a new gesture, after the last one has run out
         action("Exit1")->trigger();
         const bool closed = !calc().isVisible();
         prompts.expectAllAnswered();
