@@ -876,9 +876,9 @@ protected:
         // A table switch cannot save the list, so the calculator stays with it.
         prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));
         QTest::keyClick(&calc(), Qt::Key_F9);
-        EXPECT_EQ(calc().ActiveTable, table);
+        EXPECT_EQ(state().ActiveTable, table);
         EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [letters.tab]"));
-        EXPECT_EQ(calc().Words.lines().lines(), (Lines{"00003=ab |", "00111=bath |"}));
+        EXPECT_EQ(state().Words.lines().lines(), (Lines{"00003=ab |", "00111=bath |"}));
 
         // Closing says so and lets the user choose.
         prompts.expectErrorStartingWith(q("Cannot create file " + wordListOf(table)));

@@ -90,9 +90,9 @@ TEST_F(InstalledProgram, AFirstStartFromAReadOnlyPrefixGivesTheUserTablesASavedW
 
     prompts.expectInformation(kFirstRun);
     start();
-    EXPECT_EQ(calc().ActiveTable, hebrew);
+    EXPECT_EQ(state().ActiveTable, hebrew);
     EXPECT_EQ(readFileBytes(hebrew).bytes, readFileBytes(shipped + "/Data/Hebrew/Hebrew (Keypad).tab").bytes);
-    EXPECT_EQ(calc().folders().helpFolder(), shipped + "/help");
+    EXPECT_EQ(state().folders().helpFolder(), shipped + "/help");
     enter(QStringLiteral("YHVH"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("26"));
@@ -111,8 +111,8 @@ TEST_F(InstalledProgram, AFirstStartFromAReadOnlyPrefixGivesTheUserTablesASavedW
     EXPECT_EQ(snapshot(prefix), before) << "nothing in the prefix was written";
 
     start();  // no first-run message: the settings were found
-    EXPECT_EQ(calc().ActiveTable, hebrew);
-    EXPECT_TRUE(holdsLine(calc().Words.lines().lines(), "00026=YHVH"));
+    EXPECT_EQ(state().ActiveTable, hebrew);
+    EXPECT_TRUE(holdsLine(state().Words.lines().lines(), "00026=YHVH"));
 }
 
 TEST_F(InstalledProgram, ADataHomeThatIsAFileIsNamedAndTheShippedTablesServeUntouched) {
@@ -122,7 +122,7 @@ TEST_F(InstalledProgram, ADataHomeThatIsAFileIsNamedAndTheShippedTablesServeUnto
                                                "/Data, where new words cannot be saved."));
     prompts.expectInformation(kFirstRun);
     start();
-    EXPECT_EQ(calc().ActiveTable, shipped + "/Data/Hebrew/Hebrew (Keypad).tab");
+    EXPECT_EQ(state().ActiveTable, shipped + "/Data/Hebrew/Hebrew (Keypad).tab");
     enter(QStringLiteral("YHVH"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("26"));
@@ -142,8 +142,8 @@ TEST_F(InstalledProgram, AMissingPrefixDataFolderIsNamedAndTheUsersTablesServe) 
                                                "/Data (No such file or directory). Numerel starts with the tables "
                                                "already in " + userData + "."));
     start();
-    EXPECT_EQ(calc().ActiveTable, hebrew);
-    EXPECT_TRUE(holdsLine(calc().Words.lines().lines(), "00026=YHVH"));
+    EXPECT_EQ(state().ActiveTable, hebrew);
+    EXPECT_TRUE(holdsLine(state().Words.lines().lines(), "00026=YHVH"));
 }
 
 // A second, writable copy finds nothing of the first copy's, though the
@@ -156,7 +156,7 @@ TEST_F(NumerelProgramTest, AWritableCopyWithoutItsOwnSettingsStartsFreshWhatever
 
     prompts.expectInformation(kFirstRun);
     start();
-    EXPECT_EQ(calc().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
+    EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     enter(QStringLiteral("YHVH"));
     click("btnCAddWord");
     ASSERT_TRUE(exitProgram());

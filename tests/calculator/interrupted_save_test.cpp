@@ -59,7 +59,7 @@ TEST_F(WordListSaves, AnInterruptedSavesCopyIsOfferedAtStartAndPutBack) {
     EXPECT_EQ(wordList(), (Lines{"00006=abc |", "00111=bath |"}));
     EXPECT_FALSE(fs::exists(copy));
     // The list loaded is the one put back.
-    ASSERT_EQ(calc().Words.lines().size(), 2u);
+    ASSERT_EQ(state().Words.lines().size(), 2u);
     ASSERT_TRUE(exitProgram());
 }
 
