@@ -9,12 +9,14 @@
 #include "calculator/calculator_help.h"
 #include "core/lines.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "numerel_build_info.h"
 #include "platform/desktop.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "reports/saved_reports_window.h"
 #include "windows/about_box.h"
+#include "windows/compare_window.h"
 #include "windows/decisions_window.h"
 #include "windows/hint_window.h"
 
@@ -132,6 +134,17 @@ void TfrmNumerel::SavedReports1Click() {
     // Reports are exported beside the tables, or were saved in the program's folder
     // (the user's Numerel folder when installed).
     TfrmRpt window(prompts, {state.DataPath, state.folders().home}, this);
+    prompts.showModal(window);
+}
+
+void TfrmNumerel::Compare1Click() {
+    // The first word is what Calc evaluates of the input.
+    const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
+    TfrmCompare window({state.DataPath}, shownText(word), state.ActiveTable, this);
+    connect(&window, &TfrmCompare::tableChosen, this, [&](int index) {
+        SelectTableClick(fileNameOf(window.tables().tables[static_cast<size_t>(index)].path));
+        window.setActiveTable(state.ActiveTable);
+    });
     prompts.showModal(window);
 }
 

@@ -82,6 +82,7 @@ public:
     void SavedReports1Click();  // Utilities / Saved Reports
     void Calculator1Click();    // Launch calculator
     void CharMap1Click();       // Character map
+    void Compare1Click();       // The input against every table of the working folder
     void SpeedButton6Click();   // Explore: the working folder in the file manager
     void Topics1Click();        // Help / Topics
     void About1Click();         // Help / About Numerel

@@ -11,12 +11,8 @@ namespace numerel::cli {
 
 int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
     TableFile file = readTableFile(path);
-    if (file.status == TableLoadStatus::Missing) {
-        err << "Table not found: " << path << "\n";
-        return kExitUnusable;
-    }
-    if (file.status == TableLoadStatus::Unreadable) {
-        err << "Table Overflow, Reduce the size of your Table! (" << path << ": " << file.error << ")\n";
+    if (file.status != TableLoadStatus::Ok) {
+        err << tableFileProblem(path, file) << "\n";
         return kExitUnusable;
     }
     return guarded(err, [&] {

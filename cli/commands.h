@@ -25,6 +25,7 @@ int runStore(const Args& args, Streams io);
 int runImport(const Args& args, Streams io);
 int runRecalc(const Args& args, Streams io);
 int runReport(const Args& args, Streams io);
+int runCompare(const Args& args, Streams io);
 
 // The whole command line after the program name.
 int runCli(const Args& args, Streams io);

@@ -42,6 +42,14 @@ const char* const kHelp =
     "      the sorted records, by value or with --by-word by word, one a line as\n"
     "      value, word, description and table separated by tabs. Writes no file.\n"
     "      Nothing selected: a message and exit code 1.\n"
+    "  compare --folder DIR [--folder DIR]... [--csv] TEXT...\n"
+    "      Evaluates each TEXT against every .tab file of the folders (folders in\n"
+    "      the order given, each folder's tables by name, case ignored). Prints a\n"
+    "      header line \"table\" and the TEXTs, then a line per table: its file\n"
+    "      name without .tab and its total for each TEXT (\"overflow\" when the\n"
+    "      total leaves the 32-bit range), separated by tabs; with --csv as\n"
+    "      RFC 4180 CSV. A table that cannot be loaded is named on standard error\n"
+    "      with the reason and left out; no table loaded at all gives exit code 2.\n"
     "  --help\n"
     "      Shows this text.\n"
     "  --version\n"
@@ -76,6 +84,7 @@ int runCommand(const Args& args, Streams io) {
     if (command == "import") return runImport(rest, io);
     if (command == "recalc") return runRecalc(rest, io);
     if (command == "report") return runReport(rest, io);
+    if (command == "compare") return runCompare(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }

@@ -165,4 +165,9 @@ TableFile readTableFile(const std::string& path) {
     return file;
 }
 
+std::string tableFileProblem(const std::string& path, const TableFile& file) {
+    if (file.status == TableLoadStatus::Missing) return "Table not found: " + path;
+    return "Table Overflow, Reduce the size of your Table! (" + path + ": " + file.error + ")";
+}
+
 }  // namespace numerel

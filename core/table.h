@@ -93,4 +93,9 @@ struct TableFile {
 // are told apart by status).
 TableFile readTableFile(const std::string& path);
 
+// What a load says about a table file that could not be read (status not
+// Ok): "Table not found: PATH" or the "Table Overflow" message with the path
+// and the system's reason.
+std::string tableFileProblem(const std::string& path, const TableFile& file);
+
 }  // namespace numerel

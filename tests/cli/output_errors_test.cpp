@@ -50,6 +50,8 @@ TEST_F(CliOutputErrors, EveryCommandThatPrintsFailsWithAMessageAndTwo) {
           Case{"import", {"import", "--table", table, "--mode", "word", words}, ""},
           Case{"report", {"report", "--folder", dir.path().string()}, ""},
           Case{"store", {"store", "--table", table, "tab"}, ""},
+          Case{"compare", {"compare", "--folder", dir.path().string(), "bath"}, ""},
+          Case{"compare as CSV", {"compare", "--csv", "--folder", dir.path().string(), "bath"}, ""},
           Case{"help", {"--help"}, ""}}) {
         const FullDiskRun run = runIntoFullDisk(c.args, c.input);
         EXPECT_EQ(run.code, 2) << c.name;

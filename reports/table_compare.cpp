@@ -1,0 +1,118 @@
+#include "reports/table_compare.h"
+
+#include <map>
+#include <new>
+#include <set>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/paths.h"
+
+namespace numerel {
+
+namespace {
+
+constexpr std::string_view kTableExtension = ".tab";
+
+}  // namespace
+
+ComparedTables loadComparedTables(const std::vector<std::string>& folders) {
+    ComparedTables result;
+    std::set<std::string> seen;
+    for (const std::string& folder : folders) {
+        for (const std::string& fileName : listFilesWithExtension(folder, kTableExtension)) {
+            const std::string path = joinPath(folder, fileName);
+            if (!seen.insert(path).second) continue;
+            const TableFile file = readTableFile(path);
+            if (file.status != TableLoadStatus::Ok) {
+                result.broken.push_back({path, tableFileProblem(path, file)});
+                continue;
+            }
+            ComparedTable compared;
+            compared.name = fileName.substr(0, fileName.size() - kTableExtension.size());
+            compared.path = path;
+            try {
+                compared.table = buildEvalTable(file.lines);
+            } catch (const NumerelError& e) {
+                result.broken.push_back({path, e.what()});
+                continue;
+            } catch (const std::bad_alloc&) {
+                result.broken.push_back({path, "Out of memory"});
+                continue;
+            }
+            result.tables.push_back(std::move(compared));
+        }
+    }
+    return result;
+}
+
+std::vector<std::vector<CompareTotal>> compareTotals(const std::vector<ComparedTable>& tables,
+                                                     const std::vector<std::string>& texts) {
+    std::vector<std::vector<CompareTotal>> totals(tables.size());
+    for (size_t row = 0; row < tables.size(); ++row) {
+        totals[row].reserve(texts.size());
+        for (const std::string& text : texts) {
+            try {
+                totals[row].push_back(funcEvaluate(text, tables[row].table));
+            } catch (const IntegerOverflow&) {
+                totals[row].push_back(std::nullopt);
+            }
+        }
+    }
+    return totals;
+}
+
+std::string compareCellText(const CompareTotal& total) {
+    return total ? std::to_string(*total) : std::string("overflow");
+}
+
+EqualTotals findEqualTotals(const std::vector<std::vector<CompareTotal>>& totals) {
+    std::map<int32_t, size_t> count;
+    for (const auto& row : totals)
+        for (const CompareTotal& total : row)
+            if (total) ++count[*total];
+    EqualTotals equal;
+    std::map<int32_t, int> groupOf;
+    equal.group.resize(totals.size());
+    for (size_t row = 0; row < totals.size(); ++row) {
+        equal.group[row].assign(totals[row].size(), -1);
+        for (size_t column = 0; column < totals[row].size(); ++column) {
+            const CompareTotal& total = totals[row][column];
+            if (!total || count[*total] < 2) continue;
+            auto [it, added] = groupOf.emplace(*total, static_cast<int>(equal.members.size()));
+            if (added) equal.members.emplace_back();
+            equal.group[row][column] = it->second;
+            equal.members[static_cast<size_t>(it->second)].emplace_back(row, column);
+        }
+    }
+    return equal;
+}
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string compareGridText(const std::vector<ComparedTable>& tables, const std::vector<std::string>& texts,
+                            const std::vector<std::vector<CompareTotal>>& totals, bool csv) {
+    const std::string separator = csv ? "," : "\t";
+    const std::string lineEnd = csv ? "\r\n" : "\n";
+    auto field = [&](std::string_view text) { return csv ? csvField(text) : std::string(text); };
+    std::string out = field("table");
+    for (const std::string& text : texts) out += separator + field(text);
+    out += lineEnd;
+    for (size_t row = 0; row < tables.size(); ++row) {
+        out += field(tables[row].name);
+        for (const CompareTotal& total : totals[row]) out += separator + compareCellText(total);
+        out += lineEnd;
+    }
+    return out;
+}
+
+}  // namespace numerel
