@@ -99,8 +99,9 @@ run_unprivileged_tests() {
   scratch=$(mktemp -d /tmp/numerel-unprivileged.XXXXXX)
   mkdir -p "$scratch/tree/build" "$scratch/home" "$scratch/tmp" "$scratch/runtime"
   tar -C "$source" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . | tar -C "$scratch/tree" -xf -
-  (cd build && find . -name CMakeFiles -prune -o -name Testing -prune -o \
-     \( -path './tests/*' -o -path './bin/*' -o -name CTestTestfile.cmake \) ! -type d -print0 |
+  # Everything but the object files: the install test installs from the copy.
+  (cd build && find . -name CMakeFiles -prune -o -name Testing -prune -o -name '_CPack_Packages' -prune -o \
+     ! -type d ! -name '*.deb' -print0 |
      xargs -0 cp -a --parents -t "$scratch/tree/build")
   # ctest's files name the tests by absolute paths: they now name the copy.
   find "$scratch/tree/build" -name '*.cmake' -print0 |
