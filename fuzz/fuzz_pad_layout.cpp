@@ -1,6 +1,7 @@
 // Arbitrary bytes as a keypad layout file: the keys never number more than
 // 64, the sizes stay in their bounds, and the layout written back reads back
 // as the same lines.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fill.keys[k].enabled != (k < fill.filled)) std::abort();
         if (fill.keys[k].enabled && fill.keys[k].caption != file.lines[k]) std::abort();
     }
-    for (int k = 1; k <= kPadKeyCount; ++k)
-        if (padKeyRect(k, fill.clientWidth).width != fill.keyWidth) std::abort();
+    // The window is never narrower than its button row; the keys share its width.
+    if (fill.clientWidth != std::max(kPadColumns * fill.keyWidth, kPadButtonRowWidth)) std::abort();
+    for (int k = 1; k <= kPadKeyCount; ++k) {
+        const int width = padKeyRect(k, fill.clientWidth).width;
+        if (width != fill.clientWidth / kPadColumns || width < fill.keyWidth) std::abort();
+    }
 
     writePadLayout(path, file.lines);
     if (readPadLayout(path).lines != file.lines) std::abort();
