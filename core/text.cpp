@@ -41,12 +41,109 @@ std::string funcBetween(std::string_view text, char opener, std::string_view clo
     return std::string(text.substr(open + 1, close - open - 1));
 }
 
+size_t utf8SequenceAt(std::string_view text, size_t at, char32_t* codePoint) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const size_t left = text.size() - at;
+    if (left == 0) return 0;
+    const unsigned char c = p[0];
+    if (c < 0x80) {
+        if (codePoint) *codePoint = c;
+        return 1;
+    }
+    size_t length;
+    char32_t value;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        value = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        value = c & 0x0F;
+        if (c == 0xE0) low = 0xA0;   // overlong
+        if (c == 0xED) high = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        value = c & 0x07;
+        if (c == 0xF0) low = 0x90;   // overlong
+        if (c == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (left < length || p[1] < low || p[1] > high) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+        value = (value << 6) | (p[k] & 0x3F);
+    }
+    if (codePoint) *codePoint = value;
+    return length;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        // Runs of ASCII are the common case and need no decoding.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = utf8SequenceAt(bytes, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+namespace {
+
+// Blanks and controls: what a stored word loses at its ends. Besides ASCII's
+// space and controls, the C1 controls and the code points Unicode counts as
+// white space (no-break, em and ideographic spaces and the like).
+bool isTrimmedCodePoint(char32_t c) {
+    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0)) return true;
+    if (c >= 0x2000 && c <= 0x200A) return true;
+    switch (c) {
+    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The length of what is trimmed at the front of text: a blank, a control,
+// or one byte that starts no valid UTF-8 sequence; 0 at a letter.
+size_t trimmedAtFront(std::string_view text) {
+    char32_t c;
+    const size_t length = utf8SequenceAt(text, 0, &c);
+    if (length == 0) return 1;
+    return isTrimmedCodePoint(c) ? length : 0;
+}
+
+// The same at the back: the last character when the bytes before the end
+// form one valid sequence, otherwise the last byte alone.
+size_t trimmedAtBack(std::string_view text) {
+    const size_t end = text.size();
+    for (size_t length = 1; length <= 4 && length <= end; ++length) {
+        char32_t c;
+        if (utf8SequenceAt(text, end - length, &c) == length) return isTrimmedCodePoint(c) ? length : 0;
+        // Only continuation bytes may stand between a lead byte and the end.
+        if ((static_cast<unsigned char>(text[end - length]) & 0xC0) != 0x80) break;
+    }
+    return 1;
+}
+
+}  // namespace
+
 std::string funcTrimNonPrintable(std::string_view text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && !isPrintable(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && !isPrintable(static_cast<unsigned char>(text[end - 1]))) --end;
-    return std::string(text.substr(begin, end - begin));
+    while (!text.empty()) {
+        const size_t cut = trimmedAtFront(text);
+        if (cut == 0) break;
+        text.remove_prefix(cut);
+    }
+    while (!text.empty()) {
+        const size_t cut = trimmedAtBack(text);
+        if (cut == 0) break;
+        text.remove_suffix(cut);
+    }
+    return std::string(text);
 }
 
 std::string upperAscii(std::string_view text) {

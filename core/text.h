@@ -12,9 +12,19 @@ std::string funcStripBlanks(std::string_view text);
 std::string funcLeftOf(std::string_view text, std::string_view separator);
 std::string funcRightOf(std::string_view text, std::string_view separator);
 std::string funcBetween(std::string_view text, char opener, std::string_view closer);
+// The text without its leading and trailing blanks, control characters and
+// bytes that are not valid UTF-8; a valid UTF-8 character above 127 is a
+// letter of its script and stays, unless it is white space or a control.
 std::string funcTrimNonPrintable(std::string_view text);
 
 inline bool isPrintable(unsigned char c) { return c >= 33 && c <= 126; }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view bytes);
+
+// The length of the valid UTF-8 sequence that starts at text[at], with its
+// code point; 0 when the bytes there are not one (an ASCII byte is 1).
+size_t utf8SequenceAt(std::string_view text, size_t at, char32_t* codePoint = nullptr);
 
 // Only a..z / A..Z fold; bytes above 126 never change.
 inline unsigned char foldAscii(unsigned char c) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/text.h"  // isValidUtf8
+
 // Texts are bytes in files and in the core; windows show them through here.
 namespace numerel {
 
@@ -15,9 +17,6 @@ struct ShownText {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view bytes);
-
 // Bytes as UTF-8 where they are valid UTF-8, otherwise as Latin-1; the
 // encoding used comes along so that writing back gives the same bytes.
 ShownText bytesToShown(std::string_view bytes);
@@ -25,8 +24,12 @@ ShownText bytesToShown(std::string_view bytes);
 // Just the text of bytesToShown, where the encoding is not needed again.
 inline QString shownText(std::string_view bytes) { return bytesToShown(bytes).text; }
 
-// Back to bytes with the encoding the text was shown with. In Latin-1, a
-// character beyond it becomes "?".
+// Whether every character of the text has a byte in the encoding.
+bool fitsEncoding(const QString& text, TextEncoding encoding);
+
+// Back to bytes with the encoding the text was shown with. A text that
+// Latin-1 cannot hold comes back whole in UTF-8, never with "?" for what
+// did not fit; callers ask the user before that (fitsEncoding).
 std::string shownToBytes(const QString& text, TextEncoding encoding);
 
 // What the user typed, as bytes: UTF-8.

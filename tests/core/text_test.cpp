@@ -64,6 +64,56 @@ TEST(TextFunctions, TrimNonPrintable) {
     EXPECT_EQ(funcTrimNonPrintable(" \xff "), "");
 }
 
+class TrimNonPrintable : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TrimNonPrintable, KeepsLettersOfAnyScriptAndTrimsBlanksControlsAndInvalidBytes) {
+    EXPECT_EQ(funcTrimNonPrintable(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, TrimNonPrintable,
+    testing::Values(
+        TextCase{"HebrewOnlyStays", " \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},
+        TextCase{"PointedHebrewEndsInAPoint", "\xd7\x91\xd6\xb0\xd6\xbc", "\xd7\x91\xd6\xb0\xd6\xbc"},
+        TextCase{"AccentedLatinFirstStays", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+        TextCase{"GreekWithBreathing", "\xe1\xbc\x80\xce\xb3\xce\xac\xcf\x80\xce\xb7\t",
+                 "\xe1\xbc\x80\xce\xb3\xce\xac\xcf\x80\xce\xb7"},
+        TextCase{"FourByteLetterStays", "\xf0\x90\x8c\xb0", "\xf0\x90\x8c\xb0"},
+        TextCase{"DescriptionEndingInHebrew", "w | \xd7\x90", "w | \xd7\x90"},
+        // Unicode white space and C1 controls count as blanks.
+        TextCase{"NoBreakSpaces", "\xc2\xa0w\xc2\xa0", "w"},
+        TextCase{"IdeographicAndEmSpaces", "\xe3\x80\x80w\xe2\x80\x83", "w"},
+        TextCase{"LineSeparatorAndNarrowNoBreak", "\xe2\x80\xa8w\xe2\x80\xaf", "w"},
+        TextCase{"NextLineControl", "\xc2\x85w\xc2\x80", "w"},
+        TextCase{"Delete", "\x7fw\x7f", "w"},
+        // Bytes that are no valid UTF-8 go one by one, whatever follows.
+        TextCase{"Latin1ByteBeforeUtf8Letter", "\xe9\xd7\x90", "\xd7\x90"},
+        TextCase{"TruncatedSequenceAtTheEnd", "w\xd7", "w"},
+        TextCase{"StrayContinuationsAtTheEnd", "w\x80\xbf", "w"},
+        TextCase{"OverlongAtTheEnd", "w\xc0\xaf", "w"},
+        TextCase{"SurrogateAtTheFront", "\xed\xa0\x80w", "w"},
+        TextCase{"ContinuationAfterAFullLetter", "\xd7\x90\x80", "\xd7\x90"},
+        TextCase{"InsideStaysWhole", "a\xc2\xa0\xff b", "a\xc2\xa0\xff b"},
+        TextCase{"OnlyBlanks", "\xe2\x80\x8a \xc2\xa0", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Utf8, SequenceLengthAndCodePoint) {
+    char32_t c = 0;
+    EXPECT_EQ(utf8SequenceAt("a", 0, &c), 1u);
+    EXPECT_EQ(c, U'a');
+    EXPECT_EQ(utf8SequenceAt("x\xd7\x90", 1, &c), 2u);
+    EXPECT_EQ(c, U'\u05D0');
+    EXPECT_EQ(utf8SequenceAt("\xe3\x80\x80", 0, &c), 3u);
+    EXPECT_EQ(c, U'\u3000');
+    EXPECT_EQ(utf8SequenceAt("\xf4\x8f\xbf\xbf", 0, &c), 4u);
+    EXPECT_EQ(c, U'\U0010FFFF');
+    EXPECT_EQ(utf8SequenceAt("\xf4\x90\x80\x80", 0), 0u);
+    EXPECT_EQ(utf8SequenceAt("\xe0\x80\xaf", 0), 0u);
+    EXPECT_EQ(utf8SequenceAt("\xd7", 0), 0u);
+    EXPECT_EQ(utf8SequenceAt("\x90", 0), 0u);
+    EXPECT_EQ(utf8SequenceAt("a", 1), 0u);
+}
+
 TEST(CaseInsensitiveOrder, FoldsOnlyAsciiLetters) {
     EXPECT_EQ(compareNoCase("ABC", "abc"), 0);
     EXPECT_LT(compareNoCase("abc", "ABD"), 0);

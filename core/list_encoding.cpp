@@ -1,0 +1,80 @@
+#include "core/list_encoding.h"
+
+#include "core/text.h"
+#include "core/wordlist.h"
+
+namespace numerel {
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+bool linesAreLatin1(const std::vector<std::string>& lines) {
+    // Each line is checked alone: a line end never splits a UTF-8 sequence
+    // of a valid file, so the lines are valid exactly when the file is.
+    for (const std::string& line : lines)
+        if (!isValidUtf8(line)) return true;
+    return false;
+}
+
+std::string latin1ToUtf8(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size() + latin1.size() / 4);
+    for (const char byte : latin1) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80) {
+            out += byte;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> linesLatin1ToUtf8(const std::vector<std::string>& latin1Lines) {
+    std::vector<std::string> out;
+    out.reserve(latin1Lines.size());
+    for (const std::string& line : latin1Lines) out.push_back(latin1ToUtf8(line));
+    return out;
+}
+
+std::optional<std::string> utf8ToLatin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c;
+        const size_t length = utf8SequenceAt(utf8, i, &c);
+        if (length == 0 || c > 0xFF) return std::nullopt;
+        out += static_cast<char>(static_cast<unsigned char>(c));
+        i += length;
+    }
+    return out;
+}
+
+LineForList lineForList(std::string_view typedLine, const std::vector<std::string>& listLines) {
+    // ASCII is the same in both encodings, and bytes that are not UTF-8
+    // carry no characters to convert: neither needs to look at the list.
+    if (isAscii(typedLine) || !isValidUtf8(typedLine) || !linesAreLatin1(listLines))
+        return {false, std::string(typedLine)};
+    if (std::optional<std::string> latin1 = utf8ToLatin1(typedLine)) return {false, std::move(*latin1)};
+    return {true, {}};
+}
+
+StoredWord storeTypedWord(WordList& words, std::string_view word, std::string_view description, int32_t value) {
+    const std::string typed = buildWordLine(word, description, value);
+    const LineForList fit = lineForList(typed, words.lines().lines());
+    if (fit.needsUtf8) return {true, {}};
+    if (fit.bytes == typed) return {false, words.storeWord(word, description, value)};
+    return {false, words.add(fit.bytes) ? typed : std::string()};
+}
+
+void convertWordListToUtf8(WordList& words) { words.replaceAll(linesLatin1ToUtf8(words.lines().lines())); }
+
+}  // namespace numerel
