@@ -311,7 +311,7 @@ void TfrmNumerel::btnCCalculateClick() {
         if (ZelD) ZelD->appendDecisions(log);
     }
     // After the busy state, whose end clears the message panel.
-    if (!stored) PanelMsg(state.whyWordsCannotBeStored());
+    if (!stored) PanelMsg(state.lastStoreRefusal());
 }
 
 void TfrmNumerel::btnCAddWordClick() {
@@ -323,7 +323,7 @@ void TfrmNumerel::btnCAddWordClick() {
         EnableOnExit enable(state);
         stored = procStoreWord();
     }
-    if (!stored) PanelMsg(state.whyWordsCannotBeStored());
+    if (!stored) PanelMsg(state.lastStoreRefusal());
 }
 
 bool TfrmNumerel::procStoreWord() {

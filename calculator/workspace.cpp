@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "core/list_encoding.h"
 #include "core/paths.h"
 #include "platform/prompts.h"
 #include "platform/settings_file.h"
@@ -122,8 +123,19 @@ QString Workspace::whyWordsCannotBeStored() const {
 }
 
 bool Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
-    if (!whyWordsCannotBeStored().isEmpty()) return false;
-    Words.storeWord(word, description, total);
+    lastStoreRefusal_ = whyWordsCannotBeStored();
+    if (!lastStoreRefusal_.isEmpty()) return false;
+    if (!storeTypedWord(Words, word, description, total).needsUtf8) return true;
+    // One file, one encoding: the word goes in only with the whole list in UTF-8.
+    const QString question = QStringLiteral("The word list %1 is Latin-1 text, which cannot hold \"%2\". "
+                                            "Convert the whole word list to UTF-8 and store the word?")
+                                 .arg(shownText(WordListFile()), QString::fromUtf8(word.data(), qsizetype(word.size())));
+    if (prompts.question(dialogParent_, question) != Answer::Yes) {
+        lastStoreRefusal_ = QStringLiteral("Not stored: the word list is Latin-1 text and cannot hold this word");
+        return false;
+    }
+    convertWordListToUtf8(Words);
+    storeTypedWord(Words, word, description, total);
     return true;
 }
 

@@ -60,9 +60,13 @@ public:
     bool procSaveWordList();
     // Why no word can be stored now; empty when words can be stored.
     QString whyWordsCannotBeStored() const;
-    // Stores a word with its description and value in the word list;
-    // false, and nothing stored, when whyWordsCannotBeStored says why.
+    // Stores a word with its description and value in the word list, in
+    // the list's own encoding; a Latin-1 list that cannot hold the word is
+    // turned into UTF-8 first when the user agrees. False, and nothing
+    // stored, when there is no list or the user declined; lastStoreRefusal
+    // then says why.
     bool procStoreWord(const std::string& word, const std::string& description, int32_t total);
+    const QString& lastStoreRefusal() const { return lastStoreRefusal_; }
     // Before the program ends: the word list is saved, and when it cannot
     // be, the user decides whether to end anyway. True: the program may end.
     bool saveBeforeClose();
@@ -127,6 +131,7 @@ private:
 
     Prompts& prompts;
     QWidget* dialogParent_ = nullptr;
+    QString lastStoreRefusal_;
     ProgramFolders Folders;
     std::string SettingsRead;
     std::string SettingsWrite;

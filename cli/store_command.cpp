@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/engine.h"
+#include "core/list_encoding.h"
 #include "core/text.h"
 #include "core/wordlist.h"
 
@@ -27,7 +28,14 @@ int runStore(const Args& args, Streams io) {
         WordList words;
         if (const int code = loadWordList(tablePath, words, io.err)) return code;
         const int32_t total = funcEvaluate(evaluatedText(word, description), table);
-        const std::string line = words.storeWord(word, description, total);
+        const StoredWord stored = storeTypedWord(words, word, description, total);
+        if (stored.needsUtf8) {
+            // The list's one encoding is kept: converting it is the user's call.
+            io.err << "The word list " << words.file() << " is Latin-1 text, which cannot hold \"" << word
+                   << "\": nothing stored. Convert it to UTF-8 first.\n";
+            return kExitUnusable;
+        }
+        const std::string& line = stored.line;
         words.save();
         if (!line.empty()) io.out << line << "\n";
         return kExitOk;

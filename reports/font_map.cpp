@@ -4,11 +4,47 @@
 
 #include "core/paths.h"
 #include "core/lines.h"
+#include "core/list_encoding.h"
 #include "core/table.h"
 #include "core/text.h"
 #include "reports/report_query.h"
 
 namespace numerel {
+
+namespace {
+
+// A replacement as drawn: the quotes that funcStripBlanks took as the
+// bounds of a quoted stretch are dropped, an escaped one stays.
+std::string withoutQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\'' || (i > 0 && text[i - 1] == '\\')) out += text[i];
+    return out;
+}
+
+bool holdsHighByte(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// Reverses the characters of a UTF-8 text, each sequence kept whole; a byte
+// that starts no valid sequence counts as a character of its own.
+void reverseUtf8(std::string& text) {
+    std::string out(text.size(), '\0');
+    size_t end = text.size();
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = std::max<size_t>(1, utf8SequenceAt(text, i));
+        end -= length;
+        out.replace(end, length, text, i, length);
+        i += length;
+    }
+    text = std::move(out);
+}
+
+}  // namespace
 
 bool tableHasFontMap(const std::string& dataPath, const std::string& tableEntry) {
     return fileExists(findFileNoCase(joinPath(dataPath, replaceExtension(tableEntry, ".map"))));
@@ -20,11 +56,13 @@ void FontMap::clear() {
     fontName_.clear();
     fontSize_.clear();
     rightToLeft_ = false;
+    unicode_ = false;
     index_.build(keys_, true);
 }
 
 void FontMap::loadLines(const std::vector<std::string>& lines) {
     clear();
+    unicode_ = holdsHighByte(lines) && !linesAreLatin1(lines);
     // A map has the shape of a table, so its lines take the table's
     // longest-key-first order.
     for (const auto& line : orderTableLines(lines)) {
@@ -39,7 +77,8 @@ void FontMap::loadLines(const std::vector<std::string>& lines) {
             std::string key = funcStripBlanks(funcLeftOf(line, "="));
             if (key.empty()) continue;
             keys_.push_back(std::move(key));
-            values_.push_back(funcStripBlanks(funcRightOf(line, "=")));
+            std::string value = funcStripBlanks(funcRightOf(line, "="));
+            values_.push_back(unicode_ ? withoutQuotes(value) : std::move(value));
         }
     }
     index_.build(keys_, true);
@@ -70,7 +109,12 @@ std::string FontMap::MapFont(std::string_view text) const {
             i += match.length - 1;
         }
     }
-    if (rightToLeft_) std::reverse(result.begin(), result.end());
+    if (rightToLeft_) {
+        if (unicode_)
+            reverseUtf8(result);
+        else
+            std::reverse(result.begin(), result.end());
+    }
     return result;
 }
 

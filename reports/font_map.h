@@ -39,7 +39,10 @@ public:
     // The word as the map's font shows it: blanks kept, each position
     // replaced through the longest key that matches there (case matters),
     // characters no key covers dropped; reversed for right to left. With no
-    // keys every word comes out empty.
+    // keys every word comes out empty. In a Unicode map (valid UTF-8 with
+    // letters above 127) the reversal is by character, a UTF-8 sequence
+    // staying whole, and a replacement drawn loses the quotes it was
+    // written in (A='X' draws X); any other map works on bytes.
     std::string MapFont(std::string_view text) const;
 
     // MapFontSize as a whole number of points; 10 when it is not a positive one.
@@ -57,6 +60,7 @@ private:
     std::string fontName_;
     std::string fontSize_;
     bool rightToLeft_ = false;
+    bool unicode_ = false;
     KeyIndex index_;
 };
 

@@ -211,16 +211,18 @@ void TfrmEdit::showText(const std::string& bytes) {
 
 std::vector<std::string> TfrmEdit::lines() const {
     const QString raw = memEdit->document()->toRawText();
+    // One encoding for the whole file: never a line of each.
+    const TextEncoding encoding = fitsEncoding(memEdit->toPlainText(), encoding_) ? encoding_ : TextEncoding::Utf8;
     std::vector<std::string> result;
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
         if (end < 0) break;
-        result.push_back(shownToBytes(raw.mid(start, end - start), encoding_));
+        result.push_back(shownToBytes(raw.mid(start, end - start), encoding));
         start = end + 1;
     }
     // Text after the last line end is a last line; nothing after it is none.
-    if (start < raw.size()) result.push_back(shownToBytes(raw.mid(start), encoding_));
+    if (start < raw.size()) result.push_back(shownToBytes(raw.mid(start), encoding));
     return result;
 }
 
@@ -303,6 +305,19 @@ void TfrmEdit::hideEvent(QHideEvent* event) {
     // The find and replace dialogs belong to the window and close with it.
     for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
     QDialog::hideEvent(event);
+}
+
+void TfrmEdit::done(int result) {
+    // The plain text, without the paragraph separators the document keeps.
+    if (encoding_ == TextEncoding::Latin1 && modified() && !fitsEncoding(memEdit->toPlainText(), encoding_)) {
+        const QString question =
+            QStringLiteral("%1 is Latin-1 text, which cannot hold all the characters typed. "
+                           "Convert the whole file to UTF-8?")
+                .arg(windowTitle());
+        if (prompts.question(this, question) != Answer::Yes) return;
+        encoding_ = TextEncoding::Utf8;
+    }
+    QDialog::done(result);
 }
 
 void TfrmEdit::btnCloseClick() { close(); }

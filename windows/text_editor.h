@@ -44,7 +44,8 @@ public:
     // the modified flag.
     void setLines(const std::vector<std::string>& lines);
     // The text as lines of bytes, in the encoding it was shown with, so that
-    // lines read from a file and written back unchanged are the same bytes.
+    // lines read from a file and written back unchanged are the same bytes;
+    // all in UTF-8 when Latin-1 cannot hold the text.
     std::vector<std::string> lines() const;
     bool modified() const;
     // The caption from a path or name as bytes.
@@ -65,6 +66,11 @@ public:
     void Edit1Click();  // menu enabling, as the Edit menu or the context menu opens
     void FindDialog1Find(const QString& find);
     void ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all);
+
+    // Every way of closing comes here. Text typed into a Latin-1 file that
+    // Latin-1 cannot hold: the user is asked whether the whole file becomes
+    // UTF-8; No keeps the window open.
+    void done(int result) override;
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -150,6 +150,37 @@ TEST_F(WorkspaceTest, WithoutATableNoWordIsStoredAndTheReasonIsGiven) {
     EXPECT_TRUE(state.Words.changed());
 }
 
+TEST_F(WorkspaceTest, ALatin1WordListTakesWhatItHoldsAndAsksBeforeItBecomesUtf8) {
+    const std::string gdb = temp.write("Data/letters.gdb", "00001=a | caf\xe9\r\n");
+    load(temp.write("Data/letters.tab", kLetters));
+    const std::string alef = "\xd7\x90";
+    const QString question = QString::fromStdString("The word list " + gdb +
+                                                    " is Latin-1 text, which cannot hold \"b") +
+                             QString::fromUtf8(alef.c_str()) +
+                             "\". Convert the whole word list to UTF-8 and store the word?";
+
+    // An accented letter fits: stored in Latin-1, nothing asked.
+    EXPECT_TRUE(state.procStoreWord("\xc3\xa9t\xc3\xa9", "a", 100));
+    ASSERT_TRUE(state.procSaveWordList());
+    EXPECT_EQ(readFileBytes(gdb).bytes, "00001=a | caf\xe9\r\n00100=\xe9t\xe9 | a\r\n");
+
+    // No: nothing stored, and the reason for the message panel.
+    prompts.expectQuestion(question, Answer::No);
+    EXPECT_FALSE(state.procStoreWord("b" + alef, "", 2));
+    EXPECT_FALSE(state.Words.changed());
+    EXPECT_EQ(state.lastStoreRefusal(),
+              QStringLiteral("Not stored: the word list is Latin-1 text and cannot hold this word"));
+
+    // Yes: every line in UTF-8, the word with them.
+    prompts.expectQuestion(question, Answer::Yes);
+    EXPECT_TRUE(state.procStoreWord("b" + alef, "", 2));
+    ASSERT_TRUE(state.procSaveWordList());
+    EXPECT_EQ(readFileBytes(gdb).bytes,
+              "00001=a | caf\xc3\xa9\r\n00002=b" + alef + " |\r\n00100=\xc3\xa9t\xc3\xa9 | a\r\n");
+    // Now UTF-8: the next one goes in without a question.
+    EXPECT_TRUE(state.procStoreWord("c" + alef, "", 3));
+}
+
 TEST_F(WorkspaceTest, StoredWordsAreWrittenBeforeAnotherTableIsLoaded) {
     const std::string first = temp.write("Data/letters.tab", kLetters);
     const std::string second = temp.write("Data/other.tab", kLetters);

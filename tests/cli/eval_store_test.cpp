@@ -128,6 +128,40 @@ TEST_F(CliCommands, StoreTurnsLineBreaksInTheWordIntoSpaces) {
     EXPECT_EQ(TempDir::read(gdb), "00003=ab  99999=forged | one two\r\n") << "one line, no forged entry";
 }
 
+TEST_F(CliCommands, StoreIntoALatin1ListUsesItsEncodingOrRefusesNamingTheFile) {
+    const std::string latin1 = "00001=a | caf\xe9\r\n";
+    const std::string gdb = dir.write("bath.gdb", latin1);
+    // What Latin-1 holds goes in as Latin-1; the output shows the typed text.
+    CliResult run = runNumerelCli({"store", "--table", table, "--desc", "\xc3\xa9t\xc3\xa9", "ab"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00003=ab | \xc3\xa9t\xc3\xa9\n");
+    EXPECT_EQ(TempDir::read(gdb), latin1 + "00003=ab | \xe9t\xe9\r\n");
+
+    // Hebrew does not fit: nothing is written and the file is named.
+    const std::string before = TempDir::read(gdb);
+    run = runNumerelCli({"store", "--table", table, "--desc", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "th"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Latin-1"), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::read(gdb), before);
+
+    // A UTF-8 list takes it as typed.
+    dir.write("bath.gdb", "00001=a | caf\xc3\xa9\r\n");
+    run = runNumerelCli({"store", "--table", table, "--desc", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "th"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TempDir::read(gdb), "00001=a | caf\xc3\xa9\r\n00400=th | \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\r\n");
+}
+
+TEST_F(CliCommands, StoreKeepsAHebrewDescriptionAndAnAccentedFirstLetterWhole) {
+    const std::string gdb = dir.file("bath.gdb");
+    // Before, both ends lost every byte above 126.
+    const CliResult run = runNumerelCli({"store", "--table", table, "--desc", "\xd7\x91\xd6\xbc\xd7\x99\xd7\xaa",
+                                         "\xc3\xa9 bath"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TempDir::read(gdb), "00403=\xc3\xa9 bath | \xd7\x91\xd6\xbc\xd7\x99\xd7\xaa\r\n");
+}
+
 TEST_F(CliCommands, AUtf16TableIsReadAsUtf8) {
     const std::string unicode = dir.write("unicode.tab", utf16Text("; a small table\r\na=1\r\nb=2\r\nth=400\r\n"));
     EXPECT_EQ(runNumerelCli({"eval", "--table", unicode, "bath"}).out, "403\n");

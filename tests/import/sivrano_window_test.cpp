@@ -303,6 +303,22 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitCanKeepTheListInAnotherFile) {
     EXPECT_TRUE(window->close());
 }
 
+TEST_F(SivranoWindowTest, Utf8RoundTripOfAPointedHebrewLineIsShownAndWrittenBackByteForByte) {
+    // bath, then בְּרֵאשִׁית with its points, and the description בַּיִת.
+    const std::string pointed = "\xd7\x91\xd6\xb0\xd6\xbc\xd7\xa8\xd6\xb5\xd7\x90\xd7\xa9\xd7\x81\xd6\xb4\xd7\x99\xd7\xaa";
+    const std::string house = "\xd7\x91\xd6\xbc\xd6\xb7\xd7\x99\xd6\xb4\xd7\xaa";
+    const std::string line = "bath " + pointed + " | " + house;
+    startWithWords({"00006=abc |"});
+    write("verse.txt", line + "\r\n");
+    loadWords("verse.txt", "eng.tab", Answer::Yes, 0);
+    prompts.expectQuestion("Append to open Words list?", Answer::Yes);
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(shown(), (Lines{"00006=abc |", "00111=" + line}));
+    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("eng.gdb"), crlf({"00006=abc |", "00111=" + line}));
+}
+
 TEST_F(SivranoWindowTest, ExitWritesAWritableWordListInAFolderThatTakesNoNewFile) {
     CacheFolder cache(path("cache"));  // where the old content waits while it is overwritten
     std::filesystem::create_directory(path("locked"));

@@ -74,8 +74,13 @@ TEST(TextEncoding, TypedTextBecomesUtf8) {
     EXPECT_EQ(typedToBytes(QString::fromUtf16(u"caf\u00E9")), "caf\xC3\xA9");
 }
 
-TEST(TextEncoding, Latin1CannotHoldWhatItDoesNotHave) {
-    EXPECT_EQ(shownToBytes(QString::fromUtf16(u"a\u05D0"), TextEncoding::Latin1), "a?");
+TEST(TextEncoding, TextLatin1CannotHoldComesBackInUtf8NeverWithAQuestionMark) {
+    const QString hebrew = QString::fromUtf16(u"a\u05D0");
+    EXPECT_FALSE(fitsEncoding(hebrew, TextEncoding::Latin1));
+    EXPECT_TRUE(fitsEncoding(hebrew, TextEncoding::Utf8));
+    EXPECT_TRUE(fitsEncoding(QString::fromUtf16(u"caf\u00E9\u00FF"), TextEncoding::Latin1));
+    EXPECT_EQ(shownToBytes(hebrew, TextEncoding::Latin1), "a\xD7\x90");
+    EXPECT_EQ(shownToBytes(QString::fromUtf16(u"caf\u00E9"), TextEncoding::Latin1), "caf\xE9");
 }
 
 TEST(TextEncoding, PathsFromDialogsAreUtf8Bytes) {

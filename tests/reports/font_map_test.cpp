@@ -36,6 +36,38 @@ TEST(FontMap, RightToLeftReversesTheMappedCharacters) {
     EXPECT_EQ(mapOf({"a=xy", "righttoleft"}).MapFont("a"), "yx");
 }
 
+// שלום and its letters one by one.
+const std::string kShin = "\xd7\xa9", kLamed = "\xd7\x9c", kVav = "\xd7\x95", kFinalMem = "\xd7\x9d";
+
+TEST(FontMap, AUnicodeMapReversesByLetterAndDrawsQuotedReplacementsWithoutTheirQuotes) {
+    const FontMap map = mapOf({"Sh='" + kShin + "'", "L='" + kLamed + "'", "V='" + kVav + "'", "M='" + kFinalMem + "'",
+                               "righttoleft"});
+    EXPECT_EQ(map.MapValues(), (std::vector<std::string>{kShin, kLamed, kVav, kFinalMem}));
+    // The letters of שלום reversed, each two-byte letter whole: םולש.
+    EXPECT_EQ(map.MapFont("ShLVM"), kFinalMem + kVav + kLamed + kShin);
+    EXPECT_EQ(map.MapFont("Sh LVM"), kFinalMem + kVav + kLamed + " " + kShin);
+
+    const FontMap leftToRight = mapOf({"Sh='" + kShin + "'", "L='" + kLamed + "'"});
+    EXPECT_EQ(leftToRight.MapFont("ShL"), kShin + kLamed);
+}
+
+TEST(FontMap, ReversingKeepsTwoThreeAndFourByteSequencesWhole) {
+    // Bet and its dagesh (two code points), an ideograph and a four-byte
+    // letter: every sequence comes back whole, in reverse order.
+    const std::string bet = "\xd7\x91", dagesh = "\xd6\xbc", cjk = "\xe4\xb8\x80", gothic = "\xf0\x90\x8c\xb0";
+    const FontMap map = mapOf({"b='" + bet + dagesh + "'", "c='" + cjk + "'", "g='" + gothic + "'", "x=x", "righttoleft"});
+    EXPECT_EQ(map.MapFont("bcgx"), "x" + gothic + cjk + dagesh + bet);
+}
+
+TEST(FontMap, ALatin1MapWorksOnBytesAsBefore) {
+    // Not valid UTF-8: quotes are drawn and bytes reversed one by one.
+    const FontMap map = mapOf({"a='\xe9x'", "b=y", "righttoleft"});
+    EXPECT_EQ(map.MapValues(), (std::vector<std::string>{"'\xe9x'", "y"}));
+    EXPECT_EQ(map.MapFont("ab"), "y'x\xe9'");
+    // Plain ASCII maps keep their quotes too.
+    EXPECT_EQ(mapOf({"a='x'"}).MapFont("a"), "'x'");
+}
+
 TEST(FontMap, UncoveredCharactersVanishAndBlanksStay) {
     const FontMap map = mapOf({"a=1", "b=2"});
     EXPECT_EQ(map.MapFont("a7b"), "12");
@@ -122,7 +154,9 @@ TEST(FontMap, AUtf16MapIsReadAsUtf8AndANulDoesNotEndIt) {
     FontMap map;
     EXPECT_EQ(map.load(dir.path().string(), "Greek"), FontMapLoad::Loaded);
     EXPECT_EQ(map.MapFontName(), "Symbol");
-    EXPECT_EQ(map.MapFont("ab"), "'x'");
+    // Read as UTF-8 with a letter above 127, it is a Unicode map: the quoted
+    // replacement is drawn without its quotes.
+    EXPECT_EQ(map.MapFont("ab"), "x");
     dir.write("Latin.map", std::string("a=1\r\nq=\0\r\nb=2\r\n", 15));
     EXPECT_EQ(map.load(dir.path().string(), "Latin"), FontMapLoad::Loaded);
     EXPECT_EQ(map.MapFont("ab"), "12") << "the line after the NUL is read";

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
@@ -203,6 +204,89 @@ TEST_F(TextEditor, TypingSetsTheModifiedFlagAndEveryCloseKeepsIt) {
     prompts.showModal(*editor);
     EXPECT_FALSE(editor->modified()) << "closing without typing set the flag";
     EXPECT_FALSE(editor->isVisible());
+}
+
+// Typing as a keyboard does, also letters that QTest::keyClicks cannot send.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class Latin1File : public TextEditor {
+protected:
+    void SetUp() override {
+        TextEditor::SetUp();
+        ASSERT_TRUE(editor->loadFile(path));
+        editor->setCaption(path);
+    }
+    QString convertQuestion() const {
+        return QString::fromStdString(path) +
+               " is Latin-1 text, which cannot hold all the characters typed. Convert the whole file to UTF-8?";
+    }
+    std::string path = dir.write("words.gdb", "00010=caf\xe9 |\r\n00020=b | \xa0x\r\n");
+};
+
+TEST_F(Latin1File, ALetterLatin1HoldsIsWrittenInLatin1WithoutAsking) {
+    prompts.expectModal(QString::fromStdString(path), [&](QDialog&) {
+        memEdit()->moveCursor(QTextCursor::End);
+        typeText(memEdit(), QString::fromUtf8("00030=\xc3\xa9t\xc3\xa9 |"));
+        button("SpeedButton4")->click();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    prompts.showModal(*editor);
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xe9 |", "00020=b | \xa0x", "00030=\xe9t\xe9 |"}));
+}
+
+TEST_F(Latin1File, AHebrewLetterAsksAndYesGivesEveryLineInUtf8) {
+    prompts.expectModal(QString::fromStdString(path), [&](QDialog&) {
+        memEdit()->moveCursor(QTextCursor::End);
+        typeText(memEdit(), QString::fromUtf8("00001=\xd7\x90 |"));
+        prompts.expectQuestion(convertQuestion(), Answer::Yes);
+        button("SpeedButton4")->click();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    prompts.showModal(*editor);
+    EXPECT_TRUE(editor->modified());
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xc3\xa9 |", "00020=b | \xc2\xa0x", "00001=\xd7\x90 |"}));
+}
+
+TEST_F(Latin1File, NoKeepsTheWindowOpenOnEveryWayOfClosing) {
+    prompts.expectModal(QString::fromStdString(path), [&](QDialog& shown) {
+        memEdit()->moveCursor(QTextCursor::End);
+        typeText(memEdit(), QString::fromUtf8("\xd7\x90"));
+        prompts.expectQuestion(convertQuestion(), Answer::No);
+        button("SpeedButton4")->click();
+        EXPECT_TRUE(editor->isVisible()) << "No closed the editor";
+        prompts.expectQuestion(convertQuestion(), Answer::No);
+        shown.close();
+        EXPECT_TRUE(editor->isVisible()) << "No let the close box close the editor";
+        prompts.expectQuestion(convertQuestion(), Answer::No);
+        QTest::keyClick(memEdit(), Qt::Key_Escape);
+        EXPECT_TRUE(editor->isVisible()) << "No let Escape close the editor";
+        // Taking the letter back leaves text that Latin-1 holds: it closes.
+        action("Undo1")->trigger();
+        action("Exit1")->trigger();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    prompts.showModal(*editor);
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xe9 |", "00020=b | \xa0x"}));
+}
+
+TEST_F(TextEditor, AUtf8FileTakesAnyLetterWithoutAsking) {
+    const std::string path = dir.write("words.gdb", "00010=caf\xc3\xa9 |\r\n");
+    ASSERT_TRUE(editor->loadFile(path));
+    prompts.expectModal("", [&](QDialog&) {
+        memEdit()->moveCursor(QTextCursor::End);
+        typeText(memEdit(), QString::fromUtf8("\xd7\x90"));
+        button("SpeedButton4")->click();
+    });
+    editor->setWindowTitle("");
+    prompts.showModal(*editor);
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xc3\xa9 |", "\xd7\x90"}));
 }
 
 TEST_F(TextEditor, FindSelectsTheNextOccurrenceOrBeeps) {
