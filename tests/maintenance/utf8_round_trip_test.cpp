@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "import/results.h"
 #include "import/zel.h"
 #include "maintenance/utilities_window.h"
+#include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/run_cli.h"
@@ -39,11 +41,26 @@ std::string crlf(const Lines& lines) {
     return bytes;
 }
 
-std::string pdfText(const std::string& pdf) {
-    QProcess text;
-    text.start("pdftotext", {"-raw", q(pdf), "-"});
-    if (!text.waitForFinished(30000)) return {};
-    return text.readAllStandardOutput().toStdString();
+// The text of a PDF as pdftotext reads it back, in a form that can be
+// searched: pdftotext wraps each right-to-left letter in embedding marks on
+// a line of its own and gives the points in the order the shaper put them,
+// so the marks and line ends go and the text is canonically decomposed.
+QString pdfText(const std::string& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-raw", q(pdf), "-"});
+    if (!process.waitForFinished(30000)) return {};
+    QString text = QString::fromUtf8(process.readAllStandardOutput());
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\n]")));
+    return text.normalized(QString::NormalizationForm_D);
+}
+
+// The rows the printed list printed in its last run, read again from its work file.
+std::vector<PrintedRow> printedRows(TQRListForm& form) {
+    std::vector<PrintedRow> rows;
+    if (!form.QuickReportBeforePrint()) return rows;
+    for (PrintedRow row; form.QuickReportNeedData(row);) rows.push_back(row);
+    form.QuickReportAfterPrint();
+    return rows;
 }
 
 class Utf8RoundTrip : public NumerelProgramTest {
@@ -128,9 +145,15 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
         prompts.expectInput("Enter optional Report Title", "Hebrew");
         prompts.expectSaveFile(q(pdf));
         press("btnRAll");
-        const std::string printed = pdfText(pdf);
+        std::vector<std::pair<std::string, std::string>> printed;
+        for (const PrintedRow& row : printedRows(program->printedList())) printed.emplace_back(row.word, row.description);
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {rows[0][1], rows[0][2]}, {rows[1][1], rows[1][2]}, {rows[2][1], rows[2][2]}};
+        EXPECT_EQ(printed, expected) << "the printed rows, byte for byte";
+        const QString onPaper = pdfText(pdf);
         for (const std::string& text : {kBereshit, kBayit, kElohim, kShalom, kChayim})
-            EXPECT_NE(printed.find(text), std::string::npos) << "not printed whole: " << text << "\n" << printed;
+            EXPECT_TRUE(onPaper.contains(u(text).normalized(QString::NormalizationForm_D)))
+                << "not printed whole: " << text << "\n" << onPaper.toStdString();
     }
 
     // Edit Words shows every line as it is in the file.
@@ -139,10 +162,31 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
         auto& editor = dynamic_cast<TfrmEdit&>(shown);
         EXPECT_EQ(editor.lines(), stored);
         EXPECT_EQ(shown.findChild<QPlainTextEdit*>("memEdit")->toPlainText(),
-                  u(stored[0] + "\n" + stored[1] + "\n" + stored[2]));
+                  u(stored[0] + "\n" + stored[1] + "\n" + stored[2] + "\n"));
     });
     in<QPushButton>(utilities(), "btnWords")->click();
     EXPECT_EQ(readFileBytes(gdb).bytes, crlf(stored)) << "closed without a change, nothing is rewritten";
+}
+
+TEST_F(Utf8RoundTrip, SavingHebrewIntoALatin1ListAsksAndNoSaysSoInTheMessagePanel) {
+    const std::string latin1 = "00006=abc | caf\xe9\r\n";
+    temp.write("Numerel program/Data/Test/letters.gdb", latin1);
+    calcTable = data("Test/letters.tab");
+    startOn(calcTable);
+    const std::string gdb = wordListOf(calcTable);
+    const QString question = q("The word list " + gdb + " is Latin-1 text, which cannot hold \"") + u("bath " + kBereshit) +
+                             "\". Convert the whole word list to UTF-8 and store the word?";
+    enter(u("bath " + kBereshit), u(kBayit));
+    prompts.expectQuestion(question, Answer::No);
+    click("btnCAddWord");
+    EXPECT_EQ(message(), QStringLiteral("Not stored: the word list is Latin-1 text and cannot hold this word"));
+    EXPECT_FALSE(state().Words.changed());
+
+    prompts.expectQuestion(question, Answer::Yes);
+    click("btnCAddWord");
+    EXPECT_EQ(message(), QString());
+    ASSERT_TRUE(state().procSaveWordList());
+    EXPECT_EQ(readFileBytes(gdb).bytes, "00006=abc | caf\xc3\xa9\r\n00111=bath " + kBereshit + " | " + kBayit + "\r\n");
 }
 
 TEST_F(Utf8RoundTrip, ARightToLeftFontMapShowsShalomWithItsLettersReversedInGridAndPrint) {
@@ -172,10 +216,12 @@ TEST_F(Utf8RoundTrip, ARightToLeftFontMapShowsShalomWithItsLettersReversedInGrid
         prompts.expectInput("Enter optional Report Title", "Shalom");
         prompts.expectSaveFile(q(pdf));
         press("btnRAll");
-        const std::string printed = pdfText(pdf);
-        EXPECT_TRUE(isValidUtf8(printed));
-        EXPECT_NE(printed.find(reversed), std::string::npos) << printed;
-        EXPECT_NE(printed.find("ShLVM"), std::string::npos) << "the plain word beside it\n" << printed;
+        const std::vector<PrintedRow> rows = printedRows(program->printedList());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].word, " " + reversed);
+        const QString onPaper = pdfText(pdf);
+        EXPECT_TRUE(onPaper.contains(u(reversed))) << onPaper.toStdString();
+        EXPECT_TRUE(onPaper.contains("ShLVM")) << "the plain word beside it\n" << onPaper.toStdString();
     }
 }
 
