@@ -372,6 +372,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"EmptyTextGivesOneEmptyEntry", TZel::Word, "", {""}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+// Letters of any script are cut like Latin ones: a pointed Hebrew or an
+// accented Greek word is never split or trimmed.
+const std::string kBereshit = "\xd7\x91\xd6\xb0\xd6\xbc\xd7\xa8\xd6\xb5\xd7\x90\xd7\xa9\xd7\x81\xd6\xb4\xd7\x99\xd7\xaa";
+const std::string kBara = "\xd7\x91\xd6\xbc\xd6\xb8\xd7\xa8\xd6\xb8\xd7\x90";
+const std::string kAgape = "\xe1\xbc\x80\xce\xb3\xce\xac\xcf\x80\xce\xb7";
+const std::string kElpis = "\xe1\xbc\x90\xce\xbb\xcf\x80\xce\xaf\xcf\x82";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ZelParse,
+    testing::Values(ParseCase{"PointedHebrewWords", TZel::Word, kBereshit + " " + kBara, {"", kBereshit + " ", kBara + " "}},
+                    ParseCase{"GreekSentences", TZel::Sentence, kAgape + ". " + kElpis + "!",
+                              {" ", " " + kElpis + "!", kAgape + "."}},
+                    ParseCase{"HebrewLineWithItsNoBreakSpace", TZel::Paragraph, kBara + "\xc2\xa0\n",
+                              {kBara + "\xc2\xa0"}}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
 TEST(ZelParse, LongLinesAreOneEntryEach) {
     const std::string line(1 << 20, 'x');
     for (const int mode : {TZel::Paragraph, TZel::Sentence, TZel::Word}) {

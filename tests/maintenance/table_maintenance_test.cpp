@@ -141,6 +141,41 @@ TEST_F(TableMaintenanceTest, EditWordsShowsUnsavedWordsAndRecalculatesTheEdit) {
     EXPECT_FALSE(state().Busy);
 }
 
+TEST_F(TableMaintenanceTest, EditWordsOfALatin1ListAsksBeforeHebrewAndYesWritesEveryLineInUtf8) {
+    const std::string latin1 = "00006=abc | na\xefve\r\n00111=bath | caf\xe9\r\n";
+    startWithWords(latin1.c_str());
+    const std::string file = wordListOf(calcTable);
+    const QString question =
+        q(file) + " is Latin-1 text, which cannot hold all the characters typed. Convert the whole file to UTF-8?";
+    const QString alefLine = QString::fromUtf8("00001=\xd7\x90 |");
+
+    // No: the editor stays open with nothing written; with the letter taken
+    // back it closes unchanged, and still nothing is written.
+    prompts.expectModal(q(file), [&](QDialog& editor) {
+        editorText(editor)->moveCursor(QTextCursor::End);
+        editorText(editor)->insertPlainText(alefLine);
+        prompts.expectQuestion(question, Answer::No);
+        editor.close();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(readFileBytes(file).bytes, latin1);
+        editorText(editor)->undo();
+    });
+    press("btnWords");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(readFileBytes(file).bytes, latin1);
+
+    // Yes: the whole file in UTF-8, every line of it.
+    prompts.expectModal(q(file), [&](QDialog& editor) {
+        editorText(editor)->moveCursor(QTextCursor::End);
+        editorText(editor)->insertPlainText(alefLine);
+        prompts.expectQuestion(question, Answer::Yes);
+    });
+    press("btnWords");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(readFileBytes(file).bytes, "00001=\xd7\x90 |\r\n00006=abc | na\xc3\xafve\r\n00111=bath | caf\xc3\xa9\r\n");
+    EXPECT_FALSE(state().Busy);
+}
+
 TEST_F(TableMaintenanceTest, EditWordsWithoutAWordListFileDoesNothing) {
     startWithWords(nullptr);
     menuItem("Words1")->trigger();  // a modal editor here would fail the test

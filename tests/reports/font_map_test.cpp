@@ -66,6 +66,9 @@ TEST(FontMap, ALatin1MapWorksOnBytesAsBefore) {
     EXPECT_EQ(map.MapFont("ab"), "y'x\xe9'");
     // Plain ASCII maps keep their quotes too.
     EXPECT_EQ(mapOf({"a='x'"}).MapFont("a"), "'x'");
+    // One stray Latin-1 byte makes an otherwise UTF-8 map a Latin-1 one.
+    const FontMap mixed = mapOf({"S='" + kShin + "'", "; caf\xe9", "righttoleft"});
+    EXPECT_EQ(mixed.MapFont("S"), "'\xa9\xd7'");
 }
 
 TEST(FontMap, UncoveredCharactersVanishAndBlanksStay) {
