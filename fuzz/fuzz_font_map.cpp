@@ -1,12 +1,14 @@
 // Arbitrary bytes as a font map file, and its own lines as words to show:
 // the keys come longest first, and MapFont gives what trying every key in
-// order would give, reversed for right to left.
+// order would give, reversed for right to left: by UTF-8 character in a map
+// that is UTF-8 with bytes above 127, by byte in any other.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lines.h"
 #include "reports/font_map.h"
@@ -15,7 +17,58 @@ using namespace numerel;
 
 namespace {
 
-std::string mapByTryingEveryKey(const FontMap& map, std::string_view text) {
+// Well-formed UTF-8 by the table of byte ranges Unicode gives for it.
+bool wellFormedUtf8(std::string_view text) {
+    struct Range {
+        unsigned char low, high;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::vector<Range> next;
+        if (b <= 0x7F) next = {};
+        else if (b >= 0xC2 && b <= 0xDF) next = {{0x80, 0xBF}};
+        else if (b == 0xE0) next = {{0xA0, 0xBF}, {0x80, 0xBF}};
+        else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) next = {{0x80, 0xBF}, {0x80, 0xBF}};
+        else if (b == 0xED) next = {{0x80, 0x9F}, {0x80, 0xBF}};
+        else if (b == 0xF0) next = {{0x90, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}};
+        else if (b >= 0xF1 && b <= 0xF3) next = {{0x80, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}};
+        else if (b == 0xF4) next = {{0x80, 0x8F}, {0x80, 0xBF}, {0x80, 0xBF}};
+        else return false;
+        ++i;
+        for (const Range& r : next) {
+            if (i >= text.size()) return false;
+            const auto c = static_cast<unsigned char>(text[i++]);
+            if (c < r.low || c > r.high) return false;
+        }
+    }
+    return true;
+}
+
+bool isUnicodeMap(const std::vector<std::string>& lines) {
+    bool high = false;
+    for (const auto& line : lines) {
+        if (!wellFormedUtf8(line)) return false;
+        for (const char c : line) high = high || static_cast<unsigned char>(c) >= 0x80;
+    }
+    return high;
+}
+
+// Reverses whole characters: a character is a byte that is no continuation
+// byte with the continuation bytes after it.
+std::string reversedByCharacter(std::string_view text) {
+    std::vector<std::string_view> characters;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        characters.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    std::string out;
+    for (auto c = characters.rbegin(); c != characters.rend(); ++c) out += *c;
+    return out;
+}
+
+std::string mapByTryingEveryKey(const FontMap& map, bool unicode, std::string_view text) {
     std::string out;
     if (map.MapKeys().empty()) return out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -32,7 +85,10 @@ std::string mapByTryingEveryKey(const FontMap& map, std::string_view text) {
             }
         }
     }
-    if (map.MapRightToLeft()) std::reverse(out.begin(), out.end());
+    if (map.MapRightToLeft()) {
+        if (unicode) return reversedByCharacter(out);
+        std::reverse(out.begin(), out.end());
+    }
     return out;
 }
 
@@ -53,13 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The reference tries every key, so only short words and few keys.
     if (keys.size() > 200) return 0;
+    const bool unicode = isUnicodeMap(lines);
     size_t checked = 0;
     for (const auto& line : lines) {
         if (++checked > 32) break;
         const std::string_view word = std::string_view(line).substr(0, 128);
-        if (map.MapFont(word) != mapByTryingEveryKey(map, word)) std::abort();
+        if (map.MapFont(word) != mapByTryingEveryKey(map, unicode, word)) std::abort();
     }
     const std::string_view whole = bytes.substr(0, 256);
-    if (map.MapFont(whole) != mapByTryingEveryKey(map, whole)) std::abort();
+    if (map.MapFont(whole) != mapByTryingEveryKey(map, unicode, whole)) std::abort();
     return 0;
 }
