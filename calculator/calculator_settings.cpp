@@ -91,6 +91,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     s.ShowTools = flag(values, "Show Tools", s.ShowTools);
     s.ShowHints = flag(values, "Show Hints", s.ShowHints);
     s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
+    s.CompareAllSystems = flag(values, "Compare All Systems", s.CompareAllSystems);
 
     const std::string dataPath = textOr(values, "Data Path", defaultDataPath(home));
     const SystemTablePaths defaults = defaultSystemTables(dataPath);
@@ -140,6 +141,7 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Show Hints", flagText(s.ShowHints)},
         {"Show Tools", flagText(s.ShowTools)},
         {"Sort Grids by Word", flagText(s.SortGridsByWord)},
+        {"Compare All Systems", flagText(s.CompareAllSystems)},
         {"English Table", s.EnglishTable},
         {"Enochian Table", s.EnochianTable},
         {"Hebrew Table", s.HebrewTable},

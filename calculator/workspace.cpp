@@ -107,6 +107,7 @@ bool Workspace::procSaveWordList() {
     PanelMsg(QStringLiteral("Saving words"));
     try {
         Words.save();
+        emit wordListChanged(WordListFile());
         return true;
     } catch (const NumerelError& e) {
         prompts.error(dialogParent_, shownText(e.what()));
@@ -123,7 +124,7 @@ QString Workspace::whyWordsCannotBeStored() const {
 
 bool Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
     if (!whyWordsCannotBeStored().isEmpty()) return false;
-    Words.storeWord(word, description, total);
+    if (!Words.storeWord(word, description, total).empty()) emit wordListChanged(WordListFile());
     return true;
 }
 
