@@ -159,7 +159,7 @@ void TfrmNumerel::Compare1Click() {
     connect(&window, &TfrmCompare::tableChosen, this, [&](int index) {
         if (state.Busy) return;
         const std::string& path = window.tables().tables[static_cast<size_t>(index)].path;
-        if (folderOf(path) == state.DataPath) {
+        if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path))) {
             SelectTableClick(fileNameOf(path));
         } else {
             // A table of another system's folder: that folder becomes the
