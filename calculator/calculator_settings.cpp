@@ -141,7 +141,6 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Show Hints", flagText(s.ShowHints)},
         {"Show Tools", flagText(s.ShowTools)},
         {"Sort Grids by Word", flagText(s.SortGridsByWord)},
-        {"Compare All Systems", flagText(s.CompareAllSystems)},
         {"English Table", s.EnglishTable},
         {"Enochian Table", s.EnochianTable},
         {"Hebrew Table", s.HebrewTable},
@@ -153,6 +152,7 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Input Font Name", s.InputFontName},
         {"Input Font Size", std::to_string(s.InputFontSize)},
         {"Input Window Size", std::to_string(s.InputWindowSize)},
+        {"Compare All Systems", flagText(s.CompareAllSystems)},
     };
 }
 
