@@ -214,6 +214,13 @@ void FirstReadingOfTheLists(benchmark::State& state) {
     }
 }
 
+void LoadingTheTables(benchmark::State& state) {
+    const std::string folder = collection().folder.string();
+    size_t loaded = 0;
+    for (auto _ : state) loaded = loadComparedTables({folder}).tables.size();
+    state.counters["tables"] = static_cast<double>(loaded);
+}
+
 std::string cliPath() {
     std::error_code failed;
     const fs::path self = fs::read_symlink("/proc/self/exe", failed);
@@ -243,5 +250,6 @@ void CommandLine(benchmark::State& state) {
 BENCHMARK(GridUpdateForATypedKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoredWordsOfASelectedTotal)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoredWordsQueryAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadingTheTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstReadingOfTheLists)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CommandLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
