@@ -138,12 +138,46 @@ void TfrmNumerel::SavedReports1Click() {
 }
 
 void TfrmNumerel::Compare1Click() {
+    if (state.Busy) return;
+    // The words stored since the last save are saved first, as for a
+    // report, so that the window lists them among the stored words.
+    if (fileExists(state.WordListFile())) state.procSaveWordList();
     // The first word is what Calc evaluates of the input.
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
-    TfrmCompare window({state.DataPath}, shownText(word), state.ActiveTable, this);
+    CompareFolders folders;
+    folders.working = {state.DataPath};
+    folders.allSystems = {state.DataPath};
+    for (const std::string* table : {&state.EnglishTable, &state.EnochianTable, &state.GreekTable,
+                                     &state.HebrewTable, &state.CustomTable})
+        if (!table->empty()) folders.allSystems.push_back(folderOf(*table));
+    TfrmCompare window(prompts, desktop, CompareIndexes, std::move(folders), CompareAllSystems, shownText(word),
+                       state.ActiveTable, this);
+    connect(&window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { CompareAllSystems = checked; });
+    connect(&window, &TfrmCompare::loadingBegins, &state, &Workspace::procDisable);
+    connect(&window, &TfrmCompare::loadingEnds, &state, &Workspace::procEnable);
+    connect(&window, &TfrmCompare::hint, &state, &Workspace::PanelMsg);
     connect(&window, &TfrmCompare::tableChosen, this, [&](int index) {
-        SelectTableClick(fileNameOf(window.tables().tables[static_cast<size_t>(index)].path));
+        if (state.Busy) return;
+        const std::string& path = window.tables().tables[static_cast<size_t>(index)].path;
+        if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path))) {
+            SelectTableClick(fileNameOf(path));
+        } else {
+            // A table of another system's folder: that folder becomes the
+            // working folder, as a system switch makes it.
+            state.procDisable();
+            EnableOnExit enable(state);
+            if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;
+            state.DataPath = folderOf(path);
+            state.pointTableListsAt(state.DataPath);
+            state.ActiveTable = path;
+            state.procLoadEvalTable();
+        }
         window.setActiveTable(state.ActiveTable);
+    });
+    connect(&window, &TfrmCompare::storedWordChosen, this, [this](const QString& stored) {
+        if (state.Busy) return;
+        AlphaSource->setPlainText(stored);
+        btnCCalculateClick();
     });
     prompts.showModal(window);
 }

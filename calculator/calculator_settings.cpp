@@ -91,6 +91,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     s.ShowTools = flag(values, "Show Tools", s.ShowTools);
     s.ShowHints = flag(values, "Show Hints", s.ShowHints);
     s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
+    s.CompareAllSystems = flag(values, "Compare All Systems", s.CompareAllSystems);
 
     const std::string dataPath = textOr(values, "Data Path", defaultDataPath(home));
     const SystemTablePaths defaults = defaultSystemTables(dataPath);
@@ -151,6 +152,7 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Input Font Name", s.InputFontName},
         {"Input Font Size", std::to_string(s.InputFontSize)},
         {"Input Window Size", std::to_string(s.InputWindowSize)},
+        {"Compare All Systems", flagText(s.CompareAllSystems)},
     };
 }
 

@@ -26,6 +26,7 @@ struct CalculatorSettings {
     bool ShowTools = true;
     bool ShowHints = true;
     bool SortGridsByWord = false;
+    bool CompareAllSystems = false;  // the Compare window shows every system's tables
     std::string DataPath;
     std::string EnglishTable;
     std::string EnochianTable;

@@ -54,6 +54,8 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
         CasePanel->setText(state.Table.CaseSensitive ? QStringLiteral("Case Sensitive") : QString());
     });
     connect(&state, &Workspace::tableListsMoved, this, &TfrmNumerel::rebuildSelectTableMenu);
+    connect(&state, &Workspace::wordListChanged, this,
+            [this](const std::string& file) { CompareIndexes.markChanged(file); });
     createControls();
     createToolBar();
     createMenus();
@@ -102,6 +104,7 @@ void TfrmNumerel::readSettings() {
     state.AddWordOnCalc = s.AddWordOnCalc;
     state.ShowHintsOption = s.ShowHints;
     state.SortGridsByWord = s.SortGridsByWord;
+    CompareAllSystems = s.CompareAllSystems;
     // Names that differ only in case from the files are found as they are.
     state.EnglishTable = findFileNoCase(s.EnglishTable);
     state.EnochianTable = findFileNoCase(s.EnochianTable);
@@ -199,6 +202,7 @@ bool TfrmNumerel::writeSettings() {
     s.ShowHints = state.ShowHintsOption;
     s.ShowTools = !Toolbar->isHidden();
     s.SortGridsByWord = state.SortGridsByWord;
+    s.CompareAllSystems = CompareAllSystems;
     s.EnglishTable = state.EnglishTable;
     s.EnochianTable = state.EnochianTable;
     s.HebrewTable = state.HebrewTable;

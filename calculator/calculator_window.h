@@ -12,6 +12,7 @@
 #include "calculator/calculator_settings.h"
 #include "calculator/calculator_view.h"
 #include "calculator/workspace.h"
+#include "reports/stored_words.h"
 
 class QAction;
 class QLabel;
@@ -173,6 +174,9 @@ private:
     TZelD* ZelD = nullptr;
     TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
+    // The Compare window's word lists by value, read once for all its openings.
+    WordListIndexes CompareIndexes;
+    bool CompareAllSystems = false;
 
     // Created on first use, hidden when closed, destroyed with the calculator.
     QWidget* HebrewPad = nullptr;

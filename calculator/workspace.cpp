@@ -108,6 +108,7 @@ bool Workspace::procSaveWordList() {
     PanelMsg(QStringLiteral("Saving words"));
     try {
         Words.save();
+        emit wordListChanged(WordListFile());
         return true;
     } catch (const NumerelError& e) {
         prompts.error(dialogParent_, shownText(e.what()));
@@ -125,7 +126,11 @@ QString Workspace::whyWordsCannotBeStored() const {
 bool Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
     lastStoreRefusal_ = whyWordsCannotBeStored();
     if (!lastStoreRefusal_.isEmpty()) return false;
-    if (!storeTypedWord(Words, word, description, total).needsUtf8) return true;
+    StoredWord stored = storeTypedWord(Words, word, description, total);
+    if (!stored.needsUtf8) {
+        if (!stored.line.empty()) emit wordListChanged(WordListFile());
+        return true;
+    }
     // One file, one encoding: the word goes in only with the whole list in UTF-8.
     const QString question = QStringLiteral("The word list %1 is Latin-1 text, which cannot hold \"%2\". "
                                             "Convert the whole word list to UTF-8 and store the word?")
@@ -136,6 +141,7 @@ bool Workspace::procStoreWord(const std::string& word, const std::string& descri
     }
     convertWordListToUtf8(Words);
     storeTypedWord(Words, word, description, total);
+    emit wordListChanged(WordListFile());
     return true;
 }
 

@@ -125,6 +125,8 @@ signals:
     void tableLoaded();
     // The tables of this folder are now listed.
     void tableListsMoved(const std::string& folder);
+    // Words were stored in this word list or it was saved.
+    void wordListChanged(const std::string& file);
 
 private:
     void setCaption(const std::string& table) { emit captionTable(table); }

@@ -46,6 +46,8 @@ bool funcValueTest(int32_t low, int32_t high, std::string_view valueText) {
     return low <= v && v <= high;
 }
 
+std::string lineValueText(std::string_view line) { return funcStripBlanks(funcLeftOf(line, "=")); }
+
 bool funcWordTest(std::string_view text, std::string_view prefix) {
     if (prefix.size() > text.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -83,7 +85,7 @@ bool ReportSelection::passes(std::string_view line) const {
     // Tests with nothing to test pass without looking at the line, which
     // keeps All Words fast over large word lists.
     if ((range.low != 0 || range.high != 0) &&
-        !funcValueTest(range.low, range.high, funcStripBlanks(funcLeftOf(line, "="))))
+        !funcValueTest(range.low, range.high, lineValueText(line)))
         return false;
     if (!word.empty() && !funcWordTest(afterFirst(line, '='), word)) return false;
     if (!description.empty() && !funcDescTest(afterFirst(line, kDescSeparator[0]), description)) return false;

@@ -35,6 +35,10 @@ ValueRange valueRangeOf(std::string_view entry);
 // and it equals low, or when it lies in low..high.
 bool funcValueTest(int32_t low, int32_t high, std::string_view valueText);
 
+// The value text of a word-list line as the value test reads it: the text
+// before its first "=" (the whole line without one), blanks dropped.
+std::string lineValueText(std::string_view line);
+
 // The text passes when it begins with prefix, A..Z compared without regard
 // to case and every other byte exactly. An empty prefix always passes.
 bool funcWordTest(std::string_view text, std::string_view prefix);

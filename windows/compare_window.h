@@ -1,35 +1,72 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QDialog>
 
+#include "reports/stored_words.h"
 #include "reports/table_compare.h"
 
+class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QSpinBox;
+class QTableView;
 class QTableWidget;
+class QThread;
 
 namespace numerel {
+
+class Desktop;
+class Prompts;
+class StoredWordsModel;
+
+// The help topic of the Compare window.
+inline constexpr int kHelpCompare = 7;
+
+// The folders the Compare window can show: the working folder alone, or
+// with "All systems" every system's folder too.
+struct CompareFolders {
+    std::vector<std::string> working;
+    std::vector<std::string> allSystems;
+};
 
 // The Compare window: words evaluated against every table of some folders
 // side by side. The first grid row holds the words, edited in place (the
 // empty cell at its end adds one, emptying a word removes it); below it a
-// row per table with its totals. Totals met more than once share a colour
-// and say which cells they equal. The active table's row is in bold; a
-// double click on a table's row asks for it as the active table.
+// row per table with its totals, updated as the user types. Totals met more
+// than once share a colour and say which cells they equal. The active
+// table's row is in bold; a double click on a table's row asks for it as
+// the active table. Selecting a total lists the stored words of that total
+// (widened by the "±" box) from the word lists of the shown tables.
 class TfrmCompare : public QDialog {
     Q_OBJECT
 public:
-    TfrmCompare(const std::vector<std::string>& folders, const QString& firstWord, const std::string& activeTable,
+    // indexes: the word lists read so far, kept by the caller between
+    // openings; lists not read yet are read on a worker thread.
+    TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& indexes, CompareFolders folders,
+                bool allSystems, const QString& firstWord, const std::string& activeTable,
                 QWidget* parent = nullptr);
+    ~TfrmCompare() override;
 
     const std::vector<std::string>& words() const { return words_; }
     // The tables of the grid's rows, in order, and those left out.
     const ComparedTables& tables() const { return loaded_; }
+    bool allSystems() const;
+    // Word lists are being read.
+    bool loading() const { return loader_ != nullptr; }
+    // The stored words now listed, as value-first report records.
+    const std::vector<std::string>& storedWords() const;
+
     // Copy: the selected cells as tab-separated lines, a line per row.
     void btnCopyClick();
+    // Export: the grid as CSV, to a file the user names.
+    void btnExportClick();
     // Marks the table of this path as the active one.
     void setActiveTable(const std::string& path);
 
@@ -37,19 +74,62 @@ signals:
     // The row of tables()[index] was double-clicked: the calculator makes it
     // the active table.
     void tableChosen(int index);
+    // A stored word was double-clicked: the calculator evaluates it.
+    void storedWordChosen(const QString& word);
+    void allSystemsChanged(bool checked);
+    // Reading word lists begins and ends: the calculator is busy meanwhile.
+    void loadingBegins();
+    void loadingEnds();
+    // A hint for the calculator's message panel.
+    void hint(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
-    void wordEdited(int row, int column);
-    // Re-evaluates the words and fills the grid.
+    void buildControls();
+    void loadTables();
+    void wordTyped(int column, const QString& text);
+    // The committed words of the first row become the words.
+    void takeWordsFromGrid();
+    // Re-evaluates the words and fills the whole grid.
     void fillGrid();
+    // Puts the totals of the words into the table rows, in place.
+    void fillTotals();
+    void startReadingLists();
+    void stopReadingLists();
+    void listRead(int generation, const std::shared_ptr<IndexedWordList>& list);
+    void listsRead(int generation);
+    // Lists the stored words of the selected total.
+    void showStoredWords();
+    void listStoredWords();
+    std::optional<int32_t> selectedTotal() const;
 
+    Prompts& prompts;
+    Desktop& desktop;
+    WordListIndexes& indexes_;
+    CompareFolders folders_;
     ComparedTables loaded_;
+    std::vector<WordListSource> wordLists_;
     std::vector<std::string> words_;
+    std::vector<std::vector<CompareTotal>> totals_;
     std::string activeTable_;
     bool filling_ = false;
+    bool editing_ = false;  // a word's editor is open
+    bool shown_ = false;    // the window is up: word lists may be read
+    QThread* loader_ = nullptr;
+    std::atomic<bool> stopLoading_{false};
+    int readingGeneration_ = 0;
     QTableWidget* grdCompare = nullptr;
+    QCheckBox* chkAllSystems = nullptr;
     QLabel* lblLeftOut = nullptr;
+    QSpinBox* spnSpread = nullptr;
+    QLabel* lblStoredWords = nullptr;
+    QTableView* grdStoredWords = nullptr;
+    StoredWordsModel* storedModel_ = nullptr;
+    QProgressBar* prgLoading = nullptr;
     QPushButton* btnCopy = nullptr;
+    QPushButton* btnExport = nullptr;
 };
 
 }  // namespace numerel

@@ -57,7 +57,7 @@ TEST(CalculatorSettingsTest, AnotherVersionResetsAllButTheOptionsAndTheInputHeig
     const Values values{{"Version", "2.1a"},      {"Top", "300"},           {"Width", "700"},
                         {"Add Word on Calc", "7"}, {"Show Tools", "0"},      {"Sort Grids by Word", "1"},
                         {"Last Table", "/t/x.tab"}, {"Hebrew Table", "/t/h.tab"}, {"Input Font Name", "Courier"},
-                        {"Input Font Size", "20"}, {"Input Window Size", "60"}};
+                        {"Input Font Size", "20"}, {"Input Window Size", "60"}, {"Compare All Systems", "1"}};
     const CalculatorSettings s = readCalculatorSettings(values, "/opt/numerel");
     EXPECT_TRUE(s.NewVersion);
     EXPECT_EQ(s.Top, 10);
@@ -69,6 +69,7 @@ TEST(CalculatorSettingsTest, AnotherVersionResetsAllButTheOptionsAndTheInputHeig
     EXPECT_TRUE(s.AddWordOnCalc);
     EXPECT_FALSE(s.ShowTools);
     EXPECT_TRUE(s.SortGridsByWord);
+    EXPECT_TRUE(s.CompareAllSystems);
     EXPECT_EQ(s.InputWindowSize, 60);
 }
 
@@ -95,7 +96,7 @@ TEST(CalculatorSettingsTest, KeysAreWrittenInTheirOrder) {
     EXPECT_EQ(keys,
               "Top;Left;Width;Height;Add Word on Calc;Show Hints;Show Tools;Sort Grids by Word;English Table;"
               "Enochian Table;Hebrew Table;Greek Table;Custom Table;Last Table;Data Path;Version;Input Font Name;"
-              "Input Font Size;Input Window Size;");
+              "Input Font Size;Input Window Size;Compare All Systems;");
     EXPECT_EQ(written[13].second, "/d/x.tab");
     EXPECT_EQ(written[14].second, "/d");
     EXPECT_EQ(written[15].second, "2.1b");

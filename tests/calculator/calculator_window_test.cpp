@@ -473,7 +473,7 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     EXPECT_EQ(keys, (Lines{"Top", "Left", "Width", "Height", "Add Word on Calc", "Show Hints", "Show Tools",
                            "Sort Grids by Word", "English Table", "Enochian Table", "Hebrew Table", "Greek Table",
                            "Custom Table", "Last Table", "Data Path", "Version", "Input Font Name",
-                           "Input Font Size", "Input Window Size"}));
+                           "Input Font Size", "Input Window Size", "Compare All Systems"}));
 
     start();  // no message this time
     EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));

@@ -1,7 +1,19 @@
 // The Compare window over a folder of small tables.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -10,7 +22,11 @@
 #include <QTest>
 #include <QTableWidget>
 
+#include "platform/desktop.h"
+#include "tests/support/scripted_desktop.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 #include "windows/compare_window.h"
 
 namespace numerel {
@@ -22,6 +38,18 @@ protected:
         dir.write("latin.tab", "a=1\r\nb=2\r\n");
         dir.write("Greek.tab", "a=2\r\nb=1\r\n");
         dir.write("huge.tab", "a=2147483647\r\n");
+    }
+
+    void TearDown() override { prompts.expectAllAnswered(); }
+
+    // The window over the folder (and others with "All systems").
+    std::unique_ptr<TfrmCompare> open(const QString& word, const std::string& active,
+                                      std::vector<std::string> others = {}, bool allSystems = false) {
+        CompareFolders folders;
+        folders.working = {dir.path().string()};
+        folders.allSystems = folders.working;
+        folders.allSystems.insert(folders.allSystems.end(), others.begin(), others.end());
+        return std::make_unique<TfrmCompare>(prompts, desktop, indexes, folders, allSystems, word, active);
     }
 
     static QTableWidget* grid(TfrmCompare& window) {
@@ -43,12 +71,16 @@ protected:
     }
 
     TempDir dir;
+    ScriptedPrompts prompts;
+    ScriptedDesktop desktop;
+    WordListIndexes indexes;
 };
 
 using Rows = std::vector<std::vector<QString>>;
 
 TEST_F(CompareWindow, TheFirstWordIsComparedAndWordsAreAddedEditedAndRemovedInPlace) {
-    TfrmCompare window({dir.path().string()}, QStringLiteral("ab"), dir.file("latin.tab"));
+    auto opened = open(QStringLiteral("ab"), dir.file("latin.tab"));
+    TfrmCompare& window = *opened;
     EXPECT_EQ(cells(window), (Rows{{"table", "ab", ""}, {"Greek", "3", ""}, {"huge", "2147483647", ""}, {"latin", "3", ""}}));
 
     // The empty cell at the end adds a word.
@@ -69,7 +101,8 @@ TEST_F(CompareWindow, TheFirstWordIsComparedAndWordsAreAddedEditedAndRemovedInPl
 }
 
 TEST_F(CompareWindow, EqualTotalsShareAColourAndNameTheirEquals) {
-    TfrmCompare window({dir.path().string()}, QStringLiteral("ab"), dir.file("latin.tab"));
+    auto opened = open(QStringLiteral("ab"), dir.file("latin.tab"));
+    TfrmCompare& window = *opened;
     grid(window)->item(0, 2)->setText(QStringLiteral("b"));
     QCoreApplication::processEvents();
     // Greek: ab 3, b 1; huge: 2147483647, 0; latin: ab 3, b 2.
@@ -88,7 +121,8 @@ TEST_F(CompareWindow, EqualTotalsShareAColourAndNameTheirEquals) {
 
 TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
     dir.write("bad.tab", "a=x\r\n");
-    TfrmCompare window({dir.path().string()}, QStringLiteral("a"), dir.file("latin.tab"));
+    auto opened = open(QStringLiteral("a"), dir.file("latin.tab"));
+    TfrmCompare& window = *opened;
     QTableWidget* table = grid(window);
     EXPECT_EQ(table->rowCount(), 4);
     EXPECT_FALSE(table->item(1, 0)->font().bold());
@@ -115,7 +149,8 @@ TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
 }
 
 TEST_F(CompareWindow, CopyPutsTheSelectedCellsOnTheClipboardAsTabSeparatedLines) {
-    TfrmCompare window({dir.path().string()}, QStringLiteral("ab"), {});
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
     grid(window)->item(0, 2)->setText(QStringLiteral("aa"));
     QCoreApplication::processEvents();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -124,6 +159,331 @@ TEST_F(CompareWindow, CopyPutsTheSelectedCellsOnTheClipboardAsTabSeparatedLines)
     table->item(3, 1)->setSelected(true);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Greek\t3\t4\nhuge\t2147483647\toverflow\n3\n"));
+}
+
+// Types into the word cell of this column, a key at a time, reading the
+// first table row's totals after each key; Return commits.
+std::vector<std::vector<QString>> typeWord(QTableWidget* table, int column, const QString& text,
+                                           bool replace = false) {
+    // An editor closed before is gone first, so the one found is the new one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    table->setCurrentCell(0, column);
+    table->editItem(table->item(0, column));
+    auto* editor = table->findChild<QLineEdit*>(QStringLiteral("edtWord"));
+    EXPECT_NE(editor, nullptr);
+    std::vector<std::vector<QString>> seen;
+    if (!editor) return seen;
+    if (replace) editor->selectAll();
+    for (const QChar c : text) {
+        // As a keyboard of any script types it.
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+        std::vector<QString> row;
+        for (int r = 1; r < table->rowCount(); ++r) row.push_back(table->item(r, column)->text());
+        seen.push_back(row);
+    }
+    return seen;
+}
+
+TEST_F(CompareWindow, TotalsFollowEveryKeyBeforeTheWordIsCommitted) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableWidget* table = grid(window);
+    // Greek, huge, latin: a new word in the empty last column.
+    EXPECT_EQ(typeWord(table, 2, QStringLiteral("bab")),
+              (Rows{{"1", "0", "2"}, {"3", "2147483647", "3"}, {"4", "2147483647", "5"}}));
+    // A column for the next word came with the first key.
+    EXPECT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"ab", "bab"}));
+    // Equal totals are coloured while typing: Greek "ab" 3 and latin "ab" 3
+    // share one.
+    EXPECT_EQ(table->item(1, 1)->background(), table->item(3, 1)->background());
+    EXPECT_NE(table->item(1, 1)->background().style(), Qt::NoBrush);
+    QTest::keyClick(table->findChild<QLineEdit*>(QStringLiteral("edtWord")), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells(window), (Rows{{"table", "ab", "bab", ""},
+                                   {"Greek", "3", "4", ""},
+                                   {"huge", "2147483647", "2147483647", ""},
+                                   {"latin", "3", "5", ""}}));
+
+    // Retyping a word; while it is empty its totals are blank, not 0.
+    EXPECT_EQ(typeWord(table, 1, QStringLiteral("b"), true), (Rows{{"1", "0", "2"}}));
+    auto* editor = table->findChild<QLineEdit*>(QStringLiteral("edtWord"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(table->item(1, 1)->text(), QString());
+    EXPECT_EQ(table->item(3, 1)->text(), QString());
+    // Escape gives the word back as it was committed.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"ab", "bab"}));
+    EXPECT_EQ(cells(window)[1], (std::vector<QString>{"Greek", "3", "4", ""}));
+}
+
+TEST_F(CompareWindow, WordsInAnyScriptAreTypedAndComparedWhole) {
+    auto opened = open({}, {});
+    TfrmCompare& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableWidget* table = grid(window);
+    const QString pointed = QStringLiteral("\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1\u05d9\u05ea");
+    typeWord(table, 1, pointed);
+    QTest::keyClick(table->findChild<QLineEdit*>(QStringLiteral("edtWord")), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.words().size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(window.words()[0]), pointed);
+    EXPECT_EQ(table->item(0, 1)->text(), pointed);
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("0"));  // no letter of the Latin tables
+    typeWord(table, 2, QStringLiteral("\u1f00\u03b3\u03ac\u03c0\u03b7"));
+    EXPECT_EQ(window.words().size(), 2u);
+    EXPECT_EQ(table->item(3, 2)->text(), QStringLiteral("0"));
+}
+
+class CompareStoredWords : public CompareWindow {
+protected:
+    void SetUp() override {
+        CompareWindow::SetUp();
+        dir.write("latin.gdb", "00003=ab | first\r\n00002=b\r\n00004=bb | two\r\n");
+        dir.write("Greek.gdb", "00003=ba | back\r\nnot a line of words\r\n00003=ab | greek ab\r\n");
+    }
+
+    // Waits for the word lists to be read.
+    static void waitForLists(TfrmCompare& window) {
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.loading(), 20000);
+        QCoreApplication::processEvents();
+    }
+
+    static QTableView* storedGrid(TfrmCompare& window) {
+        return window.findChild<QTableView*>(QStringLiteral("grdStoredWords"));
+    }
+
+    // The stored words listed, as their four columns.
+    static Rows listed(TfrmCompare& window) {
+        QAbstractItemModel* model = storedGrid(window)->model();
+        Rows rows;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < model->columnCount(); ++c) rows.back().push_back(model->index(r, c).data().toString());
+        }
+        return rows;
+    }
+
+    static QString label(TfrmCompare& window) {
+        return window.findChild<QLabel*>(QStringLiteral("lblStoredWords"))->text();
+    }
+};
+
+TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEveryList) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    QSignalSpy begins(&window, &TfrmCompare::loadingBegins);
+    QSignalSpy ends(&window, &TfrmCompare::loadingEnds);
+    window.show();
+    waitForLists(window);
+    EXPECT_EQ(begins.size(), 1);
+    EXPECT_EQ(ends.size(), 1);
+    EXPECT_FALSE(window.findChild<QProgressBar*>(QStringLiteral("prgLoading"))->isVisible());
+
+    grid(window)->setCurrentCell(1, 1);  // Greek "ab" = 3
+    EXPECT_EQ(listed(window), (Rows{{"00003", "ab", "first", "latin"},
+                                    {"00003", "ab", "greek ab", "Greek"},
+                                    {"00003", "ba", "back", "Greek"}}));
+    EXPECT_EQ(label(window), QStringLiteral("Stored words of value 3: 3"));
+
+    // Widened by one: 2 to 4, sorted as a value report.
+    window.findChild<QSpinBox*>(QStringLiteral("spnSpread"))->setValue(1);
+    EXPECT_EQ(listed(window), (Rows{{"00002", "b", "", "latin"},
+                                    {"00003", "ab", "first", "latin"},
+                                    {"00003", "ab", "greek ab", "Greek"},
+                                    {"00003", "ba", "back", "Greek"},
+                                    {"00004", "bb", "two", "latin"}}));
+    EXPECT_EQ(label(window), QStringLiteral("Stored words of value 2 to 4: 5"));
+
+    // The overflow, the words' row and the names list nothing.
+    for (auto [row, column] : {std::pair{2, 1}, std::pair{0, 1}, std::pair{3, 0}}) {
+        grid(window)->setCurrentCell(row, column);
+        EXPECT_TRUE(listed(window).empty()) << row << "," << column;
+    }
+
+    // A double click on a stored word hands it to the calculator.
+    grid(window)->setCurrentCell(3, 1);
+    window.findChild<QSpinBox*>(QStringLiteral("spnSpread"))->setValue(0);
+    QSignalSpy chosen(&window, &TfrmCompare::storedWordChosen);
+    QTableView* view = storedGrid(window);
+    const QPoint at = view->visualRect(view->model()->index(2, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("ba"));
+}
+
+TEST_F(CompareStoredWords, AListIsReadOnceAndAgainWhenItChanges) {
+    {
+        auto opened = open(QStringLiteral("ab"), {});
+        opened->show();
+        waitForLists(*opened);
+    }
+    // Opened again: nothing to read.
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    QSignalSpy begins(&window, &TfrmCompare::loadingBegins);
+    window.show();
+    waitForLists(window);
+    EXPECT_EQ(begins.size(), 0);
+    grid(window)->setCurrentCell(3, 1);  // latin "ab" = 3
+    EXPECT_EQ(listed(window).size(), 3u);
+
+    // Changed on disk: read again when a total is selected.
+    dir.write("latin.gdb", "00003=ab | first\r\n00003=cab | added\r\n");
+    grid(window)->setCurrentCell(1, 1);
+    waitForLists(window);
+    EXPECT_EQ(begins.size(), 1);
+    EXPECT_EQ(listed(window), (Rows{{"00003", "ab", "first", "latin"},
+                                    {"00003", "ab", "greek ab", "Greek"},
+                                    {"00003", "ba", "back", "Greek"},
+                                    {"00003", "cab", "added", "latin"}}));
+}
+
+TEST_F(CompareStoredWords, JunkAndUnreadableListsGiveAClearMessageAndTheRestIsListed) {
+    std::string junk;
+    for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+    dir.write("latin.gdb", junk);
+    std::filesystem::create_directory(dir.file("huge.gdb"));
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    waitForLists(window);
+    grid(window)->setCurrentCell(1, 1);
+    const Rows rows = listed(window);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<QString>{"00003", "ab", "greek ab", "Greek"}));
+    EXPECT_TRUE(label(window).contains(QStringLiteral(
+        "The word lists of these tables could not be read and were left out:\n%1 (").arg(QString::fromStdString(dir.file("huge.gdb")))))
+        << label(window).toStdString();
+}
+
+TEST_F(CompareWindow, AllSystemsAddsEveryFoldersTablesOnceAndIsReported) {
+    TempDir other;
+    other.write("coptic.tab", "a=7\r\n");
+    other.write("Latin.TAB", "a=9\r\n");
+    auto opened = open(QStringLiteral("a"), {}, {other.path().string(), dir.path().string()});
+    TfrmCompare& window = *opened;
+    EXPECT_FALSE(window.allSystems());
+    EXPECT_EQ(grid(window)->rowCount(), 4);
+    QSignalSpy changed(&window, &TfrmCompare::allSystemsChanged);
+    window.findChild<QCheckBox*>(QStringLiteral("chkAllSystems"))->click();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_TRUE(changed[0][0].toBool());
+    std::vector<QString> names;
+    for (const auto& row : cells(window)) names.push_back(row[0] + "=" + row[1]);
+    EXPECT_EQ(names, (std::vector<QString>{"table=a", "Greek=2", "huge=2147483647", "latin=1", "coptic=7", "Latin=9"}));
+
+    auto again = open(QStringLiteral("a"), {}, {other.path().string()}, true);
+    EXPECT_TRUE(again->allSystems());
+    EXPECT_EQ(grid(*again)->rowCount(), 6);
+}
+
+TEST_F(CompareWindow, ExportWritesTheCsvOfTheCommandLineAndAsksBeforeReplacing) {
+    auto opened = open(QStringLiteral("a,\"b\""), {});
+    TfrmCompare& window = *opened;
+    grid(window)->item(0, 2)->setText(QStringLiteral("aa"));
+    QCoreApplication::processEvents();
+    TempDir out;
+    const std::string target = out.file("totals.csv");
+    prompts.expectSaveFile(QString::fromStdString(target), QStringLiteral("CSV File|*.csv"));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnExport")), Qt::LeftButton);
+    const std::string csv =
+        "table,\"a,\"\"b\"\"\",aa\r\nGreek,3,4\r\nhuge,2147483647,overflow\r\nlatin,3,2\r\n";
+    EXPECT_EQ(TempDir::read(target), csv);
+
+    // Replacing asks; No leaves the file as it was, Cancel writes nothing.
+    out.write("totals.csv", "keep");
+    prompts.expectSaveFile(QString::fromStdString(target));
+    prompts.expectQuestion(QString::fromStdString(target) + " already exists. Do you want to replace it?", Answer::No);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnExport")), Qt::LeftButton);
+    EXPECT_EQ(TempDir::read(target), "keep");
+    prompts.expectSaveFile(QString());
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnExport")), Qt::LeftButton);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
+}
+
+TEST_F(CompareWindow, ExportToAFolderThatCannotTakeItSaysWhy) {
+    auto opened = open(QStringLiteral("a"), {});
+    const std::string target = dir.file("no such folder/totals.csv");
+    prompts.expectSaveFile(QString::fromStdString(target));
+    prompts.expectErrorStartingWith(QStringLiteral("Cannot create file ") + QString::fromStdString(target));
+    opened->btnExportClick();
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(CompareWindow, F1OpensTheWindowsHelpPageWhichIsShipped) {
+    auto opened = open(QStringLiteral("a"), {});
+    opened->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened.get()));
+    QTest::keyClick(opened.get(), Qt::Key_F1);
+    EXPECT_EQ(desktop.helpTopics, (std::vector<int>{kHelpCompare}));
+    const QString page = helpPageOf(kHelpCompare);
+    EXPECT_NE(page, QStringLiteral("index.html"));
+    EXPECT_TRUE(std::filesystem::exists(test_paths::sourceFolder() / "data/help" / page.toStdString()));
+}
+
+TEST_F(CompareWindow, EveryControlsHintIsPassedOnForTheMessagePanel) {
+    auto opened = open(QStringLiteral("a"), {});
+    opened->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened.get()));
+    QSignalSpy hints(opened.get(), &TfrmCompare::hint);
+    int hinted = 0;
+    for (QWidget* control : opened->findChildren<QWidget*>()) {
+        if (control->statusTip().isEmpty() || !control->isVisible()) continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        ++hinted;
+        const QPointF at(2, 2);
+        QEnterEvent enter(at, control->mapTo(control->window(), at), control->mapToGlobal(at));
+        QApplication::sendEvent(control, &enter);
+        ASSERT_FALSE(hints.isEmpty());
+        EXPECT_EQ(hints.takeLast()[0].toString(), control->statusTip());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+        ASSERT_FALSE(hints.isEmpty());
+        EXPECT_EQ(hints.takeLast()[0].toString(), QString());
+    }
+    // All systems, the grid, the ± box, the stored words, Copy and Export.
+    EXPECT_EQ(hinted, 6);
+}
+
+TEST_F(CompareWindow, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneNamedOnce) {
+    TempDir many;
+    for (int i = 0; i < 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "t%03d.tab", i);
+        many.write(name, i % 25 == 0 ? std::string("a=x\r\n") : "a=" + std::to_string(i) + "\r\n");
+        if (i % 3 == 0) many.write(std::string(name).substr(0, 4) + ".gdb", std::string(300, '\xff') + "\r\n=\r\n");
+    }
+    const auto before = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(many.path()))
+            files.push_back(entry.path().filename().string() + ":" + std::to_string(entry.file_size()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> listing = before();
+    CompareFolders folders{{many.path().string()}, {many.path().string()}};
+    TfrmCompare window(prompts, desktop, indexes, folders, false, QStringLiteral("a"), {});
+    window.show();
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.loading(), 20000);
+    EXPECT_EQ(grid(window)->rowCount(), 1 + 300 - 12);
+    const QString leftOut = window.findChild<QLabel*>(QStringLiteral("lblLeftOut"))->text();
+    EXPECT_EQ(leftOut.count(QStringLiteral("Table left out: ")), 12);
+    EXPECT_EQ(leftOut.count(QStringLiteral("t025.tab")), 1);
+    grid(window)->setCurrentCell(2, 1);
+    grid(window)->item(0, 1)->setText(QString());  // an empty word: no column, nothing listed
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.words().empty());
+    EXPECT_EQ(grid(window)->columnCount(), 2);
+    EXPECT_EQ(before(), listing);  // nothing was written
 }
 
 }  // namespace
