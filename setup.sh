@@ -16,6 +16,7 @@ packages=(
   cmake ninja-build g++ pkg-config          # the build
   qt6-base-dev                              # windows, dialogs, printing (Widgets, PrintSupport, Test)
   libsimpleini-dev                          # settings files
+  libutf8proc-dev                           # Unicode tables: decomposition, marks, case folding
   libgtest-dev libgmock-dev                 # tests
   libbenchmark-dev                          # benchmarks
   fonts-dejavu-core                         # keypad letters (Hebrew, Greek)

@@ -34,6 +34,8 @@ public:
     std::vector<std::string> Keys;       // longest first
     std::vector<std::string> KeyValues;  // decimal text of each key's value
     SortedTextList Entries;
+    // Keys of the loaded Unicode table that held only marks and were dropped.
+    std::vector<std::string> DroppedKeys;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;
@@ -74,9 +76,10 @@ public:
 private:
     void procNameTable(const std::string& path);
     // Keys, KeyValues, MatchCase and the scan from the table's value lines.
-    void procUseEntries(std::vector<TableEntry> entries);
+    void procUseEntries(TableEntries table);
 
     bool tableLoaded_ = false;
+    bool unicode_ = false;  // keys and text compared in their compared form
     KeyIndex keyIndex_;
 };
 
