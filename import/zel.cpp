@@ -208,6 +208,7 @@ void TZel::procUseEntries(TableEntries table) {
     keyIndex_ = std::move(index);
     MatchCase = matchCase;
     unicode_ = table.unicode;
+    comparedKeys_ = std::move(matchKeys);
     DroppedKeys = std::move(table.dropped);
 }
 

@@ -66,6 +66,12 @@ public:
     // it holds none). Throws IntegerOverflow.
     int32_t funcValueOf(std::string_view text, std::string_view separator) const;
 
+    // Whether the loaded table is a Unicode table, and the keys as the scan
+    // compares them: Keys, or their compared forms in a Unicode table (the
+    // text is then compared in comparedForm, folded unless MatchCase).
+    bool isUnicode() const { return unicode_; }
+    const std::vector<std::string>& comparedKeys() const { return unicode_ ? comparedKeys_ : Keys; }
+
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
     // procParseText fills Entries from the text of a word file, read whole
@@ -80,6 +86,7 @@ private:
 
     bool tableLoaded_ = false;
     bool unicode_ = false;  // keys and text compared in their compared form
+    std::vector<std::string> comparedKeys_;
     KeyIndex keyIndex_;
 };
 
