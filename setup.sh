@@ -23,6 +23,7 @@ packages=(
   clang libclang-rt-14-dev                  # fuzz targets (libFuzzer with sanitizers)
   poppler-utils                             # reading printed PDFs back in tests
   bible-kjv                                 # a long real text for the benchmarks
+  hunspell-he                               # a Hebrew word list for the benchmarks
   wamerican                                 # a real word list for the report benchmark
   help2man                                  # numerel-cli's manual page, made from its --help
   desktop-file-utils                        # the install test validates the launchers

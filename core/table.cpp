@@ -29,6 +29,12 @@ void EvalTable::prepareIndex() {
     else index.build(KeyList, CaseSensitive, values);
 }
 
+bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text) {
+    if (!table.Unicode) return false;
+    const std::string compared = comparedForm(text, !table.CaseSensitive);
+    return std::find(table.MatchKeys.begin(), table.MatchKeys.end(), compared) != table.MatchKeys.end();
+}
+
 int32_t parseValueText(const std::string& text) {
     if (text.empty()) throw ConvertError(text);
     int64_t value = 0;

@@ -37,6 +37,10 @@ struct EvalTable {
     void prepareIndex();
 };
 
+// Whether a Unicode table has a key that compares equal to text; a plain
+// table never has.
+bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text);
+
 // Reads a value text: optional sign and decimal digits, or "$" and hex
 // digits, within the signed 32-bit range. Throws ConvertError.
 int32_t parseValueText(const std::string& text);

@@ -11,9 +11,8 @@
 // the Unicode library (utf8proc); nothing is tabulated by hand.
 namespace numerel {
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
-bool isValidUtf8(std::string_view text);
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view bytes);
 
 // Whether the text of a key (the part of a table line before its first "=")
 // holds a character above 127 that makes its table a Unicode table. A byte
@@ -23,6 +22,9 @@ bool holdsUnicodeLetter(std::string_view keyText);
 // The characters of a text, a UTF-8 sequence counting as one and every byte
 // that is not valid UTF-8 as one.
 size_t characterCount(std::string_view text);
+
+// The characters of a text in order, as characterCount counts them.
+std::vector<std::string_view> splitCharacters(std::string_view text);
 
 // The key of a Unicode table line: the text without its blanks (spaces,
 // tabs, control characters, Unicode white space and the byte order mark),

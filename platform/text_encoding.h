@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/unicode_text.h"  // isValidUtf8
+
 // Texts are bytes in files and in the core; windows show them through here.
 namespace numerel {
 
@@ -14,9 +16,6 @@ struct ShownText {
     QString text;
     TextEncoding encoding = TextEncoding::Utf8;
 };
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view bytes);
 
 // Bytes as UTF-8 where they are valid UTF-8, otherwise as Latin-1; the
 // encoding used comes along so that writing back gives the same bytes.
