@@ -1,6 +1,8 @@
 #include "windows/decisions_window.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "platform/fonts.h"
@@ -23,6 +25,11 @@ TZelD::TZelD(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(fontNamed(QStringLiteral("Courier New"), QFont::TypeWriter, 13));
     useToolTipColours(*Memo1);
+    // A decision line is a sum read left to right, also where its matched
+    // text is Hebrew: the line keeps that direction, the letters their own.
+    QTextOption direction = Memo1->document()->defaultTextOption();
+    direction.setTextDirection(Qt::LeftToRight);
+    Memo1->document()->setDefaultTextOption(direction);
     // The panel may be made narrower than the text area would like.
     Memo1->setMinimumSize(1, 1);
     auto* layout = new QVBoxLayout(this);

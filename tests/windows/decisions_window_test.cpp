@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTest>
 
 #include <string>
@@ -101,6 +102,20 @@ TEST_F(DecisionsWindow, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
     EXPECT_EQ(memo()->toPlainText(), QString());
     panel->appendDecisions({"h = 8"});
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("h = 8\n"));
+}
+
+TEST_F(DecisionsWindow, LinesOfHebrewLettersReadLeftToRight) {
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    panel->appendDecisions({"[שָׁ] 0 + 300 = 300"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[שָׁ] 0 + 300 = 300\n"));
+    // The opening bracket stands left of the total, as in a line of Latin letters.
+    QTextCursor cursor(memo()->document());
+    cursor.setPosition(0);
+    const int start = memo()->cursorRect(cursor).left();
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    const int end = memo()->cursorRect(cursor).left();
+    EXPECT_LT(start, end);
 }
 
 TEST_F(DecisionsWindow, KeepsItsTextWhileHidden) {
