@@ -613,6 +613,19 @@ TEST_F(CalculatorTest, KeypadKeysTypeTheLettersOfALetterTable) {
     EXPECT_EQ(input()->toPlainText(), QStringLiteral("Sh"));
 }
 
+TEST_F(CalculatorTest, ALetterTableNamesTheKeysOfOnlyMarksItDroppedAndOnlyMarksCountNothing) {
+    temp.write("Numerel program/Data/Test/marks.tab", "א=1\r\nב=2\r\n\u05B0=9\r\n");
+    prompts.expectWarning(QStringLiteral("Keys without a letter (only marks) were dropped: \u05B0"));
+    startOn(data("Test/marks.tab"));
+    EXPECT_EQ(prompts.pending(), 0u);
+    enter(QStringLiteral("\u05B0\u05BC"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("0"));
+    enter(QStringLiteral("בְּא"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("3"));
+}
+
 TEST_F(CalculatorTest, AClosedKeypadComesBackAsTheSameWindow) {
     startOn(data("Test/letters.tab"));
     QTest::keyClick(&calc(), Qt::Key_F6);
