@@ -1,5 +1,7 @@
 #include "windows/decisions_window.h"
 
+#include <algorithm>
+
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -46,8 +48,29 @@ void TZelD::dock() {
     calculator_.activateWindow();
 }
 
+namespace {
+
+bool holdsRightToLeft(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+}
+
+// A match line whose matched text is Hebrew: without a left-to-right mark
+// after its closing bracket the numbers that follow would join the Hebrew
+// run and be shown reversed ("[ב] 2 = 2 + 0").
+QString shownDecision(const std::string& line) {
+    QString shown = bytesToShown(line).text;
+    if (!shown.startsWith(QLatin1Char('[')) || !holdsRightToLeft(shown)) return shown;
+    const qsizetype closer = shown.lastIndexOf(QStringLiteral("] "));
+    if (closer > 0) shown.insert(closer + 1, QChar(0x200E));
+    return shown;
+}
+
+}  // namespace
+
 void TZelD::appendDecisions(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) Memo1->appendPlainText(bytesToShown(line).text);
+    for (const std::string& line : lines) Memo1->appendPlainText(shownDecision(line));
     Memo1->appendPlainText(QString());
 }
 

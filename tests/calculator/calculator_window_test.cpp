@@ -603,8 +603,9 @@ TEST_F(CalculatorTest, KeypadKeysTypeTheLettersOfALetterTable) {
     enter(QStringLiteral("שָׁלוֹם"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("376"));
-    EXPECT_TRUE(decisions().contains(QStringLiteral("[שָׁ] 0 + 300 = 300"))) << decisions().toStdString();
-    EXPECT_TRUE(decisions().contains(QStringLiteral("[וֹ] 330 + 6 = 336"))) << decisions().toStdString();
+    const QString shown = decisions().remove(QChar(0x200E));  // the panel's left-to-right marks
+    EXPECT_TRUE(shown.contains(QStringLiteral("[שָׁ] 0 + 300 = 300"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("[וֹ] 330 + 6 = 336"))) << shown.toStdString();
 
     // Back on the transliterated table, the same key types its transliteration.
     calc().SelectTableClick("Hebrew (Keypad).tab");
