@@ -559,3 +559,22 @@ TEST(ZelUnicodeTable, RecalculatedEntriesKeepTheirLettersAndMarks) {
     zel.procRecalc("|");
     EXPECT_EQ(entriesOf(zel), Lines{"00376=שָׁלוֹם "});
 }
+
+TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
+    const std::string letters[] = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "כ",
+                                   "ל", "מ", "נ", "ס", "ע", "פ", "צ", "ק", "ר", "ש", "ת"};
+    Lines lines;
+    for (int i = 0; i < 10000; ++i)
+        lines.push_back(letters[i % 22] + (i % 7 == 0 ? "ּ" : "") + letters[(i / 22) % 22] + letters[i / 484] + "=" +
+                        std::to_string(i % 89 + 1));
+    TZel zel;
+    zel.procBuildTable(lines);
+    ASSERT_TRUE(zel.isUnicode());
+    ASSERT_EQ(zel.Keys.size(), 10000u);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += letters[(i * 5) % 22] + (i % 4 == 0 ? "ְ" : "") + (i % 9 == 0 ? " " : "");
+    const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true,
+                                         [&](size_t k) { return std::stoll(zel.KeyValues[k]); });
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(zel.funcValueOf(text, "|"), expected);
+}
