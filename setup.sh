@@ -16,12 +16,14 @@ packages=(
   cmake ninja-build g++ pkg-config          # the build
   qt6-base-dev                              # windows, dialogs, printing (Widgets, PrintSupport, Test)
   libsimpleini-dev                          # settings files
+  libutf8proc-dev                           # Unicode tables: decomposition, marks, case folding
   libgtest-dev libgmock-dev                 # tests
   libbenchmark-dev                          # benchmarks
   fonts-dejavu-core                         # keypad letters (Hebrew, Greek)
   clang libclang-rt-14-dev                  # fuzz targets (libFuzzer with sanitizers)
   poppler-utils                             # reading printed PDFs back in tests
   bible-kjv                                 # a long real text for the benchmarks
+  hunspell-he                               # a Hebrew word list for the benchmarks
   wamerican                                 # a real word list for the report benchmark
   help2man                                  # numerel-cli's manual page, made from its --help
   desktop-file-utils                        # the install test validates the launchers

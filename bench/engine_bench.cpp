@@ -1,6 +1,8 @@
 // Unlogged evaluation of a long English text with a 27-key and a 200-key
-// table, beside the plain scan that tries every key at every position; and
-// the load of a table with one very long key.
+// table, beside the plain scan that tries every key at every position; a
+// Hebrew word list (Debian's hunspell-he) with a table of the Hebrew
+// letters, bare and with points; and the load of a table with one very long
+// key.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,6 +38,68 @@ const std::string& longText() {
     return text;
 }
 
+// The words of Debian's Hebrew dictionary (hunspell-he), one a line, without
+// their affix flags; a generated list of common words when it is missing.
+const std::string& hebrewWords() {
+    static const std::string words = [] {
+        std::string out;
+        if (FILE* file = std::fopen("/usr/share/hunspell/he_IL.dic", "rb")) {
+            std::string bytes;
+            char buffer[1 << 16];
+            size_t got;
+            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+            std::fclose(file);
+            size_t start = bytes.find('\n');  // the first line is the word count
+            while (start != std::string::npos && start + 1 < bytes.size()) {
+                const size_t end = std::min(bytes.find('\n', start + 1), bytes.size());
+                const std::string_view line = std::string_view(bytes).substr(start + 1, end - start - 1);
+                out.append(line.substr(0, line.find('/')));
+                out += '\n';
+                start = end;
+            }
+        }
+        if (out.size() < 1000000) {
+            std::mt19937 random(7);
+            const char* common[] = {"שלום", "אלהים", "בראשית", "ארץ", "שמים", "מים", "אור", "יום", "לילה", "אדם"};
+            out.clear();
+            while (out.size() < 4400000) {
+                out += common[random() % 10];
+                out += '\n';
+            }
+        }
+        return out;
+    }();
+    return words;
+}
+
+// The same words written with a point after every letter, as a pointed text
+// has them: the marks are dropped before the scan.
+const std::string& pointedHebrewWords() {
+    static const std::string words = [] {
+        std::string out;
+        const std::string& bare = hebrewWords();
+        out.reserve(bare.size() * 2);
+        for (size_t i = 0; i < bare.size(); ++i) {
+            out += bare[i];
+            // After the second byte of a Hebrew letter (D7 xx), a sheva.
+            if (i > 0 && static_cast<unsigned char>(bare[i - 1]) == 0xD7) out += "\u05B0";
+        }
+        return out;
+    }();
+    return words;
+}
+
+// The Hebrew letters with their standard values, finals as their letters.
+EvalTable hebrewTable() {
+    const char* letters[] = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "כ", "ל", "מ", "נ",
+                             "ס", "ע", "פ", "צ", "ק", "ר", "ש", "ת", "ך", "ם", "ן", "ף", "ץ"};
+    const int values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 200, 300, 400,
+                          20, 40, 50, 80, 90};
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < std::size(letters); ++i) lines.push_back(std::string(letters[i]) + "=" + std::to_string(values[i]));
+    return buildEvalTable(lines);
+}
+
 EvalTable table27() {
     std::vector<std::string> lines;
     for (char c = 'a'; c <= 'z'; ++c) lines.push_back(std::string(1, c) + "=" + std::to_string(c - 'a' + 1));
@@ -61,8 +125,8 @@ EvalTable table200() {
 
 // The text is evaluated in lines, as a word list or an import would be.
 template <typename Evaluate>
-void evaluateLines(benchmark::State& state, const EvalTable& table, Evaluate evaluate) {
-    const std::string& text = longText();
+void evaluateLines(benchmark::State& state, const EvalTable& table, Evaluate evaluate,
+                   const std::string& text = longText()) {
     const size_t length = std::min(text.size(), static_cast<size_t>(state.range(0)));
     const std::string_view part(text.data(), length);
     for (auto _ : state) {
@@ -96,6 +160,23 @@ void PlainScan200(benchmark::State& state) {
     evaluateLines(state, table, [](std::string_view line, const EvalTable& t) { return plainScan(line, t); });
 }
 
+void EngineHebrew(benchmark::State& state) {
+    static const EvalTable table = hebrewTable();
+    evaluateLines(
+        state, table, [](std::string_view line, const EvalTable& t) { return funcEvaluate(line, t); }, hebrewWords());
+}
+void EngineHebrewPointed(benchmark::State& state) {
+    static const EvalTable table = hebrewTable();
+    evaluateLines(
+        state, table, [](std::string_view line, const EvalTable& t) { return funcEvaluate(line, t); },
+        pointedHebrewWords());
+}
+void PlainScanHebrew(benchmark::State& state) {
+    static const EvalTable table = hebrewTable();
+    evaluateLines(
+        state, table, [](std::string_view line, const EvalTable& t) { return plainScan(line, t); }, hebrewWords());
+}
+
 // A table of one key of state.range(0) letters beside a one-letter key, from
 // its text to the prepared table: its time must grow linearly with the key.
 // One repeated letter gives the automaton the most states for the key.
@@ -120,3 +201,7 @@ BENCHMARK(Engine27)->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Unit(benchmark
 BENCHMARK(PlainScan27)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine200)->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScan200)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
+// The whole Hebrew word list (about 4.5 MB); the pointed one is longer.
+BENCHMARK(EngineHebrew)->Arg(1 << 23)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineHebrewPointed)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainScanHebrew)->Arg(1 << 23)->Unit(benchmark::kMillisecond);

@@ -77,6 +77,7 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
         if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
         if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
         if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
+        pad->useTable(&state.Table);
         connect(pad, &FixedKeypad::keyPressed, this, &TfrmNumerel::keypadKey);
         connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
         *slot = pad;

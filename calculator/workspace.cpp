@@ -96,6 +96,7 @@ void Workspace::procLoadEvalTable(Reload reload) {
     Table = std::move(table);
     LoadedTable = ActiveTable;
     emit tableLoaded();
+    if (!Table.DroppedKeys.empty()) prompts.warning(dialogParent_, shownText(droppedKeysMessage(Table.DroppedKeys)));
 
     PanelMsg(QStringLiteral("Loading word list"));
     if (Words.load(replaceExtension(ActiveTable, ".gdb")) == WordListLoad::Unreadable)

@@ -17,6 +17,7 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
     }
     return guarded(err, [&] {
         table = buildEvalTable(file.lines);
+        if (!table.DroppedKeys.empty()) err << path << ": " << droppedKeysMessage(table.DroppedKeys) << "\n";
         return kExitOk;
     });
 }

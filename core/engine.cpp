@@ -1,25 +1,33 @@
 #include "core/engine.h"
 
 #include <iterator>
+#include <optional>
 
 #include "core/checked_int.h"
 #include "core/errors.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 namespace numerel {
 
 namespace {
 
 // The scan of a text without "%": at each position the first key of the
-// table that matches there, or one character skipped.
+// table that matches there, or one character skipped. onMatch gets the
+// running total, the key's list position and the matched input.
 template <typename OnMatch>
 int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
+    // A Unicode table scans the compared form and shows each match as typed.
+    std::optional<ComparedText> compared;
+    if (table.Unicode) compared.emplace(text, !table.CaseSensitive);
+    const std::string_view scanned = compared ? std::string_view(compared->text()) : text;
     int32_t total = 0;
     size_t pos = 0;
-    while (pos < text.size()) {
-        const KeyIndex::Match match = table.index.firstMatch(text, pos);
+    while (pos < scanned.size()) {
+        const KeyIndex::Match match = table.index.firstMatch(scanned, pos);
         if (match) {
-            total = onMatch(total, match.key, text.substr(pos, match.length));
+            total = onMatch(total, match.key,
+                            compared ? compared->originalOf(pos, match.length) : text.substr(pos, match.length));
             pos += match.length;
         } else {
             ++pos;
@@ -28,7 +36,16 @@ int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
     return total;
 }
 
-int32_t scanPlain(std::string_view text, const EvalTable& table) { return table.index.total(text); }
+int32_t scanPlain(std::string_view text, const EvalTable& table) {
+    if (table.Unicode) return table.index.total(comparedForm(text, !table.CaseSensitive));
+    return table.index.total(text);
+}
+
+// The length of a side in the percent form: its characters, a UTF-8 letter
+// counting as one in a Unicode table.
+size_t lengthOf(std::string_view side, const EvalTable& table) {
+    return table.Unicode ? characterCount(side) : side.size();
+}
 
 int32_t cross(int32_t left, size_t rightLength, int32_t right, size_t leftLength) {
     return checkedAdd(checkedMul(left, static_cast<int64_t>(rightLength)),
@@ -50,18 +67,24 @@ int32_t scanLogged(std::string_view text, const EvalTable& table, const Decision
 // The percent form splits the text at each "%" into a chain: each level
 // crosses its left part with the whole rest of the text. It is computed from
 // the right end, finding each level's "%" again instead of keeping a list of
-// them, so neither deep nesting nor many "%" take memory.
+// them, so neither deep nesting nor many "%" take memory; the rest's length
+// grows by each level's left part and its "%".
 template <typename LeftValue, typename OnLevel>
-int32_t crossFromTheRight(std::string_view text, int32_t value, LeftValue&& leftValue, OnLevel&& onLevel) {
-    for (size_t at = text.rfind('%'); at != std::string_view::npos;) {
+int32_t crossFromTheRight(std::string_view text, const EvalTable& table, int32_t value, LeftValue&& leftValue,
+                          OnLevel&& onLevel) {
+    size_t at = text.rfind('%');
+    if (at == std::string_view::npos) return value;
+    size_t restLength = lengthOf(text.substr(at + 1), table);
+    while (at != std::string_view::npos) {
         const size_t before = at == 0 ? std::string_view::npos : text.rfind('%', at - 1);
         const size_t start = before == std::string_view::npos ? 0 : before + 1;
         const std::string_view left = text.substr(start, at - start);
-        const size_t restLength = text.size() - at - 1;
+        const size_t leftLength = lengthOf(left, table);
         const int32_t leftTotal = leftValue(left);
-        const int32_t result = cross(leftTotal, restLength, value, left.size());
-        onLevel(leftTotal, restLength, value, left.size(), result);
+        const int32_t result = cross(leftTotal, restLength, value, leftLength);
+        onLevel(leftTotal, restLength, value, leftLength, result);
         value = result;
+        restLength += leftLength + 1;
         at = before;
     }
     return value;
@@ -88,7 +111,7 @@ int32_t funcEvaluate(std::string_view text, const EvalTable& table) {
 int32_t funcEvalPercent(std::string_view text, const EvalTable& table) {
     const int32_t last = scanPlain(text.substr(text.rfind('%') + 1), table);
     return crossFromTheRight(
-        text, last, [&](std::string_view left) { return scanPlain(left, table); },
+        text, table, last, [&](std::string_view left) { return scanPlain(left, table); },
         [](int32_t, size_t, int32_t, size_t, int32_t) {});
 }
 
@@ -117,7 +140,7 @@ int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, cons
     // The left parts were read without error above; their totals are read
     // again unlogged rather than kept, one per "%".
     return crossFromTheRight(
-        text, last, [&](std::string_view left) { return scanPlain(left, table); },
+        text, table, last, [&](std::string_view left) { return scanPlain(left, table); },
         [&](int32_t left, size_t restLength, int32_t right, size_t leftLength, int32_t result) {
             sink("");
             sink(formulaLine(left, restLength, right, leftLength, result));

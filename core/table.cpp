@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 namespace numerel {
 
@@ -14,12 +15,24 @@ void EvalTable::clear() {
     KeyList.clear();
     ValueList.clear();
     CaseSensitive = false;
+    Unicode = false;
+    MatchKeys.clear();
+    DroppedKeys.clear();
     index.build(KeyList, CaseSensitive);
 }
 
 void EvalTable::prepareIndex() {
     const size_t count = std::min(KeyList.size(), Values.size());
-    index.build(KeyList, CaseSensitive, std::vector<int32_t>(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(count)));
+    const std::vector<int32_t> values(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(count));
+    // The compared forms are folded already where the case rule allows it.
+    if (Unicode) index.build(MatchKeys, true, values);
+    else index.build(KeyList, CaseSensitive, values);
+}
+
+bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text) {
+    if (!table.Unicode) return false;
+    const std::string compared = comparedForm(text, !table.CaseSensitive);
+    return std::find(table.MatchKeys.begin(), table.MatchKeys.end(), compared) != table.MatchKeys.end();
 }
 
 int32_t parseValueText(const std::string& text) {
@@ -62,40 +75,88 @@ int32_t parseValueText(const std::string& text) {
 namespace {
 
 template <typename Lines>
-std::vector<TableEntry> entriesOf(const Lines& lines) {
-    std::vector<TableEntry> found;
+bool isUnicodeTableText(const Lines& lines) {
+    bool letter = false;
+    for (const std::string_view line : lines) {
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos && holdsUnicodeLetter(line.substr(0, equals))) {
+            letter = true;
+            break;
+        }
+    }
+    if (!letter) return false;
+    for (const std::string_view line : lines)
+        if (!isValidUtf8(line)) return false;
+    return true;
+}
+
+template <typename Lines>
+TableEntries entriesOf(const Lines& lines) {
+    TableEntries table;
+    table.unicode = isUnicodeTableText(lines);
+    std::vector<TableEntry>& found = table.entries;
     found.reserve(lines.size());
-    size_t longest = 0;
     for (const std::string_view line : lines) {
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        std::string key = funcStripBlanks(line.substr(0, equals));
+        const std::string_view keyText = line.substr(0, equals);
+        std::string key = table.unicode ? stripUnicodeBlanks(keyText) : funcStripBlanks(keyText);
         if (key.empty()) continue;
-        longest = std::max(longest, key.size());
-        found.push_back({std::move(key), funcStripBlanks(line.substr(equals + 1))});
+        std::string matchKey;
+        if (table.unicode) {
+            matchKey = comparedForm(key, false);
+            if (matchKey.empty()) {
+                table.dropped.push_back(std::move(key));
+                continue;
+            }
+        }
+        found.push_back({std::move(key), funcStripBlanks(line.substr(equals + 1)), std::move(matchKey)});
     }
+    if (table.unicode) {
+        table.caseSensitive =
+            std::any_of(found.begin(), found.end(), [](const TableEntry& e) { return hasNoLowerCase(e.matchKey); });
+        if (!table.caseSensitive)
+            for (TableEntry& entry : found) entry.matchKey = comparedForm(entry.matchKey, true);
+    }
+    const auto lengthOf = [&](const TableEntry& entry) {
+        return table.unicode ? entry.matchKey.size() : entry.key.size();
+    };
+    size_t longest = 0;
+    for (const auto& entry : found) longest = std::max(longest, lengthOf(entry));
     // Longest first, equal lengths in file order: a stable counting sort,
     // carried out in place so a huge table is not held twice. The note
     // lines that the table's own sort also moves cannot change the order of
     // the value lines among themselves.
     std::vector<size_t> start(longest + 2, 0);
-    for (const auto& entry : found) ++start[longest - entry.key.size() + 1];
+    for (const auto& entry : found) ++start[longest - lengthOf(entry) + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<size_t> place(found.size());
-    for (size_t i = 0; i < found.size(); ++i) place[i] = start[longest - found[i].key.size()]++;
+    for (size_t i = 0; i < found.size(); ++i) place[i] = start[longest - lengthOf(found[i])]++;
     for (size_t i = 0; i < found.size(); ++i) {
         while (place[i] != i) {
             std::swap(found[i], found[place[i]]);
             std::swap(place[i], place[place[i]]);
         }
     }
-    return found;
+    if (!table.unicode) {
+        table.caseSensitive = std::any_of(found.begin(), found.end(), [](const TableEntry& e) {
+            return std::none_of(e.key.begin(), e.key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        });
+    }
+    return table;
 }
 
 }  // namespace
 
-std::vector<TableEntry> tableEntries(const std::vector<std::string>& lines) { return entriesOf(lines); }
-std::vector<TableEntry> tableEntries(const std::vector<std::string_view>& lines) { return entriesOf(lines); }
+TableEntries tableEntries(const std::vector<std::string>& lines) { return entriesOf(lines); }
+TableEntries tableEntries(const std::vector<std::string_view>& lines) { return entriesOf(lines); }
+
+std::string droppedKeysMessage(const std::vector<std::string>& dropped) {
+    if (dropped.empty()) return {};
+    std::string message = "Keys without a letter (only marks) were dropped:";
+    for (const auto& key : dropped) message += " " + key;
+    return message;
+}
 
 std::vector<std::string> orderTableLines(const std::vector<std::string>& lines) {
     std::vector<std::pair<size_t, const std::string*>> keyed;
@@ -116,13 +177,17 @@ bool isCaseSensitiveKeySet(const std::vector<std::string>& keys) {
 
 EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     EvalTable table;
-    for (auto& entry : tableEntries(lines)) {
+    TableEntries read = tableEntries(lines);
+    for (auto& entry : read.entries) {
         table.KeyList.push_back(std::move(entry.key));
         table.ValueList.push_back(std::move(entry.valueText));
+        if (read.unicode) table.MatchKeys.push_back(std::move(entry.matchKey));
     }
     if (table.ValueList.size() > kMaxTableValues) throw RangeCheckError();
     for (size_t i = 0; i < table.ValueList.size(); ++i) table.Values[i] = parseValueText(table.ValueList[i]);
-    table.CaseSensitive = isCaseSensitiveKeySet(table.KeyList);
+    table.CaseSensitive = read.caseSensitive;
+    table.Unicode = read.unicode;
+    table.DroppedKeys = std::move(read.dropped);
     table.prepareIndex();
     return table;
 }

@@ -20,6 +20,14 @@ struct EvalTable {
     std::array<int32_t, kMaxTableValues> Values{};
     bool CaseSensitive = false;
 
+    // A Unicode table (a UTF-8 file with a key above character 127)
+    // compares keys and input in their compared form (comparedForm):
+    // MatchKeys holds that form of each key of KeyList, and the keys that
+    // held only marks, dropped at the load, are named in DroppedKeys.
+    bool Unicode = false;
+    std::vector<std::string> MatchKeys;
+    std::vector<std::string> DroppedKeys;
+
     // Finds the first key of KeyList that matches at a position without
     // trying every key, and gives the unlogged total. Built by
     // prepareIndex() from KeyList, CaseSensitive and Values.
@@ -28,6 +36,10 @@ struct EvalTable {
     void clear();
     void prepareIndex();
 };
+
+// Whether a Unicode table has a key that compares equal to text; a plain
+// table never has.
+bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text);
 
 // Reads a value text: optional sign and decimal digits, or "$" and hex
 // digits, within the signed 32-bit range. Throws ConvertError.
@@ -43,13 +55,30 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines);
 struct TableEntry {
     std::string key;
     std::string valueText;
+    std::string matchKey;  // Unicode tables: the key's compared form; empty otherwise
 };
 
-// The value lines of a table file in the table's order: longest key first,
-// keys of equal length in file order. A line without "=" is a note; a line
-// whose key is empty after cleaning is dropped.
-std::vector<TableEntry> tableEntries(const std::vector<std::string>& lines);
-std::vector<TableEntry> tableEntries(const std::vector<std::string_view>& lines);
+struct TableEntries {
+    std::vector<TableEntry> entries;
+    bool unicode = false;
+    bool caseSensitive = false;
+    // Unicode tables: keys that held only marks, so compare as nothing.
+    std::vector<std::string> dropped;
+};
+
+// The value lines of a table file in the table's order: longest key first
+// (by the compared form in a Unicode table), keys of equal length in file
+// order. A line without "=" is a note; a line whose key is empty after
+// cleaning is dropped. A file whose lines are all valid UTF-8 and where a
+// key holds a character above 127 is a Unicode table: its keys lose their
+// Unicode blanks but keep their letters, and are compared in their compared
+// form, case-folded unless the case rule makes the table case-sensitive.
+TableEntries tableEntries(const std::vector<std::string>& lines);
+TableEntries tableEntries(const std::vector<std::string_view>& lines);
+
+// What a load says about the keys of a Unicode table it dropped; empty when
+// none was dropped.
+std::string droppedKeysMessage(const std::vector<std::string>& dropped);
 
 // Whole lines in the same longest-key-first order, notes included (a line
 // without "=" is ordered by its whole cleaned text). Font maps, which have a

@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 #include "core/wordlist.h"
 #include "import/zel.h"
 #include "tests/support/plain_scan.h"
@@ -27,9 +28,12 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+// A Unicode table's keys are compared with the compared form of the text.
 int64_t plainScan(std::string_view text, const TZel& zel, bool& overflow) {
-    return ::plainScan(
-        text, zel.Keys, zel.MatchCase, [&](size_t k) { return std::stoll(zel.KeyValues[k]); }, &overflow);
+    const auto valueOf = [&](size_t k) { return std::stoll(zel.KeyValues[k]); };
+    if (zel.isUnicode())
+        return ::plainScan(comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true, valueOf, &overflow);
+    return ::plainScan(text, zel.Keys, zel.MatchCase, valueOf, &overflow);
 }
 
 // The cutting as described, one character and one insertion at a time.

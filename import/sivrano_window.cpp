@@ -338,6 +338,7 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
         prompts.error(this, QStringLiteral("Table too big or not found"));
         return false;
     }
+    if (!Zel.DroppedKeys.empty()) prompts.warning(this, shownText(droppedKeysMessage(Zel.DroppedKeys)));
     Loadwords1->setEnabled(true);
     setWindowTitle(shownText(Zel.TableName));
     QPalette palette = AlphaSource->palette();

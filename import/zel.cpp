@@ -9,6 +9,7 @@
 #include "core/lines.h"
 #include "core/table.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 #include "core/wordlist.h"
 
 namespace numerel {
@@ -150,7 +151,7 @@ bool TZel::funcLoadTable(const std::string& path) {
     // not become a million line copies first.
     std::vector<std::string_view> lines;
     forEachLine(file.bytes, [&](std::string_view line) { lines.push_back(line); });
-    std::vector<TableEntry> entries = tableEntries(lines);
+    TableEntries entries = tableEntries(lines);
     std::vector<std::string_view>().swap(lines);
     std::string().swap(file.bytes);
     procUseEntries(std::move(entries));
@@ -166,8 +167,10 @@ void TZel::procNameTable(const std::string& path) {
 
 void TZel::procBuildTable(const std::vector<std::string>& lines) { procUseEntries(tableEntries(lines)); }
 
-void TZel::procUseEntries(std::vector<TableEntry> entries) {
+void TZel::procUseEntries(TableEntries table) {
+    std::vector<TableEntry>& entries = table.entries;
     std::vector<std::string> keys;
+    std::vector<std::string> matchKeys;
     std::vector<std::string> keyValues;
     std::vector<int32_t> values;
     keys.reserve(entries.size());
@@ -186,21 +189,27 @@ void TZel::procUseEntries(std::vector<TableEntry> entries) {
             }
         }
         keys.push_back(std::move(entry.key));
+        if (table.unicode) matchKeys.push_back(std::move(entry.matchKey));
         keyValues.push_back(std::to_string(value));
         values.push_back(value);
     }
     std::vector<TableEntry>().swap(entries);  // only moved-from shells left
-    const bool matchCase = isCaseSensitiveKeySet(keys);
+    const bool matchCase = table.caseSensitive;
     // The scan of the main program: at each position the first key in Keys
     // order that matches (the longest) is taken and its characters consumed;
-    // a character that starts no key is skipped.
+    // a character that starts no key is skipped. A Unicode table's keys are
+    // compared in their compared form, folded already unless case counts.
     KeyIndex index;
-    index.build(keys, matchCase, values);
+    if (table.unicode) index.build(matchKeys, true, values);
+    else index.build(keys, matchCase, values);
 
     Keys = std::move(keys);
     KeyValues = std::move(keyValues);
     keyIndex_ = std::move(index);
     MatchCase = matchCase;
+    unicode_ = table.unicode;
+    comparedKeys_ = std::move(matchKeys);
+    DroppedKeys = std::move(table.dropped);
 }
 
 bool TZel::funcLoadWords(const std::string& path) {
@@ -283,7 +292,8 @@ void TZel::procRecalc(std::string_view separator) {
         const size_t equals = entry.find('=');
         const std::string_view text = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
         scanned = 0;
-        const int32_t value = keyIndex_.total(leftOf(text, separator), onScan);
+        const int32_t value = unicode_ ? keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase), onScan)
+                                       : keyIndex_.total(leftOf(text, separator), onScan);
         ticker.work(1, i + 1);
         if (value == 0) continue;
         std::string line = formatValueField(value);
@@ -296,6 +306,7 @@ void TZel::procRecalc(std::string_view separator) {
 }
 
 int32_t TZel::funcValueOf(std::string_view text, std::string_view separator) const {
+    if (unicode_) return keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase));
     return keyIndex_.total(leftOf(text, separator));
 }
 

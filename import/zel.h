@@ -34,6 +34,8 @@ public:
     std::vector<std::string> Keys;       // longest first
     std::vector<std::string> KeyValues;  // decimal text of each key's value
     SortedTextList Entries;
+    // Keys of the loaded Unicode table that held only marks and were dropped.
+    std::vector<std::string> DroppedKeys;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;
@@ -64,6 +66,12 @@ public:
     // it holds none). Throws IntegerOverflow.
     int32_t funcValueOf(std::string_view text, std::string_view separator) const;
 
+    // Whether the loaded table is a Unicode table, and the keys as the scan
+    // compares them: Keys, or their compared forms in a Unicode table (the
+    // text is then compared in comparedForm, folded unless MatchCase).
+    bool isUnicode() const { return unicode_; }
+    const std::vector<std::string>& comparedKeys() const { return unicode_ ? comparedKeys_ : Keys; }
+
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
     // procParseText fills Entries from the text of a word file, read whole
@@ -74,9 +82,11 @@ public:
 private:
     void procNameTable(const std::string& path);
     // Keys, KeyValues, MatchCase and the scan from the table's value lines.
-    void procUseEntries(std::vector<TableEntry> entries);
+    void procUseEntries(TableEntries table);
 
     bool tableLoaded_ = false;
+    bool unicode_ = false;  // keys and text compared in their compared form
+    std::vector<std::string> comparedKeys_;
     KeyIndex keyIndex_;
 };
 

@@ -117,7 +117,14 @@ void FixedKeypad::createKeys() {
 
 void FixedKeypad::ButtonClick(const QAbstractButton& key) {
     const QString caption = key.text();
-    emit keyPressed(QString::fromStdString(keyInsertion(layout_.rule, caption.toStdString())), caption);
+    std::string insertion = keyInsertion(layout_.rule, caption.toStdString());
+    if (table_) {
+        const std::string name = key.objectName().toStdString();
+        for (const FixedKeyDescription& description : layout_.keys)
+            if (description.name == name)
+                insertion = keyInsertion(layout_.rule, caption.toStdString(), description.picture, *table_);
+    }
+    emit keyPressed(QString::fromStdString(insertion), caption);
 }
 
 void placeKeypadBelow(QWidget& keypad, const QWidget& calculator) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/table.h"
 #include "keypads/fixed_keypad_layouts.h"
 
 class QAbstractButton;
@@ -27,6 +28,11 @@ public:
 
     void placeBelow(const QWidget& calculator) { placeKeypadBelow(*this, calculator); }
 
+    // The loaded table, read at every click: a table of letters that has a
+    // key for a key's letter makes the key type that letter. The table must
+    // outlive the keypad; none (the default) types the transliterations.
+    void useTable(const EvalTable* table) { table_ = table; }
+
 signals:
     // insertion: what goes at the end of the input; caption: the key's
     // caption, which goes to the description.
@@ -44,6 +50,7 @@ private:
     void ButtonClick(const QAbstractButton& key);
 
     const FixedKeypadLayout& layout_;
+    const EvalTable* table_ = nullptr;
 };
 
 class TfrmPadHeb : public FixedKeypad {

@@ -1,6 +1,10 @@
 #include "keypads/keypad_insertion.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 namespace numerel {
 
@@ -14,6 +18,18 @@ std::string keyInsertion(InsertionRule rule, std::string_view caption) {
             return std::string(caption) + ' ';
     }
     return {};
+}
+
+std::string keyInsertion(InsertionRule rule, std::string_view caption, std::string_view picture,
+                         const EvalTable& table) {
+    if (table.Unicode && rule != InsertionRule::LetterAfterParenthesis) {
+        std::vector<std::string_view> letters = splitCharacters(picture);
+        // The Greek picture shows the capital, then the small letter.
+        std::reverse(letters.begin(), letters.end());
+        for (const std::string_view letter : letters)
+            if (hasUnicodeKeyFor(table, letter)) return std::string(letter);
+    }
+    return keyInsertion(rule, caption);
 }
 
 }  // namespace numerel

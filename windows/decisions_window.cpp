@@ -1,6 +1,10 @@
 #include "windows/decisions_window.h"
 
+#include <algorithm>
+
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "platform/fonts.h"
@@ -23,6 +27,11 @@ TZelD::TZelD(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(fontNamed(QStringLiteral("Courier New"), QFont::TypeWriter, 13));
     useToolTipColours(*Memo1);
+    // A decision line is a sum read left to right, also where its matched
+    // text is Hebrew: the line keeps that direction, the letters their own.
+    QTextOption direction = Memo1->document()->defaultTextOption();
+    direction.setTextDirection(Qt::LeftToRight);
+    Memo1->document()->setDefaultTextOption(direction);
     // The panel may be made narrower than the text area would like.
     Memo1->setMinimumSize(1, 1);
     auto* layout = new QVBoxLayout(this);
@@ -39,8 +48,29 @@ void TZelD::dock() {
     calculator_.activateWindow();
 }
 
+namespace {
+
+bool holdsRightToLeft(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+}
+
+// A match line whose matched text is Hebrew: without a left-to-right mark
+// after its closing bracket the numbers that follow would join the Hebrew
+// run and be shown reversed ("[ב] 2 = 2 + 0").
+QString shownDecision(const std::string& line) {
+    QString shown = bytesToShown(line).text;
+    if (!shown.startsWith(QLatin1Char('[')) || !holdsRightToLeft(shown)) return shown;
+    const qsizetype closer = shown.lastIndexOf(QStringLiteral("] "));
+    if (closer > 0) shown.insert(closer + 1, QChar(0x200E));
+    return shown;
+}
+
+}  // namespace
+
 void TZelD::appendDecisions(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) Memo1->appendPlainText(bytesToShown(line).text);
+    for (const std::string& line : lines) Memo1->appendPlainText(shownDecision(line));
     Memo1->appendPlainText(QString());
 }
 

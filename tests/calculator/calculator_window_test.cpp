@@ -541,7 +541,9 @@ TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
     QTest::keyClick(&calc(), Qt::Key_F7);
     EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(state().DataPath, programFolder + "/Data/Hebrew");
-    EXPECT_EQ(selectTableItems(), QStringList{"Hebrew (Keypad).tab *"});
+    EXPECT_EQ(selectTableItems(), (QStringList{"Hebrew (Keypad).tab *", "Hebrew Letters (Finals 500-900).tab",
+                                               "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
+                                               "Hebrew Letters.tab"}));
     QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(pad->isVisible());
@@ -581,6 +583,48 @@ TEST_F(CalculatorTest, KeypadKeysAppendLettersAndNamesWhateverTheCaret) {
     EXPECT_EQ(input()->toPlainText(), QStringLiteral("alpha beta "));
     EXPECT_EQ(descr()->text(), QStringLiteral(" alpha beta"));
     EXPECT_FALSE(pad->isVisible());
+}
+
+TEST_F(CalculatorTest, KeypadKeysTypeTheLettersOfALetterTable) {
+    startOn(data("Test/letters.tab"));
+    QTest::keyClick(&calc(), Qt::Key_F7);
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
+    ASSERT_NE(pad, nullptr);
+    calc().SelectTableClick("Hebrew Letters.tab");
+    ASSERT_EQ(state().ActiveTable, data("Hebrew/Hebrew Letters.tab"));
+    enter({});
+    for (const char* key : {"SpeedButton21", "SpeedButton12", "SpeedButton6", "SpeedButton24"})  // Shin Lamed Vau Mem fin.
+        QTest::mouseClick(pad->findChild<QAbstractButton*>(key), Qt::LeftButton);
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("שלום"));
+    EXPECT_EQ(descr()->text(), QStringLiteral(" Shin (Sh) Lamed (L) Vau (V) Mem fin. (M.)"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("376"));
+    // The decisions show the letters as typed, points included.
+    enter(QStringLiteral("שָׁלוֹם"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("376"));
+    const QString shown = decisions().remove(QChar(0x200E));  // the panel's left-to-right marks
+    EXPECT_TRUE(shown.contains(QStringLiteral("[שָׁ] 0 + 300 = 300"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("[וֹ] 330 + 6 = 336"))) << shown.toStdString();
+
+    // Back on the transliterated table, the same key types its transliteration.
+    calc().SelectTableClick("Hebrew (Keypad).tab");
+    enter({});
+    QTest::mouseClick(pad->findChild<QAbstractButton*>("SpeedButton21"), Qt::LeftButton);
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("Sh"));
+}
+
+TEST_F(CalculatorTest, ALetterTableNamesTheKeysOfOnlyMarksItDroppedAndOnlyMarksCountNothing) {
+    temp.write("Numerel program/Data/Test/marks.tab", "א=1\r\nב=2\r\n\u05B0=9\r\n");
+    prompts.expectWarning(QStringLiteral("Keys without a letter (only marks) were dropped: \u05B0"));
+    startOn(data("Test/marks.tab"));
+    EXPECT_EQ(prompts.pending(), 0u);
+    enter(QStringLiteral("\u05B0\u05BC"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("0"));
+    enter(QStringLiteral("בְּא"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("3"));
 }
 
 TEST_F(CalculatorTest, AClosedKeypadComesBackAsTheSameWindow) {
@@ -750,7 +794,9 @@ TEST_F(CalculatorTest, ChangeFolderAsksAgainForAFolderWithoutTables) {
     EXPECT_EQ(selectTableItems(), QStringList{"later.tab"});
     QTest::keyClick(&calc(), Qt::Key_F7);
     EXPECT_TRUE(openSelectTable());
-    EXPECT_EQ(selectTableItems(), QStringList{"Hebrew (Keypad).tab *"});
+    EXPECT_EQ(selectTableItems(), (QStringList{"Hebrew (Keypad).tab *", "Hebrew Letters (Finals 500-900).tab",
+                                               "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
+                                               "Hebrew Letters.tab"}));
 }
 
 TEST_F(CalculatorTest, ChangeFolderLoadsTheFirstTableByName) {

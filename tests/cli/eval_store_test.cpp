@@ -8,6 +8,7 @@
 
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/utf16_text.h"
 
 using namespace numerel;
@@ -228,4 +229,39 @@ TEST_F(CliCommands, EvalLogPrintsTheDecisionLinesAsTheyAreMade) {
     EXPECT_GT(sink.written, 15 * text.size());
     const size_t held = sink.peak > before ? sink.peak - before : 0;
     EXPECT_LT(held, 8 * text.size()) << "heap held while printing, in bytes";
+}
+
+// The letter tables shipped in Data/, evaluated by numerel-cli eval.
+TEST(CliLetterTables, EvalGivesTheKnownValuesOfTheShippedTables) {
+    const std::filesystem::path data = numerel::test_paths::sourceFolder() / "data" / "Data";
+    struct Case {
+        const char* table;
+        std::string text;
+        std::string total;
+    };
+    for (const Case& c : {Case{"Hebrew/Hebrew Letters.tab", "יהוה", "26\n"},
+                          Case{"Hebrew/Hebrew Letters.tab", "אלהים", "86\n"},
+                          Case{"Hebrew/Hebrew Letters.tab", "שלום", "376\n"},
+                          Case{"Hebrew/Hebrew Letters (Finals 500-900).tab", "שלום", "936\n"},
+                          Case{"Hebrew/Hebrew Letters.tab", "בְּרֵאשִׁית", "913\n"},
+                          Case{"Greek/Greek Letters.tab", "ἀγάπη", "93\n"},
+                          Case{"Greek/Greek Letters.tab", "ΙΗΣΟΥΣ", "888\n"},
+                          Case{"English/English Ordinal.tab", "gematria", "74\n"}}) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.text);
+        const CliResult run = runNumerelCli({"eval", "--table", (data / c.table).string(), c.text});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.total);
+    }
+    const CliResult logged =
+        runNumerelCli({"eval", "--table", (data / "Hebrew/Hebrew Letters.tab").string(), "--log", "שָׁלוֹם"});
+    EXPECT_EQ(logged.out, "[שָׁ] 0 + 300 = 300\n[ל] 300 + 30 = 330\n[וֹ] 330 + 6 = 336\n[ם] 336 + 40 = 376\n376\n");
+}
+
+TEST_F(CliCommands, EvalNamesTheKeysOfOnlyMarksItDropped) {
+    const std::string letters = dir.write("letters.tab", "א=1\r\n\u05B0=9\r\n");
+    const CliResult run = runNumerelCli({"eval", "--table", letters, "אְ"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "1\n");
+    EXPECT_NE(run.err.find("dropped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\u05B0"), std::string::npos) << run.err;
 }

@@ -36,6 +36,14 @@ const fs::path kEnochian = fs::path("Enochian") / "Enochian (Vantrel).tab";
 const fs::path kEnglish = fs::path("English") / "New Aeon English Qabala.tab";
 const fs::path kCoptic = fs::path("Custom") / "Coptic (Custom Keypad).tab";
 
+// The letter tables beside them: keys in the scripts' own letters.
+const fs::path kHebrewLetters = fs::path("Hebrew") / "Hebrew Letters.tab";
+const fs::path kHebrewFinals = fs::path("Hebrew") / "Hebrew Letters (Finals 500-900).tab";
+const fs::path kHebrewOrdinal = fs::path("Hebrew") / "Hebrew Letters (Ordinal).tab";
+const fs::path kHebrewReduced = fs::path("Hebrew") / "Hebrew Letters (Reduced).tab";
+const fs::path kGreekLetters = fs::path("Greek") / "Greek Letters.tab";
+const fs::path kEnglishOrdinal = fs::path("English") / "English Ordinal.tab";
+
 // A key of a keypad: the text a click appends to the input, and what the
 // system's table counts for it.
 struct Letter {
@@ -94,6 +102,42 @@ const std::vector<Letter> kCopticKeypad = {
     {"chima ", 0},  {"ti ", 0},     {"sampi ", 900},
 };
 
+// The Hebrew alphabet in order, then the five final forms beside the
+// letters they end.
+const std::vector<std::string> kAlephBet = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "כ",
+                                            "ל", "מ", "נ", "ס", "ע", "פ", "צ", "ק", "ר", "ש", "ת"};
+const std::vector<std::pair<std::string, std::string>> kFinalForms = {
+    {"ך", "כ"}, {"ם", "מ"}, {"ן", "נ"}, {"ף", "פ"}, {"ץ", "צ"}};
+
+std::vector<Letter> hebrewLetters(const std::vector<int32_t>& values, const std::vector<int32_t>& finals) {
+    std::vector<Letter> letters;
+    for (size_t i = 0; i < kAlephBet.size(); ++i) letters.push_back({kAlephBet[i], values[i]});
+    for (size_t i = 0; i < kFinalForms.size(); ++i) letters.push_back({kFinalForms[i].first, finals[i]});
+    return letters;
+}
+
+const std::vector<int32_t> kHebrewStandard = {1,  2,  3,  4,  5,  6,  7,   8,   9,   10,  20,
+                                              30, 40, 50, 60, 70, 80, 90, 100, 200, 300, 400};
+const std::vector<Letter> kHebrewLetterValues = hebrewLetters(kHebrewStandard, {20, 40, 50, 80, 90});
+const std::vector<Letter> kHebrewFinalValues = hebrewLetters(kHebrewStandard, {500, 600, 700, 800, 900});
+const std::vector<Letter> kHebrewOrdinalValues =
+    hebrewLetters({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, {11, 13, 14, 17, 18});
+const std::vector<Letter> kHebrewReducedValues =
+    hebrewLetters({1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4}, {2, 4, 5, 8, 9});
+
+const std::vector<Letter> kGreekLetterValues = {
+    {"α", 1},  {"β", 2},   {"γ", 3},   {"δ", 4},   {"ε", 5},   {"ϛ", 6},   {"ϝ", 6},   {"ζ", 7},
+    {"η", 8},  {"θ", 9},   {"ι", 10},  {"κ", 20},  {"λ", 30},  {"μ", 40},  {"ν", 50},  {"ξ", 60},
+    {"ο", 70}, {"π", 80},  {"ϙ", 90},  {"ϟ", 90},  {"ρ", 100}, {"σ", 200}, {"ς", 200}, {"τ", 300},
+    {"υ", 400}, {"φ", 500}, {"χ", 600}, {"ψ", 700}, {"ω", 800}, {"ϡ", 900},
+};
+
+std::vector<Letter> englishOrdinal() {
+    std::vector<Letter> letters;
+    for (char c = 'a'; c <= 'z'; ++c) letters.push_back({std::string(1, c), c - 'a' + 1});
+    return letters;
+}
+
 void PrintTo(const SystemCase& system, std::ostream* os) { *os << system.name; }
 
 const std::vector<SystemCase> kSystems = {
@@ -102,6 +146,17 @@ const std::vector<SystemCase> kSystems = {
     {"Enochian", kEnochian, kEnochianKeypad, true},
     {"English", kEnglish, kEnglishLetters, false},
     {"Coptic", kCoptic, kCopticKeypad, false},
+};
+
+// Hebrew letters have no case, so the case rule makes their tables
+// case-sensitive; the Greek keys are all lower case.
+const std::vector<SystemCase> kLetterTables = {
+    {"HebrewLetters", kHebrewLetters, kHebrewLetterValues, true},
+    {"HebrewFinals", kHebrewFinals, kHebrewFinalValues, true},
+    {"HebrewOrdinal", kHebrewOrdinal, kHebrewOrdinalValues, true},
+    {"HebrewReduced", kHebrewReduced, kHebrewReducedValues, true},
+    {"GreekLetters", kGreekLetters, kGreekLetterValues, false},
+    {"EnglishOrdinal", kEnglishOrdinal, englishOrdinal(), false},
 };
 
 std::string keyOf(const Letter& letter) { return funcTrimRight(letter.typed); }
@@ -156,7 +211,7 @@ TEST(ShippedData, EveryTableLoadsWithinTheLimits) {
         EXPECT_FALSE(table.KeyList.empty());
         EXPECT_LE(table.KeyList.size(), kMaxTableValues);
     }
-    EXPECT_EQ(tables, static_cast<int>(kSystems.size()));
+    EXPECT_EQ(tables, static_cast<int>(kSystems.size() + kLetterTables.size()));
 }
 
 // The programs read the copies beside them, so those must be the sources'
@@ -244,6 +299,15 @@ TEST_P(SystemTable, TwoKeysTypedInARowReadBackAsThoseTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Systems, SystemTable, testing::ValuesIn(kSystems),
                          [](const testing::TestParamInfo<SystemCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Letters, SystemTable, testing::ValuesIn(kLetterTables),
+                         [](const testing::TestParamInfo<SystemCase>& info) { return info.param.name; });
+
+TEST(ShippedData, HebrewAndGreekLetterTablesAreUnicodeTablesAndEnglishOrdinalIsPlain) {
+    for (const auto& letters : kLetterTables) {
+        SCOPED_TRACE(letters.name);
+        EXPECT_EQ(loadTable(kDataDir / letters.table).Unicode, letters.table != kEnglishOrdinal);
+    }
+}
 
 // The Greek and Coptic tables promise that names run together without their
 // spaces still count name by name.
@@ -300,7 +364,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Coptic, in the layout's letter names.
         WordCase{"CopticIesous", kCoptic, "iauda hata sima o he sima ", 888},
         WordCase{"CopticPnoute", kCoptic, "pi ni o he dau ei ", 905},
-        WordCase{"CopticShereShaiCountsNothing", kCoptic, "shai hata ro ei ", 113}),
+        WordCase{"CopticShereShaiCountsNothing", kCoptic, "shai hata ro ei ", 113},
+        // The letter tables, in the scripts' own letters.
+        WordCase{"HebrewLettersTetragrammaton", kHebrewLetters, "יהוה", 26},
+        WordCase{"HebrewLettersElohim", kHebrewLetters, "אלהים", 86},
+        WordCase{"HebrewLettersShalom", kHebrewLetters, "שלום", 376},
+        WordCase{"HebrewFinalsShalom", kHebrewFinals, "שלום", 936},
+        WordCase{"HebrewLettersBereshitWithPoints", kHebrewLetters, "בְּרֵאשִׁית", 913},
+        WordCase{"HebrewLettersBereshitWithCantillation", kHebrewLetters, "בְּרֵאשִׁ֖ית", 913},
+        WordCase{"HebrewLettersPresentationForms", kHebrewLetters, "\uFB31\uFB2A\uFB4F", 2 + 300 + 1 + 30},
+        WordCase{"HebrewOrdinalShalom", kHebrewOrdinal, "שלום", 21 + 12 + 6 + 13},
+        WordCase{"HebrewReducedTorah", kHebrewReduced, "תורה", 4 + 6 + 2 + 5},
+        WordCase{"GreekLettersAgape", kGreekLetters, "ἀγάπη", 93},
+        WordCase{"GreekLettersIesousInCapitals", kGreekLetters, "ΙΗΣΟΥΣ", 888},
+        WordCase{"GreekLettersIesousPolytonic", kGreekLetters, "Ἰησοῦς", 888},
+        WordCase{"EnglishOrdinalGematria", kEnglishOrdinal, "gematria", 74},
+        WordCase{"EnglishOrdinalInCapitals", kEnglishOrdinal, "GEMATRIA", 74}),
     [](const testing::TestParamInfo<WordCase>& info) { return info.param.name; });
 
 TEST(CopticLayout, LinesAreTheCopticKeysInKeypadOrder) {

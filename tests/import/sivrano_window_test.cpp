@@ -249,6 +249,15 @@ TEST_F(SivranoWindowTest, CaseSensitiveTableColoursTheCalculatorLineRed) {
               QApplication::palette().color(QPalette::Text));
 }
 
+TEST_F(SivranoWindowTest, ALetterTableNamesTheKeysOfOnlyMarksItDropped) {
+    write("marks.tab", "א=1\r\nְ=9\r\n");
+    write("marks.gdb", "");
+    prompts.expectWarning(QStringLiteral("Keys without a letter (only marks) were dropped: \u05B0"));
+    start(path("marks.tab"));
+    EXPECT_EQ(prompts.pending(), 0u);
+    EXPECT_EQ(zel.funcValueOf("אְא", "|"), 2);
+}
+
 TEST_F(SivranoWindowTest, ExitYesWritesTheShownListByteForByte) {
     // Latin-1 and UTF-8 lines, each shown decoded, come back unchanged.
     for (const Lines& words : {Lines{"00001=caf\xE9", "00002=\xFFz"}, Lines{"00001=\xD7\x90\xD7\x91", "00002=b"}}) {

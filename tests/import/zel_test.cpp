@@ -543,3 +543,54 @@ TEST(ZelProgress, AnErrorFromTheCallbackLeavesTheEntries) {
     EXPECT_THROW(zel.procParseText("x y z"), std::runtime_error);
     EXPECT_EQ(entriesOf(zel), before);
 }
+
+// ---- Unicode tables ----------------------------------------------------------
+
+// Sivrano reads a table of letters exactly as the calculator does: the same
+// keys, the same case rule and the same totals, points and accents ignored.
+TEST(ZelUnicodeTable, SameRulesAndTotalsAsTheCalculator) {
+    const std::string tableText =
+        "Greek letters, lower case\r\nα=1\r\nγ=3\r\nη=8\r\nι=10\r\nο=70\r\nπ=80\r\nσ=200\r\nς=200\r\nυ=400\r\n"
+        "שׁ=300\r\nל=30\r\nו=6\r\nם=40\r\n";
+    TZel zel = zelWithTable(tableText);
+    const numerel::EvalTable table = numerel::buildEvalTable(numerel::splitLines(tableText));
+    EXPECT_TRUE(zel.isUnicode());
+    EXPECT_EQ(zel.Keys, table.KeyList);
+    EXPECT_EQ(zel.comparedKeys(), table.MatchKeys);
+    EXPECT_EQ(zel.MatchCase, table.CaseSensitive);
+    for (const std::string word : {"ἀγάπη", "ΙΗΣΟΥΣ", "Ἰησοῦς", "שָׁלוֹם", "\uFB2Bלום", "\u05B0\u05BC", "a\xE9"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(zel.funcValueOf(word, "|"), numerel::funcEvaluate(word, table));
+    }
+    // The Hebrew keys have no case, so this table is case-sensitive.
+    EXPECT_TRUE(zel.MatchCase);
+    EXPECT_EQ(zel.funcValueOf("ἰησοῦς | ἀγάπη", "|"), 888);
+}
+
+TEST(ZelUnicodeTable, RecalculatedEntriesKeepTheirLettersAndMarks) {
+    TZel zel = zelWithTable("ש=300\nל=30\nו=6\nם=40\n\u0591=5\n");
+    EXPECT_EQ(zel.DroppedKeys, Lines{"\u0591"});
+    zel.procSetParseMode(TZel::Word);
+    zel.procParseText("שָׁלוֹם \u05B0\u05BC");
+    zel.procRecalc("|");
+    EXPECT_EQ(entriesOf(zel), Lines{"00376=שָׁלוֹם "});
+}
+
+TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
+    const std::string letters[] = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "כ",
+                                   "ל", "מ", "נ", "ס", "ע", "פ", "צ", "ק", "ר", "ש", "ת"};
+    Lines lines;
+    for (int i = 0; i < 10000; ++i)
+        lines.push_back(letters[i % 22] + (i % 7 == 0 ? "ּ" : "") + letters[(i / 22) % 22] + letters[i / 484] + "=" +
+                        std::to_string(i % 89 + 1));
+    TZel zel;
+    zel.procBuildTable(lines);
+    ASSERT_TRUE(zel.isUnicode());
+    ASSERT_EQ(zel.Keys.size(), 10000u);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += letters[(i * 5) % 22] + (i % 4 == 0 ? "ְ" : "") + (i % 9 == 0 ? " " : "");
+    const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true,
+                                         [&](size_t k) { return std::stoll(zel.KeyValues[k]); });
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(zel.funcValueOf(text, "|"), expected);
+}

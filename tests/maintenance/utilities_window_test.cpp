@@ -69,14 +69,16 @@ TEST_F(UtilitiesTest, ChoosingAnEntryMakesItTheActiveTableOnlyWhenItDiffers) {
     // Following a system switch moves the lists without choosing anything.
     QTest::keyClick(&calc(), Qt::Key_F9);
     EXPECT_EQ(state().ActiveTable, data("English/New Aeon English Qabala.tab"));
-    EXPECT_EQ(maintenanceList()->count(), 1);
+    ASSERT_EQ(maintenanceList()->count(), 2);
+    EXPECT_EQ(maintenanceList()->item(0)->text(), QStringLiteral("English Ordinal.tab"));
+    EXPECT_EQ(maintenanceList()->item(1)->text(), QStringLiteral("New Aeon English Qabala.tab"));
 }
 
 TEST_F(UtilitiesTest, AnActiveTableOutsideTheFolderSelectsEveryReportEntryAndNoMaintenanceEntry) {
     startOn(data("Test/letters.tab"));
     state().DataPath = data("Greek");
     action("CreateReports1")->trigger();
-    EXPECT_EQ(selected(reportList()), QStringList{"Greek (Keypad).tab"});
+    EXPECT_EQ(selected(reportList()), (QStringList{"Greek (Keypad).tab", "Greek Letters.tab"}));
     EXPECT_EQ(maintenanceList()->currentRow(), -1);
     EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
 }

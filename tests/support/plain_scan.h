@@ -7,6 +7,7 @@
 
 #include "core/engine.h"
 #include "core/table.h"
+#include "core/unicode_text.h"
 
 // The evaluation scan as plainly as it can be written: every key tried at
 // every position, in list order, the first match added and consumed. The
@@ -32,6 +33,11 @@ int64_t plainScan(std::string_view text, const std::vector<std::string>& keys, b
     return total;
 }
 
+// A Unicode table compares its keys' compared forms with the text's, folded
+// already where the case rule allows.
 inline int64_t plainScan(std::string_view text, const numerel::EvalTable& table) {
-    return plainScan(text, table.KeyList, table.CaseSensitive, [&](size_t k) { return table.Values[k]; });
+    const auto valueOf = [&](size_t k) { return table.Values[k]; };
+    if (table.Unicode)
+        return plainScan(numerel::comparedForm(text, !table.CaseSensitive), table.MatchKeys, true, valueOf);
+    return plainScan(text, table.KeyList, table.CaseSensitive, valueOf);
 }

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 
 #include <string>
@@ -101,6 +104,29 @@ TEST_F(DecisionsWindow, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
     EXPECT_EQ(memo()->toPlainText(), QString());
     panel->appendDecisions({"h = 8"});
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("h = 8\n"));
+}
+
+TEST_F(DecisionsWindow, LinesOfHebrewLettersReadLeftToRight) {
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    panel->appendDecisions({"[שָׁ] 0 + 300 = 300"});
+    // Only a mark that shows nothing is added to the line.
+    EXPECT_EQ(memo()->toPlainText().remove(QChar(0x200E)), QStringLiteral("[שָׁ] 0 + 300 = 300\n"));
+    // The sum reads as it does beside Latin letters: the bracket, then the
+    // total before, the value and the total after, from left to right.
+    const QString text = memo()->document()->firstBlock().text();
+    const auto leftOf = [&](qsizetype position) {
+        QTextCursor cursor(memo()->document());
+        cursor.setPosition(static_cast<int>(position));
+        return memo()->cursorRect(cursor).left();
+    };
+    const qsizetype before = text.indexOf(QStringLiteral("0 +"));
+    const qsizetype plus = text.indexOf(QLatin1Char('+'));
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    EXPECT_LT(leftOf(0), leftOf(before));
+    EXPECT_LT(leftOf(before), leftOf(plus));
+    EXPECT_LT(leftOf(plus), leftOf(equals));
+    EXPECT_LT(leftOf(equals), leftOf(text.size()));
 }
 
 TEST_F(DecisionsWindow, KeepsItsTextWhileHidden) {

@@ -1,0 +1,157 @@
+#include "core/unicode_text.h"
+
+#include <stdexcept>
+
+#include <utf8proc.h>
+
+namespace numerel {
+
+namespace {
+
+constexpr int32_t kByteOrderMark = 0xFEFF;
+
+// The character at the start of text: its code point and byte length, or
+// -1 and 1 for a byte that does not begin valid UTF-8.
+struct Character {
+    int32_t codePoint;
+    size_t length;
+};
+
+Character characterAt(std::string_view text, size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) return {byte, 1};
+    utf8proc_int32_t codePoint = -1;
+    const utf8proc_ssize_t read = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                                                   static_cast<utf8proc_ssize_t>(text.size() - at), &codePoint);
+    if (read <= 0 || codePoint < 0) return {-1, 1};
+    return {codePoint, static_cast<size_t>(read)};
+}
+
+void appendUtf8(std::string& out, int32_t codePoint) {
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t length = utf8proc_encode_char(codePoint, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+}
+
+bool isBlank(int32_t codePoint) {
+    if (codePoint <= 32 || codePoint == kByteOrderMark) return true;
+    switch (utf8proc_category(codePoint)) {
+    case UTF8PROC_CATEGORY_CC:  // control characters, tab and line ends among them
+    case UTF8PROC_CATEGORY_ZS:  // with the two below: Unicode's white space
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The compared form of one character, appended to out.
+void appendCompared(std::string& out, const Character& c, std::string_view bytes, bool fold) {
+    if (c.codePoint < 0) {
+        out += bytes;
+        return;
+    }
+    if (c.codePoint < 0x80) {
+        const char ascii = static_cast<char>(c.codePoint);
+        out += fold && ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii + ('a' - 'A')) : ascii;
+        return;
+    }
+    auto options = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK |
+                                                  (fold ? UTF8PROC_CASEFOLD : 0));
+    // Of the Hebrew presentation forms only some have a canonical
+    // decomposition; the wide letters and the alef-lamed ligature decompose
+    // to their letters by compatibility.
+    if (c.codePoint >= 0xFB1D && c.codePoint <= 0xFB4F)
+        options = static_cast<utf8proc_option_t>(options | UTF8PROC_COMPAT);
+    utf8proc_int32_t parts[32];
+    const utf8proc_ssize_t count = utf8proc_decompose_char(c.codePoint, parts, 32, options, nullptr);
+    if (count < 0 || count > 32) {
+        out += bytes;  // cannot happen for a valid code point; kept as written
+        return;
+    }
+    for (utf8proc_ssize_t i = 0; i < count; ++i) appendUtf8(out, parts[i]);
+}
+
+}  // namespace
+
+bool holdsUnicodeLetter(std::string_view keyText) {
+    for (size_t at = 0; at < keyText.size();) {
+        const Character c = characterAt(keyText, at);
+        if (c.codePoint != kByteOrderMark && (c.codePoint < 0 || c.codePoint > 127)) return true;
+        at += c.length;
+    }
+    return false;
+}
+
+size_t characterCount(std::string_view text) {
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); ++count) at += characterAt(text, at).length;
+    return count;
+}
+
+std::vector<std::string_view> splitCharacters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = characterAt(text, at).length;
+        characters.push_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+std::string stripUnicodeBlanks(std::string_view text) {
+    std::string kept;
+    bool quoted = false;
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        if (quoted || !isBlank(c.codePoint)) kept += text.substr(at, c.length);
+        if (c.codePoint == '\'' && (at == 0 || text[at - 1] != '\\')) quoted = !quoted;
+        at += c.length;
+    }
+    return kept;
+}
+
+std::string comparedForm(std::string_view text, bool fold) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        appendCompared(out, c, text.substr(at, c.length), fold);
+        at += c.length;
+    }
+    return out;
+}
+
+bool hasNoLowerCase(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        if (c.codePoint >= 0 && utf8proc_toupper(c.codePoint) != c.codePoint) return false;
+        at += c.length;
+    }
+    return true;
+}
+
+ComparedText::ComparedText(std::string_view original, bool fold) : original_(original) {
+    if (original.size() >= UINT32_MAX) throw std::length_error("text too long to compare");
+    text_.reserve(original.size());
+    origin_.reserve(original.size() + 1);
+    for (size_t at = 0; at < original.size();) {
+        const Character c = characterAt(original, at);
+        appendCompared(text_, c, original.substr(at, c.length), fold);
+        origin_.resize(text_.size(), static_cast<uint32_t>(at));
+        at += c.length;
+    }
+    origin_.push_back(static_cast<uint32_t>(original.size()));
+}
+
+std::string_view ComparedText::originalOf(size_t start, size_t length) const {
+    const size_t begin = origin_[start];
+    size_t end = origin_[start + length];
+    // A match that ends inside the bytes one input character gave (a
+    // ligature of two letters) shows that whole character.
+    if (end <= begin) end = begin + characterAt(original_, begin).length;
+    return original_.substr(begin, end - begin);
+}
+
+}  // namespace numerel
