@@ -100,6 +100,32 @@ std::vector<std::string_view> splitCharacters(std::string_view text) {
     return characters;
 }
 
+std::string reverseGraphemes(std::string_view text) {
+    std::string out(text.size(), '\0');
+    size_t end = text.size();
+    size_t clusterStart = 0;
+    int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    auto flush = [&](size_t clusterEnd) {
+        const size_t length = clusterEnd - clusterStart;
+        end -= length;
+        out.replace(end, length, text.data() + clusterStart, length);
+        clusterStart = clusterEnd;
+    };
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        // A byte that is not UTF-8 stands alone and breaks any cluster.
+        const bool breaks = at > 0 && (c.codePoint < 0 || previous < 0 ||
+                                       utf8proc_grapheme_break_stateful(previous, c.codePoint, &state));
+        if (breaks) flush(at);
+        previous = c.codePoint;
+        if (c.codePoint < 0) state = 0;
+        at += c.length;
+    }
+    if (clusterStart < text.size()) flush(text.size());
+    return out;
+}
+
 std::string stripUnicodeBlanks(std::string_view text) {
     std::string kept;
     bool quoted = false;

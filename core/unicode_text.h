@@ -25,6 +25,11 @@ size_t characterCount(std::string_view text);
 // The characters of a text in order, as characterCount counts them.
 std::vector<std::string_view> splitCharacters(std::string_view text);
 
+// The text reversed by user-perceived character: a letter keeps its points
+// and accents after it, a UTF-8 sequence stays whole, and a byte that is not
+// valid UTF-8 counts as a character of its own.
+std::string reverseGraphemes(std::string_view text);
+
 // The key of a Unicode table line: the text without its blanks (spaces,
 // tabs, control characters, Unicode white space and the byte order mark),
 // letters kept whatever their script. A quoted stretch keeps every

@@ -7,6 +7,7 @@
 #include "core/list_encoding.h"
 #include "core/table.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 #include "reports/report_query.h"
 
 namespace numerel {
@@ -28,20 +29,6 @@ bool holdsHighByte(const std::vector<std::string>& lines) {
         for (const char c : line)
             if (static_cast<unsigned char>(c) >= 0x80) return true;
     return false;
-}
-
-// Reverses the characters of a UTF-8 text, each sequence kept whole; a byte
-// that starts no valid sequence counts as a character of its own.
-void reverseUtf8(std::string& text) {
-    std::string out(text.size(), '\0');
-    size_t end = text.size();
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = std::max<size_t>(1, utf8SequenceAt(text, i));
-        end -= length;
-        out.replace(end, length, text, i, length);
-        i += length;
-    }
-    text = std::move(out);
 }
 
 }  // namespace
@@ -74,7 +61,9 @@ void FontMap::loadLines(const std::vector<std::string>& lines) {
         } else if (lower.find("fontsize") != std::string::npos) {
             fontSize_ = funcStripBlanks(funcRightOf(line, "="));
         } else if (line.find('=') != std::string::npos) {
-            std::string key = funcStripBlanks(funcLeftOf(line, "="));
+            // A UTF-8 map's keys keep their letters, as a Unicode table's do.
+            std::string key = unicode_ ? stripUnicodeBlanks(funcLeftOf(line, "="))
+                                       : funcStripBlanks(funcLeftOf(line, "="));
             if (key.empty()) continue;
             keys_.push_back(std::move(key));
             std::string value = funcStripBlanks(funcRightOf(line, "="));
@@ -111,7 +100,7 @@ std::string FontMap::MapFont(std::string_view text) const {
     }
     if (rightToLeft_) {
         if (unicode_)
-            reverseUtf8(result);
+            result = reverseGraphemes(result);
         else
             std::reverse(result.begin(), result.end());
     }

@@ -51,12 +51,23 @@ TEST(FontMap, AUnicodeMapReversesByLetterAndDrawsQuotedReplacementsWithoutTheirQ
     EXPECT_EQ(leftToRight.MapFont("ShL"), kShin + kLamed);
 }
 
-TEST(FontMap, ReversingKeepsTwoThreeAndFourByteSequencesWhole) {
+TEST(FontMap, ReversingKeepsEachLetterWithItsPointsAndEverySequenceWhole) {
     // Bet and its dagesh (two code points), an ideograph and a four-byte
-    // letter: every sequence comes back whole, in reverse order.
+    // letter: every letter comes back whole, its point still after it.
     const std::string bet = "\xd7\x91", dagesh = "\xd6\xbc", cjk = "\xe4\xb8\x80", gothic = "\xf0\x90\x8c\xb0";
     const FontMap map = mapOf({"b='" + bet + dagesh + "'", "c='" + cjk + "'", "g='" + gothic + "'", "x=x", "righttoleft"});
-    EXPECT_EQ(map.MapFont("bcgx"), "x" + gothic + cjk + dagesh + bet);
+    EXPECT_EQ(map.MapFont("bcgx"), "x" + gothic + cjk + bet + dagesh);
+    // Pointed shin-lamed-vav-mem: the points travel with their letters.
+    const std::string shinDot = "\xd7\x81", holam = "\xd6\xb9", qamats = "\xd6\xb8";
+    const FontMap pointed = mapOf({"s='" + kShin + shinDot + qamats + "'", "l='" + kLamed + "'",
+                                   "o='" + kVav + holam + "'", "m='" + kFinalMem + "'", "righttoleft"});
+    EXPECT_EQ(pointed.MapFont("slom"), kFinalMem + kVav + holam + kLamed + kShin + shinDot + qamats);
+}
+
+TEST(FontMap, AUnicodeMapTakesKeysInTheirOwnLetters) {
+    // Unquoted Hebrew keys count as keys, as in a table of Hebrew letters.
+    const FontMap map = mapOf({kShin + " = S", kLamed + "=L", "righttoleft"});
+    EXPECT_EQ(map.MapFont(kShin + kLamed), "LS");
 }
 
 TEST(FontMap, ALatin1MapWorksOnBytesAsBefore) {
