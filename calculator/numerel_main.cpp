@@ -1,7 +1,12 @@
 // Numerel: the gematria calculator.
 #include <QCoreApplication>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "calculator/numerel_program.h"
 #include "platform/command_line.h"
@@ -27,5 +32,17 @@ int main(int argc, char** argv) {
         numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
     numerel::QtDesktop desktop(numerel::shownText(folders.helpFolder()));
     numerel::NumerelProgram program(prompts, desktop, folders);
+    // For timing the start (bench/): with NUMEREL_EXIT_WHEN_SHOWN set, the
+    // program ends at the first turn of its event loop, once its window is
+    // shown, printing its resident memory; nothing is saved.
+    if (std::getenv("NUMEREL_EXIT_WHEN_SHOWN") != nullptr) {
+        QTimer::singleShot(0, [] {
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmRSS:", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        });
+    }
     return app.exec();
 }
