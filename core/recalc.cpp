@@ -14,29 +14,45 @@ std::string_view wordListWord(std::string_view entry) {
     return separator == std::string_view::npos ? entry : entry.substr(0, separator);
 }
 
-std::string recalcLine(std::string_view line, const EvalTable& table) {
+namespace {
+
+// Appends the recalculated line to out; false, and nothing appended, for a
+// word worth 0 that is dropped.
+bool appendRecalculated(std::string& out, std::string_view line, const EvalTable& table) {
     const std::string_view entry = wordListEntry(line);
     const int32_t value = funcEvaluate(wordListWord(entry), table);
-    if (value == 0) return {};
-    std::string result = formatValueField(value);
-    result.reserve(result.size() + 1 + entry.size());
-    result += '=';
-    result += entry;
+    if (value == 0) return false;
+    out += formatValueField(value);
+    out += '=';
+    out += entry;
+    return true;
+}
+
+}  // namespace
+
+std::string recalcLine(std::string_view line, const EvalTable& table) {
+    std::string result;
+    appendRecalculated(result, line, table);
     return result;
 }
 
 RecalcCounts recalculateWordList(WordList& words, const EvalTable& table) {
     RecalcCounts counts;
-    const auto& old = words.lines();
+    const SortedLines& old = words.lines();
     if (old.empty()) return counts;
     const size_t before = old.size();
-    std::vector<std::string> fresh;
-    fresh.reserve(old.size());
-    for (const std::string& line : old) {
-        std::string recalculated = recalcLine(line, table);
-        if (!recalculated.empty()) fresh.push_back(std::move(recalculated));
+    // One block of new lines, a few bytes longer than the old ones at most.
+    std::string fresh;
+    size_t oldBytes = 0;
+    for (const std::string_view line : old) oldBytes += line.size();
+    fresh.reserve(oldBytes + before * 2);
+    std::vector<size_t> sizes;
+    sizes.reserve(before);
+    for (const std::string_view line : old) {
+        const size_t start = fresh.size();
+        if (appendRecalculated(fresh, line, table)) sizes.push_back(fresh.size() - start);
     }
-    words.replaceAll(std::move(fresh));
+    words.replaceAll(std::move(fresh), sizes);
     counts.kept = words.lines().size();
     counts.dropped = before - counts.kept;
     return counts;

@@ -55,16 +55,14 @@ WordListLoad WordList::load(const std::string& file) {
         return WordListLoad::Unreadable;
     }
     if (read.fromUtf16) utf8Rewrite_ = Utf8Rewrite::Unasked;
-    std::vector<std::string> lines = splitLines(read.bytes);
-    linesRead_ = lines.size();
-    lines_.assign(std::move(lines));
+    linesRead_ = lines_.assignText(std::move(read.bytes));
     return WordListLoad::Loaded;
 }
 
 bool WordList::add(std::string line) {
     if (lines_.contains(line)) return false;
     rememberBase();
-    lines_.add(std::move(line));
+    lines_.add(line);
     changed_ = true;
     return true;
 }
@@ -78,7 +76,13 @@ std::string WordList::storeWord(std::string_view word, std::string_view descript
 
 void WordList::replaceAll(std::vector<std::string> lines) {
     rememberBase();
-    lines_.assign(std::move(lines));
+    lines_.assign(lines);
+    changed_ = true;
+}
+
+void WordList::replaceAll(std::string text, const std::vector<size_t>& sizes) {
+    rememberBase();
+    lines_.assignBlock(std::move(text), sizes);
     changed_ = true;
 }
 
@@ -115,7 +119,7 @@ void WordList::rememberBase() {
     if (changed_) return;
     base_.clear();
     base_.reserve(lines_.size());
-    for (const std::string& line : lines_) base_.push_back(lineKey(line));
+    for (const std::string_view line : lines_) base_.push_back(lineKey(line));
     std::sort(base_.begin(), base_.end());
 }
 
@@ -142,18 +146,18 @@ void WordList::mergeWithDisk() {
         case WordListLoad::Loaded:
             break;
     }
-    const auto inBase = [&](const std::string& line) {
+    const auto inBase = [&](std::string_view line) {
         return std::binary_search(base_.begin(), base_.end(), lineKey(line));
     };
-    std::vector<std::string> merged;
+    std::vector<std::string_view> merged;
     merged.reserve(lines_.size() + disk.lines_.size());
     // Own lines: the ones added here, and the read ones still on the disk.
-    for (const std::string& line : lines_)
+    for (const std::string_view line : lines_)
         if (!inBase(line) || disk.lines_.contains(line)) merged.push_back(line);
     // Lines another program wrote since the read.
-    for (const std::string& line : disk.lines_)
+    for (const std::string_view line : disk.lines_)
         if (!inBase(line)) merged.push_back(line);
-    lines_.assign(std::move(merged));
+    lines_.assign(merged);
 }
 
 bool WordList::save() {
@@ -169,14 +173,14 @@ bool WordList::save() {
         // A file made just now for the lock holds nothing to keep.
         if (!own.createdFile() && !diskIsAsWritten(target)) mergeWithDisk();
     }
-    writeLinesAtomic(target, lines_.lines(), *lock);
+    writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);
     changed_ = false;
 
     written_ = {};
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         uint64_t hash = kHashStart;
-        for (const std::string& line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
+        for (const std::string_view line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
         written_ = {target, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
                     static_cast<uint64_t>(st.st_size), hash, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     }

@@ -62,6 +62,8 @@ public:
 
     // Replaces the whole content (after a recalculation or an edit).
     void replaceAll(std::vector<std::string> lines);
+    // The same for lines laid end to end in text, sizes[i] bytes each.
+    void replaceAll(std::string text, const std::vector<size_t>& sizes);
 
     // Writes the list over its file if it changed, holding the file's save
     // lock. When the file may have changed on disk since it was read (not
@@ -85,7 +87,7 @@ public:
     void answerUtf8Rewrite(bool agreed) {
         if (utf8Rewrite_ != Utf8Rewrite::NotNeeded) utf8Rewrite_ = agreed ? Utf8Rewrite::Agreed : Utf8Rewrite::Declined;
     }
-    const SortedTextList& lines() const { return lines_; }
+    const SortedLines& lines() const { return lines_; }
 
 private:
     // What the file's bytes were after this list last wrote them.
@@ -99,7 +101,7 @@ private:
     bool diskIsAsWritten(const std::string& target) const;
     void mergeWithDisk();
 
-    SortedTextList lines_;
+    SortedLines lines_;
     // Hashes (case folded) of the lines as read or last saved, taken at the
     // first change after them: the base that tells own changes from others'.
     std::vector<uint64_t> base_;
