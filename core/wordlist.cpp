@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <istream>
+#include <streambuf>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/errors.h"
 #include "core/file_writer.h"
@@ -102,6 +108,114 @@ uint64_t hashOn(uint64_t hash, std::string_view bytes, bool fold) {
 uint64_t lineKey(std::string_view line) { return hashOn(kHashStart, line, true); }
 
 }  // namespace
+
+namespace {
+
+// Reads a file descriptor for forEachStreamLine, remembering a failed read,
+// which a stream would take for the end of the file.
+class FdReader : public std::streambuf {
+public:
+    explicit FdReader(int fd) : fd_(fd) {}
+    bool failed() const { return failed_; }
+
+protected:
+    std::streamsize xsgetn(char* into, std::streamsize count) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, into, static_cast<size_t>(count));
+            if (got >= 0) return got;
+            if (errno == EINTR) continue;
+            failed_ = true;
+            return 0;
+        }
+    }
+
+private:
+    int fd_;
+    bool failed_ = false;
+};
+
+// Why the one pass stopped without writing.
+struct StopWriting {
+    FileStore result;
+};
+
+}  // namespace
+
+FileStore storeLineInFile(const std::string& file, std::string_view line) {
+    std::string target;
+    try {
+        target = saveTarget(file);
+    } catch (const FileError&) {
+        return FileStore::NeedsWholeList;
+    }
+    if (!fileExists(target)) return FileStore::NeedsWholeList;
+    FileLock lock = FileLock::acquire(target, false);
+    if (!lock.held()) return FileStore::NeedsWholeList;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return FileStore::NeedsWholeList;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileStore::NeedsWholeList;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    unsigned char mark[2] = {0, 0};
+    if (::pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF)))
+        return FileStore::NeedsWholeList;  // UTF-16: the whole-list path says what happens to it
+
+    const auto source = [&](const ByteSink& put) {
+        FdReader reader(fd);
+        std::istream in(&reader);
+        std::string previous;
+        bool first = true;
+        bool placed = false;
+        bool sinkFailed = false;
+        int writeError = 0;
+        std::string out;
+        constexpr size_t kPiece = size_t{1} << 20;
+        out.reserve(kPiece + 4096);
+        const auto emit = [&](std::string_view text) {
+            out.append(text);
+            out += "\r\n";
+            if (out.size() >= kPiece) {
+                if (!put(out)) {
+                    sinkFailed = true;
+                    writeError = errno;
+                }
+                out.clear();
+            }
+        };
+        forEachStreamLine(in, [&](std::string_view current) {
+            if (sinkFailed) return;
+            if (!first && compareNoCase(previous, current) >= 0) throw StopWriting{FileStore::NeedsWholeList};
+            if (!placed) {
+                const int order = compareNoCase(line, current);
+                if (order == 0) throw StopWriting{FileStore::Duplicate};
+                if (order < 0) {
+                    emit(line);
+                    placed = true;
+                }
+            }
+            emit(current);
+            previous.assign(current);
+            first = false;
+        });
+        if (reader.failed()) throw FileError("Cannot read file " + file + ": " + std::strerror(errno));
+        if (sinkFailed) {
+            errno = writeError;  // for the writer's message
+            return false;
+        }
+        if (!placed) emit(line);
+        return out.empty() || put(out);
+    };
+    try {
+        writeStreamAtomic(target, source, lock);
+    } catch (const StopWriting& stop) {
+        return stop.result;
+    }
+    return FileStore::Added;
+}
 
 WordListLoad WordList::lockAndLoad(const std::string& file) {
     lock_.reset();

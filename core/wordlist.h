@@ -32,6 +32,20 @@ std::string evaluatedText(std::string_view input, std::string_view description);
 
 enum class WordListLoad { Loaded, NoFile, Unreadable };
 
+// How storing one line straight into its word list file went.
+enum class FileStore { Added, Duplicate, NeedsWholeList };
+
+// Stores a line (built by buildWordLine) in a word list file without
+// holding the list in memory: under the file's save lock one pass reads the
+// file, finds the line's place or an equal line (case ignored), and writes
+// the new file through the safe writer as it goes. Only a file whose lines
+// are strictly in order, as the program writes them, is done this way; it
+// gives the very bytes a load, add and save give. For any other file
+// (missing, not a regular file, UTF-16, out of order or holding equal lines,
+// not lockable) nothing is written and NeedsWholeList comes back. Throws
+// FileError when the file cannot be read or written.
+FileStore storeLineInFile(const std::string& file, std::string_view line);
+
 // A list read from a UTF-16 file is saved as UTF-8, which changes the file's
 // encoding: only once the user agreed.
 enum class Utf8Rewrite { NotNeeded, Unasked, Agreed, Declined };
