@@ -1,6 +1,8 @@
 #include "core/sorted_list.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <thread>
 
 #include "core/lines.h"
@@ -33,6 +35,49 @@ bool SortedTextList::contains(std::string_view line) const {
 }  // namespace numerel
 
 namespace numerel {
+
+namespace {
+
+// Sorts stably; with many elements and a second core, the two halves are
+// sorted side by side and then merged, which keeps the sort stable.
+template <typename Iterator, typename Less>
+void stableSortOnCores(Iterator first, Iterator last, Less less) {
+    constexpr std::ptrdiff_t kSplitFrom = std::ptrdiff_t{1} << 16;
+    if (last - first >= kSplitFrom && std::thread::hardware_concurrency() > 1) {
+        const Iterator middle = first + (last - first) / 2;
+        std::thread half([&] { std::stable_sort(first, middle, less); });
+        std::stable_sort(middle, last, less);
+        half.join();
+        std::inplace_merge(first, middle, last, less);
+    } else {
+        std::stable_sort(first, last, less);
+    }
+}
+
+}  // namespace
+
+void sortLinesNoCase(std::vector<std::string>& lines) {
+    struct Keyed {
+        uint64_t key;
+        uint32_t at;
+    };
+    if (lines.size() > UINT32_MAX) {
+        std::stable_sort(lines.begin(), lines.end(), LessNoCase{});
+        return;
+    }
+    std::vector<Keyed> order(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) order[i] = {SortedLines::prefixKey(lines[i]), static_cast<uint32_t>(i)};
+    const auto less = [&](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return compareNoCase(lines[a.at], lines[b.at]) < 0;
+    };
+    if (std::is_sorted(order.begin(), order.end(), less)) return;
+    stableSortOnCores(order.begin(), order.end(), less);
+    std::vector<std::string> sorted;
+    sorted.reserve(lines.size());
+    for (const Keyed& k : order) sorted.push_back(std::move(lines[k.at]));
+    lines = std::move(sorted);
+}
 
 uint64_t SortedLines::prefixKey(std::string_view line) {
     uint64_t key = 0;
@@ -69,19 +114,8 @@ SortedLines& SortedLines::operator=(const SortedLines& other) {
 void SortedLines::sortIndex() {
     // Lists read back from their own file are sorted already: one pass.
     if (!std::is_sorted(index_.begin(), index_.end(), less)) {
-        // Two halves sorted side by side on two cores, then merged; every
-        // step is stable, so the first of equal lines stays in front.
-        constexpr size_t kSplitFrom = size_t{1} << 16;
-        const unsigned cores = std::thread::hardware_concurrency();
-        if (index_.size() >= kSplitFrom && cores > 1) {
-            const auto middle = index_.begin() + static_cast<std::ptrdiff_t>(index_.size() / 2);
-            std::thread first([&] { std::stable_sort(index_.begin(), middle, less); });
-            std::stable_sort(middle, index_.end(), less);
-            first.join();
-            std::inplace_merge(index_.begin(), middle, index_.end(), less);
-        } else {
-            std::stable_sort(index_.begin(), index_.end(), less);
-        }
+        // Stable, so the first of equal lines stays in front.
+        stableSortOnCores(index_.begin(), index_.end(), less);
     }
     index_.erase(std::unique(index_.begin(), index_.end(),
                              [](const Entry& a, const Entry& b) {

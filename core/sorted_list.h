@@ -40,6 +40,12 @@ private:
 
 namespace numerel {
 
+// Sorts lines in the program's one case-insensitive order, equal lines
+// (case ignored) kept in the order they came, comparing a number made of
+// each line's first bytes before the lines themselves; with many lines the
+// two halves are sorted side by side on two cores.
+void sortLinesNoCase(std::vector<std::string>& lines);
+
 // The same order and duplicate rule as SortedTextList for lists of a million
 // lines: the lines read from a file stay in one block of its bytes, lines
 // added later are kept beside it, and the order is an index of views into

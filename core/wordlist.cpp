@@ -111,29 +111,6 @@ uint64_t lineKey(std::string_view line) { return hashOn(kHashStart, line, true);
 
 namespace {
 
-// Reads a file descriptor for forEachStreamLine, remembering a failed read,
-// which a stream would take for the end of the file.
-class FdReader : public std::streambuf {
-public:
-    explicit FdReader(int fd) : fd_(fd) {}
-    bool failed() const { return failed_; }
-
-protected:
-    std::streamsize xsgetn(char* into, std::streamsize count) override {
-        for (;;) {
-            const ssize_t got = ::read(fd_, into, static_cast<size_t>(count));
-            if (got >= 0) return got;
-            if (errno == EINTR) continue;
-            failed_ = true;
-            return 0;
-        }
-    }
-
-private:
-    int fd_;
-    bool failed_ = false;
-};
-
 // Why the one pass stopped without writing.
 struct StopWriting {
     FileStore result;
@@ -165,8 +142,6 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
         return FileStore::NeedsWholeList;  // UTF-16: the whole-list path says what happens to it
 
     const auto source = [&](const ByteSink& put) {
-        FdReader reader(fd);
-        std::istream in(&reader);
         std::string previous;
         bool first = true;
         bool placed = false;
@@ -186,7 +161,7 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
                 out.clear();
             }
         };
-        forEachStreamLine(in, [&](std::string_view current) {
+        const bool read = forEachFdLine(fd, [&](std::string_view current) {
             if (sinkFailed) return;
             if (!first && compareNoCase(previous, current) >= 0) throw StopWriting{FileStore::NeedsWholeList};
             if (!placed) {
@@ -201,7 +176,7 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
             previous.assign(current);
             first = false;
         });
-        if (reader.failed()) throw FileError("Cannot read file " + file + ": " + std::strerror(errno));
+        if (!read) throw FileError("Cannot read file " + file + ": " + std::strerror(errno));
         if (sinkFailed) {
             errno = writeError;  // for the writer's message
             return false;
