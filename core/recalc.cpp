@@ -1,6 +1,14 @@
 #include "core/recalc.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/engine.h"
+#include "core/errors.h"
+#include "core/file_writer.h"
+#include "core/lines.h"
+#include "core/sorted_list.h"
+#include "core/text.h"
 
 namespace numerel {
 
@@ -55,6 +63,40 @@ RecalcCounts recalculateWordList(WordList& words, const EvalTable& table) {
     words.replaceAll(std::move(fresh), sizes);
     counts.kept = words.lines().size();
     counts.dropped = before - counts.kept;
+    return counts;
+}
+
+std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table) {
+    LockedListFile list;
+    if (!list.open(file)) return std::nullopt;
+    struct OutOfOrder {};
+    std::string fresh;
+    // The new lines lose the old ones' line ends; the room beside covers
+    // value fields that grow.
+    fresh.reserve(static_cast<size_t>(list.size() + list.size() / 8));
+    std::vector<size_t> sizes;
+    std::string previous;
+    size_t read = 0;
+    try {
+        const bool ok = forEachFdLine(list.fd(), [&](std::string_view line) {
+            if (read > 0 && compareNoCase(previous, line) >= 0) throw OutOfOrder{};
+            previous.assign(line);
+            ++read;
+            const size_t start = fresh.size();
+            if (appendRecalculated(fresh, line, table)) sizes.push_back(fresh.size() - start);
+        });
+        if (!ok) throw FileError("Cannot read file " + file + ": " + std::strerror(errno));
+    } catch (const OutOfOrder&) {
+        return std::nullopt;
+    }
+    RecalcCounts counts;
+    if (read == 0) return counts;  // an empty list is left alone
+    SortedLines lines;
+    lines.assignBlock(std::move(fresh), sizes);
+    sizes = {};
+    writeStreamAtomic(list.target(), [&](const ByteSink& put) { return lines.writeCrLf(put); }, list.lock());
+    counts.kept = lines.size();
+    counts.dropped = read - counts.kept;
     return counts;
 }
 

@@ -118,29 +118,39 @@ struct StopWriting {
 
 }  // namespace
 
-FileStore storeLineInFile(const std::string& file, std::string_view line) {
-    std::string target;
-    try {
-        target = saveTarget(file);
-    } catch (const FileError&) {
-        return FileStore::NeedsWholeList;
-    }
-    if (!fileExists(target)) return FileStore::NeedsWholeList;
-    FileLock lock = FileLock::acquire(target, false);
-    if (!lock.held()) return FileStore::NeedsWholeList;
-    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return FileStore::NeedsWholeList;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileStore::NeedsWholeList;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    unsigned char mark[2] = {0, 0};
-    if (::pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF)))
-        return FileStore::NeedsWholeList;  // UTF-16: the whole-list path says what happens to it
+LockedListFile::~LockedListFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
+bool LockedListFile::open(const std::string& file) {
+    try {
+        target_ = saveTarget(file);
+    } catch (const FileError&) {
+        return false;
+    }
+    if (!fileExists(target_)) return false;
+    FileLock lock = FileLock::acquire(target_, false);
+    if (!lock.held()) return false;
+    const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    unsigned char mark[2] = {0, 0};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (::pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF)))) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    lock_ = std::move(lock);
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+FileStore storeLineInFile(const std::string& file, std::string_view line) {
+    LockedListFile list;
+    if (!list.open(file)) return FileStore::NeedsWholeList;
+    const int fd = list.fd();
     const auto source = [&](const ByteSink& put) {
         std::string previous;
         bool first = true;
@@ -185,7 +195,7 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
         return out.empty() || put(out);
     };
     try {
-        writeStreamAtomic(target, source, lock);
+        writeStreamAtomic(list.target(), source, list.lock());
     } catch (const StopWriting& stop) {
         return stop.result;
     }

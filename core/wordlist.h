@@ -46,6 +46,29 @@ enum class FileStore { Added, Duplicate, NeedsWholeList };
 // FileError when the file cannot be read or written.
 FileStore storeLineInFile(const std::string& file, std::string_view line);
 
+// A word list file open for one pass under its save lock, for the ways that
+// read it line by line instead of whole: open() is false, with nothing
+// held, for a missing file, anything but a regular file, a file that cannot
+// be locked and a UTF-16 one, which the whole-list ways handle.
+class LockedListFile {
+public:
+    LockedListFile() = default;
+    ~LockedListFile();
+    LockedListFile(const LockedListFile&) = delete;
+    LockedListFile& operator=(const LockedListFile&) = delete;
+    bool open(const std::string& file);
+    const std::string& target() const { return target_; }
+    FileLock& lock() { return lock_; }
+    int fd() const { return fd_; }
+    uint64_t size() const { return size_; }
+
+private:
+    std::string target_;
+    FileLock lock_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
 // A list read from a UTF-16 file is saved as UTF-8, which changes the file's
 // encoding: only once the user agreed.
 enum class Utf8Rewrite { NotNeeded, Unasked, Agreed, Declined };
