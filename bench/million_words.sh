@@ -135,7 +135,7 @@ cp "$list" "$full/English.gdb"
 row "numerel start (list vs empty)" "" \
   "settings '$full'; timeout 120 '$prog/numerel'" "settings '$empty'; timeout 120 '$prog/numerel'"
 settings "$full"
-rss_kb=$(timeout 120 "$prog/numerel" 2>&1 >/dev/null | awk '/^VmRSS:/ { print $2 }')
+rss_kb=$(NUMEREL_EXIT_WHEN_SHOWN=loaded timeout 120 "$prog/numerel" 2>&1 >/dev/null | awk '/^VmRSS:/ { print $2 }')
 printf '%-34s %s = %s x the file (%s)\n' "numerel resident, list loaded" "$(mb "$rss_kb")" "$(file_ratio "$rss_kb")" \
   "$(awk -v b="$list_bytes" 'BEGIN { printf "%.0f MB", b / 1048576 }')"
 unset NUMEREL_EXIT_WHEN_SHOWN
