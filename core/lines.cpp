@@ -74,6 +74,11 @@ private:
 
 }  // namespace
 
+bool startsWithUtf16Mark(int fd) {
+    unsigned char mark[2] = {0, 0};
+    return ::pread(fd, mark, 2, 0) == 2 && utf8FromUtf16Text(std::string_view(reinterpret_cast<char*>(mark), 2));
+}
+
 bool forEachFdLine(int fd, const std::function<void(std::string_view)>& onLine) {
     FdReader reader(fd);
     std::istream in(&reader);
@@ -88,10 +93,7 @@ ReadResult forEachFileLine(const std::string& path, const std::function<void(std
     struct stat st {};
     const int fd = openRegularFile(path, result, st);
     if (fd < 0) return result;
-    unsigned char mark[2] = {0, 0};
-    const bool utf16 = ::pread(fd, mark, 2, 0) == 2 &&
-                       ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF));
-    if (utf16) {
+    if (startsWithUtf16Mark(fd)) {
         ::close(fd);
         result = readTextFile(path);
         if (result.status == ReadStatus::Ok) forEachLine(result.bytes, onLine);

@@ -95,6 +95,10 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes = 0);
 // own bytes.
 ReadResult readTextFile(const std::string& path, size_t maxBytes = 0);
 
+// True when the open file starts with a UTF-16 byte-order mark, as
+// readTextFile tells them.
+bool startsWithUtf16Mark(int fd);
+
 // Calls onLine for each line of an open file from where it stands, as
 // forEachLine would cut its whole text, reading it in blocks. False, with
 // errno set, when a read failed; the lines before it were handed over.

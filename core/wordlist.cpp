@@ -134,9 +134,7 @@ bool LockedListFile::open(const std::string& file) {
     const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
-    unsigned char mark[2] = {0, 0};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (::pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF)))) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || startsWithUtf16Mark(fd)) {
         ::close(fd);
         return false;
     }
