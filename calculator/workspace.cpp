@@ -153,7 +153,6 @@ void Workspace::procLoadEvalTableAtStart() {
 void Workspace::finishWordListLoad(WordList loaded, WordListLoad result) {
     loader_.join();
     Words = std::move(loaded);
-    PanelMsg(QStringLiteral("Word list loaded"));
     procEnable();
     if (result == WordListLoad::Unreadable)
         prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));

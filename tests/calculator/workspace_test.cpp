@@ -304,7 +304,7 @@ TEST_F(WorkspaceTest, AtTheStartALargeWordListIsReadAsideWhileTheProgramIsBusy) 
     EXPECT_EQ(state.Words.lines().size(), count);
     EXPECT_TRUE(state.Words.lines().contains("1=WORD number 1 |"));
     EXPECT_EQ(events.back(), "free");
-    EXPECT_TRUE(saw("msg:Word list loaded"));
+    EXPECT_TRUE(saw("msg:Loading word list"));
 
     // The list now takes words and saves them with the rest.
     EXPECT_TRUE(state.procStoreWord("zz", "", 5));
