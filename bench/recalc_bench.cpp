@@ -116,7 +116,7 @@ struct Inputs {
         wordListFile = (folder / "english.gdb").string();
         writeLinesAtomic(wordListFile, stored.lines().lines());
         wordListBytes = readFileBytes(wordListFile).bytes;
-        for (const std::string& line : stored.lines()) {
+        for (const std::string_view line : stored.lines()) {
             words += wordListWord(wordListEntry(line));
             words += '\n';
         }

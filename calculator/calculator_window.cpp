@@ -150,7 +150,7 @@ void TfrmNumerel::showEvent(QShowEvent* event) {
 void TfrmNumerel::FormShow() {
     offerKeptCopies(prompts, this);
     state.pointTableListsAt(state.DataPath);
-    state.procLoadEvalTable();
+    state.procLoadEvalTableAtStart();
     // The keypad of the active table's system opens with it.
     for (NumerelSystem system : {NumerelSystem::Greek, NumerelSystem::Enochian, NumerelSystem::Hebrew,
                                  NumerelSystem::Custom}) {

@@ -1,9 +1,15 @@
 // Numerel: the gematria calculator.
 #include <QCoreApplication>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "calculator/numerel_program.h"
+#include "calculator/workspace.h"
 #include "platform/command_line.h"
 #include "platform/numerel_application.h"
 #include "platform/program_folders.h"
@@ -27,5 +33,22 @@ int main(int argc, char** argv) {
         numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
     numerel::QtDesktop desktop(numerel::shownText(folders.helpFolder()));
     numerel::NumerelProgram program(prompts, desktop, folders);
+    // For timing the start (bench/): with NUMEREL_EXIT_WHEN_SHOWN set, the
+    // program ends once its window is shown and its event loop runs (set to
+    // "loaded": once its word list is loaded too), printing its resident
+    // memory; nothing is saved.
+    if (const char* when = std::getenv("NUMEREL_EXIT_WHEN_SHOWN")) {
+        const bool waitForList = std::string(when) == "loaded";
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, [&program, waitForList] {
+            if (waitForList && program.workspace().wordListLoading()) return;
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmRSS:", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        });
+        poll->start(waitForList ? 5 : 0);
+    }
     return app.exec();
 }

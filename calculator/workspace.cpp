@@ -1,5 +1,11 @@
 #include "calculator/workspace.h"
 
+#include <QMetaObject>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
 #include "calculator/calculator_settings.h"
 #include "core/engine.h"
 #include "core/errors.h"
@@ -11,6 +17,14 @@
 #include "platform/text_encoding.h"
 
 namespace numerel {
+
+namespace {
+
+// Word lists from this size on are read aside at the start, so the window
+// shows first; smaller ones load in a moment.
+constexpr std::uintmax_t kLoadAsideFrom = std::uintmax_t{8} << 20;
+
+}  // namespace
 
 const char* systemName(NumerelSystem system) {
     switch (system) {
@@ -28,6 +42,10 @@ Workspace::Workspace(Prompts& prompts, ProgramFolders folders)
       Folders(std::move(folders)),
       SettingsRead(Folders.settingsFile(kSettingsFileName)),
       SettingsWrite(SettingsRead) {}
+
+Workspace::~Workspace() {
+    if (loader_.joinable()) loader_.join();
+}
 
 // ---------------------------------------------------------------- busy state and status
 
@@ -99,8 +117,48 @@ void Workspace::procLoadEvalTable(Reload reload) {
     if (!Table.DroppedKeys.empty()) prompts.warning(dialogParent_, shownText(droppedKeysMessage(Table.DroppedKeys)));
 
     PanelMsg(QStringLiteral("Loading word list"));
-    if (Words.load(replaceExtension(ActiveTable, ".gdb")) == WordListLoad::Unreadable)
+    const std::string listFile = replaceExtension(ActiveTable, ".gdb");
+    std::error_code sizeError;
+    if (deferLargeWordList_ && std::filesystem::file_size(listFile, sizeError) >= kLoadAsideFrom && !sizeError) {
+        // Nothing of the previous table's list may stay tied to this table.
+        Words = WordList();
+        deferredWordList_ = listFile;
+        return;
+    }
+    if (Words.load(listFile) == WordListLoad::Unreadable)
         prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+}
+
+void Workspace::procLoadEvalTableAtStart() {
+    if (loader_.joinable()) return;
+    deferLargeWordList_ = true;
+    try {
+        procLoadEvalTable();
+    } catch (...) {
+        deferLargeWordList_ = false;
+        throw;
+    }
+    deferLargeWordList_ = false;
+    if (deferredWordList_.empty()) return;
+    const std::string file = std::exchange(deferredWordList_, {});
+    // Busy until the list is there: ended in finishWordListLoad.
+    procDisable();
+    PanelMsg(QStringLiteral("Loading word list"));
+    loader_ = std::thread([this, file] {
+        auto loaded = std::make_shared<WordList>();
+        const WordListLoad result = loaded->load(file);
+        QMetaObject::invokeMethod(
+            this, [this, loaded, result] { finishWordListLoad(std::move(*loaded), result); }, Qt::QueuedConnection);
+    });
+}
+
+void Workspace::finishWordListLoad(WordList loaded, WordListLoad result) {
+    loader_.join();
+    Words = std::move(loaded);
+    procEnable();
+    if (result == WordListLoad::Unreadable)
+        prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+    emit wordListReady();
 }
 
 bool Workspace::procSaveWordList() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,8 @@ class Workspace : public QObject {
 public:
     // folders: where sivrano, the user's Data/ and the settings file are.
     Workspace(Prompts& prompts, ProgramFolders folders);
+    // Waits for a word list still being read (see procLoadEvalTableAtStart).
+    ~Workspace() override;
 
     // The window over which questions and messages are shown; none in tests.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
@@ -54,6 +57,12 @@ public:
     // while the table loaded before keeps evaluating with its own word list.
     enum class Reload { IfOther, Always };
     void procLoadEvalTable(Reload reload = Reload::IfOther);
+    // The load at the start: as procLoadEvalTable, but a large word list is
+    // read on another thread while the window shows; the program is busy
+    // meanwhile (every command that could interfere returns at once) and
+    // the message panel says so. wordListReady follows when it is there.
+    void procLoadEvalTableAtStart();
+    bool wordListLoading() const { return loader_.joinable(); }
     // Writes the word list if it changed; a failure is reported with the
     // file and the system's reason, the words stay in memory, and false
     // comes back.
@@ -127,9 +136,12 @@ signals:
     void tableListsMoved(const std::string& folder);
     // Words were stored in this word list or it was saved.
     void wordListChanged(const std::string& file);
+    // A word list read on another thread is now the list.
+    void wordListReady();
 
 private:
     void setCaption(const std::string& table) { emit captionTable(table); }
+    void finishWordListLoad(WordList loaded, WordListLoad result);
 
     Prompts& prompts;
     QWidget* dialogParent_ = nullptr;
@@ -139,6 +151,10 @@ private:
     std::string SettingsWrite;
     std::string ListedFolder;
     std::vector<std::string> ListedTables;
+    // The start's load leaves a large word list to loader_.
+    bool deferLargeWordList_ = false;
+    std::string deferredWordList_;
+    std::thread loader_;
 };
 
 // Calls procEnable on every way out of a busy command.

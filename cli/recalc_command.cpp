@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/recalc.h"
+#include "core/text.h"
 #include "core/wordlist.h"
 
 namespace numerel::cli {
@@ -19,6 +20,11 @@ int runRecalc(const Args& args, Streams io) {
     if (const int code = loadTable(tablePath, table, io.err)) return code;
 
     return guarded(io.err, [&] {
+        // A list in order is recalculated without holding the old lines.
+        if (const auto counts = recalculateWordListFile(replaceExtension(tablePath, ".gdb"), table)) {
+            io.out << "kept " << counts->kept << "\ndropped " << counts->dropped << "\n";
+            return kExitOk;
+        }
         WordList words;
         if (const int code = loadWordList(tablePath, words, io.err)) return code;
         // An overflow leaves here before the save, so the file stays as it was.

@@ -1,9 +1,11 @@
+#include <optional>
 #include <ostream>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/engine.h"
+#include "core/errors.h"
 #include "core/list_encoding.h"
 #include "core/text.h"
 #include "core/wordlist.h"
@@ -25,6 +27,26 @@ int runStore(const Args& args, Streams io) {
     const std::string description = options.value("--desc").value_or("");
 
     return guarded(io.err, [&] {
+        // A list in order takes the line in one pass over its file, never
+        // held whole in memory; any other list, and any failure to evaluate
+        // (reported after the list is read, as always), takes the way below.
+        std::optional<int32_t> value;
+        try {
+            value = funcEvaluate(evaluatedText(word, description), table);
+        } catch (const IntegerOverflow&) {
+        }
+        if (value && *value != 0) {
+            const std::string line = buildWordLine(word, description, *value);
+            switch (storeLineInFile(replaceExtension(tablePath, ".gdb"), line)) {
+                case FileStore::Added:
+                    io.out << line << "\n";
+                    return kExitOk;
+                case FileStore::Duplicate:
+                    return kExitOk;
+                case FileStore::NeedsWholeList:
+                    break;
+            }
+        }
         WordList words;
         if (const int code = loadWordList(tablePath, words, io.err)) return code;
         const int32_t total = funcEvaluate(evaluatedText(word, description), table);

@@ -128,7 +128,17 @@ void takeOverOwnerAndMode(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);  // after fchown, which clears set-id bits
 }
 
-void writeToTarget(const std::string& path, std::string_view bytes, FileLock& lock) {
+// The whole of what source hands over, for the writes that need it at once.
+std::string collect(const ByteSource& source) {
+    std::string bytes;
+    source([&](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
+}
+
+void writeToTarget(const std::string& path, const ByteSource& source, FileLock& lock) {
     if (lock.held()) removeStaleTemps(path);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -136,7 +146,7 @@ void writeToTarget(const std::string& path, std::string_view bytes, FileLock& lo
     if (exists && ::access(path.c_str(), W_OK) != 0) throw FileError(reason("Cannot create file", path));
     // Replacing would split the links from each other.
     if (exists && old.st_nlink > 1) {
-        writeInPlace(path, bytes);
+        writeInPlace(path, collect(source));
         return;
     }
     const auto giveUp = [&](const std::string& message, const std::string& temp) {
@@ -149,7 +159,7 @@ void writeToTarget(const std::string& path, std::string_view bytes, FileLock& lo
     if (fd < 0) {
         const int refused = errno;
         if ((refused == EACCES || refused == EPERM) && exists && !lock.createdFile()) {
-            writeInPlace(path, bytes);
+            writeInPlace(path, collect(source));
             return;
         }
         errno = refused;
@@ -163,7 +173,17 @@ void writeToTarget(const std::string& path, std::string_view bytes, FileLock& lo
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    if (!writeWhole(fd, bytes)) {
+    bool written = false;
+    try {
+        written = source([&](std::string_view piece) { return writeWhole(fd, piece); });
+    } catch (...) {
+        // The source failed (its own input went wrong): nothing is replaced.
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (lock.createdFile()) ::unlink(path.c_str());
+        throw;
+    }
+    if (!written) {
         const std::string message = reason("Cannot write file", path);
         ::close(fd);
         giveUp(message, temp);
@@ -217,14 +237,18 @@ std::string saveTarget(const std::string& path) {
 
 FileLock lockForSave(const std::string& path) { return FileLock::acquire(saveTarget(path), true); }
 
-void writeBytesAtomic(const std::string& path, std::string_view bytes, FileLock& held) {
+void writeStreamAtomic(const std::string& path, const ByteSource& source, FileLock& held) {
     const std::string target = saveTarget(path);
     if (held.held() && held.path() == target) {
-        writeToTarget(target, bytes, held);
+        writeToTarget(target, source, held);
         return;
     }
     FileLock own = FileLock::acquire(target, true);
-    writeToTarget(target, bytes, own);
+    writeToTarget(target, source, own);
+}
+
+void writeBytesAtomic(const std::string& path, std::string_view bytes, FileLock& held) {
+    writeStreamAtomic(path, [bytes](const ByteSink& put) { return put(bytes); }, held);
 }
 
 void writeBytesAtomic(const std::string& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ FileLock lockForSave(const std::string& path);
 // file, otherwise its own. Throws FileError with the path and the reason.
 void writeBytesAtomic(const std::string& path, std::string_view bytes);
 void writeBytesAtomic(const std::string& path, std::string_view bytes, FileLock& held);
+
+// The same for bytes handed over in pieces: source calls the sink with each
+// piece in turn and returns false as soon as the sink does (errno then
+// tells why); an exception from source leaves the file as it was. Files
+// overwritten in place (see above) gather the pieces first.
+using ByteSink = std::function<bool(std::string_view)>;
+using ByteSource = std::function<bool(const ByteSink&)>;
+void writeStreamAtomic(const std::string& path, const ByteSource& source, FileLock& held);
 
 // The same for lines, each followed by CR LF.
 void writeLinesAtomic(const std::string& path, const std::vector<std::string>& lines);

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <istream>
+#include <streambuf>
+
 #include "core/errors.h"
 #include "core/text.h"
 
@@ -24,34 +27,105 @@ bool fileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
-    ReadResult result;
+namespace {
+
+// Opens a regular file for reading; -1 with result's status and error set.
+int openRegularFile(const std::string& path, ReadResult& result, struct stat& st) {
     // Non-blocking, so that a named pipe given as a file cannot hang the
     // program; it is refused below as not a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
         result.error = std::strerror(errno);
-        return result;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         result.status = ReadStatus::Unreadable;
         result.error = S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file";
         ::close(fd);
-        return result;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Reads a file descriptor for forEachStreamLine, remembering a failed read,
+// which a stream would take for the end of the file.
+class FdReader : public std::streambuf {
+public:
+    explicit FdReader(int fd) : fd_(fd) {}
+    int error() const { return error_; }
+
+protected:
+    std::streamsize xsgetn(char* into, std::streamsize count) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, into, static_cast<size_t>(count));
+            if (got >= 0) return got;
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return 0;
+        }
+    }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+}  // namespace
+
+bool startsWithUtf16Mark(int fd) {
+    unsigned char mark[2] = {0, 0};
+    return ::pread(fd, mark, 2, 0) == 2 && utf8FromUtf16Text(std::string_view(reinterpret_cast<char*>(mark), 2));
+}
+
+bool forEachFdLine(int fd, const std::function<void(std::string_view)>& onLine) {
+    FdReader reader(fd);
+    std::istream in(&reader);
+    forEachStreamLine(in, onLine);
+    if (reader.error() == 0) return true;
+    errno = reader.error();
+    return false;
+}
+
+ReadResult forEachFileLine(const std::string& path, const std::function<void(std::string_view)>& onLine) {
+    ReadResult result;
+    struct stat st {};
+    const int fd = openRegularFile(path, result, st);
+    if (fd < 0) return result;
+    if (startsWithUtf16Mark(fd)) {
+        ::close(fd);
+        result = readTextFile(path);
+        if (result.status == ReadStatus::Ok) forEachLine(result.bytes, onLine);
+        result.bytes.clear();
+        return result;
+    }
+    if (!forEachFdLine(fd, onLine)) {
+        result.status = ReadStatus::Unreadable;
+        result.error = std::strerror(errno);
+    }
+    ::close(fd);
+    return result;
+}
+
+ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
+    ReadResult result;
+    struct stat st {};
+    const int fd = openRegularFile(path, result, st);
+    if (fd < 0) return result;
     if (maxBytes != 0 && static_cast<size_t>(st.st_size) > maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "File too large";
         ::close(fd);
         return result;
     }
-    result.bytes.reserve(static_cast<size_t>(st.st_size));
-    char buffer[1 << 16];
+    // Read straight into the text, sized as the file is; a file that grows
+    // meanwhile is read on to its end.
+    size_t done = 0;
+    result.bytes.resize(static_cast<size_t>(st.st_size) + 1);
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (done == result.bytes.size()) result.bytes.resize(result.bytes.size() * 2);
+        const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) continue;
             result.status = ReadStatus::Unreadable;
@@ -60,14 +134,15 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
             break;
         }
         if (got == 0) break;
-        result.bytes.append(buffer, static_cast<size_t>(got));
-        if (maxBytes != 0 && result.bytes.size() > maxBytes) {
+        done += static_cast<size_t>(got);
+        if (maxBytes != 0 && done > maxBytes) {
             result.status = ReadStatus::TooLarge;
             result.error = "File too large";
             result.bytes.clear();
             break;
         }
     }
+    if (result.status == ReadStatus::Ok) result.bytes.resize(done);
     ::close(fd);
     return result;
 }

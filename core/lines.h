@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -93,5 +94,20 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes = 0);
 // mark comes back as UTF-8 with fromUtf16 set. maxBytes counts the file's
 // own bytes.
 ReadResult readTextFile(const std::string& path, size_t maxBytes = 0);
+
+// True when the open file starts with a UTF-16 byte-order mark, as
+// readTextFile tells them.
+bool startsWithUtf16Mark(int fd);
+
+// Calls onLine for each line of an open file from where it stands, as
+// forEachLine would cut its whole text, reading it in blocks. False, with
+// errno set, when a read failed; the lines before it were handed over.
+bool forEachFdLine(int fd, const std::function<void(std::string_view)>& onLine);
+
+// Calls onLine for each line of a text file as readTextFile and forEachLine
+// would give them, without holding the whole file: status and error as
+// readTextFile gives them (bytes stay empty). A UTF-16 file is read whole.
+// After a read failure midway, the lines before it were handed over.
+ReadResult forEachFileLine(const std::string& path, const std::function<void(std::string_view)>& onLine);
 
 }  // namespace numerel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,17 @@ struct RecalcCounts {
 // file. An error leaves the list exactly as it was. An empty list is left
 // alone and not marked changed.
 RecalcCounts recalculateWordList(WordList& words, const EvalTable& table);
+
+// Recalculates a word list file under its save lock without holding the old
+// list: when its lines are strictly in order, as the program writes them
+// (so none is dropped as equal to an earlier one), the file is read line by
+// line, the new lines are sorted and written through the safe writer,
+// giving the bytes the whole-list way gives; an empty file is left alone.
+// Nothing, with nothing written, for any other file (see LockedListFile;
+// out of order, equal lines), which the whole-list way recalculates.
+// Throws IntegerOverflow like the evaluation, leaving the file as it was,
+// and FileError when it cannot be read or written. dropped counts the lines
+// of the file that are not in the new list.
+std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table);
 
 }  // namespace numerel

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +34,100 @@ public:
 
 private:
     std::vector<std::string> lines_;
+};
+
+}  // namespace numerel
+
+namespace numerel {
+
+// Sorts lines in the program's one case-insensitive order, equal lines
+// (case ignored) kept in the order they came, comparing a number made of
+// each line's first bytes before the lines themselves; with many lines the
+// two halves are sorted side by side on two cores.
+void sortLinesNoCase(std::vector<std::string>& lines);
+
+// The same order and duplicate rule as SortedTextList for lists of a million
+// lines: the lines read from a file stay in one block of its bytes, lines
+// added later are kept beside it, and the order is an index of views into
+// them. Each view carries its first eight bytes, case folded, as a number,
+// so most comparisons of a sort or a search are one integer comparison.
+class SortedLines {
+public:
+    SortedLines() = default;
+    SortedLines(SortedLines&&) noexcept = default;
+    SortedLines& operator=(SortedLines&&) noexcept = default;
+    // A copy holds its own bytes.
+    SortedLines(const SortedLines& other) { *this = other; }
+    SortedLines& operator=(const SortedLines& other);
+
+    // Takes text and its lines as forEachLine cuts them, as if each were
+    // added in turn (sorted, the first of equal lines kept). Returns how
+    // many lines the text held before equal ones were dropped.
+    size_t assignText(std::string text);
+    // The same for lines given one by one; views are copied, so they may
+    // point into this list.
+    void assign(const std::vector<std::string>& lines);
+    void assign(const std::vector<std::string_view>& lines);
+    // The same for lines laid end to end in text, sizes[i] bytes each.
+    void assignBlock(std::string text, const std::vector<size_t>& sizes);
+    // Adds a line at its sorted place; false when an equal line is held.
+    bool add(std::string_view line);
+    bool contains(std::string_view line) const;
+    void clear();
+
+    size_t size() const { return index_.size(); }
+    bool empty() const { return index_.empty(); }
+    std::string_view operator[](size_t i) const { return index_[i].view(); }
+    // A copy of the lines, in order.
+    std::vector<std::string> lines() const;
+    // Calls put with pieces of the lines in order, each line followed by
+    // CR LF, in blocks of about a megabyte; stops at the first false.
+    bool writeCrLf(const std::function<bool(std::string_view)>& put) const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator() = default;
+        std::string_view operator*() const { return owner_->index_[at_].view(); }
+        const_iterator& operator++() { ++at_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++at_; return old; }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
+    private:
+        friend class SortedLines;
+        const_iterator(const SortedLines* owner, size_t at) : owner_(owner), at_(at) {}
+        const SortedLines* owner_ = nullptr;
+        size_t at_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, index_.size()}; }
+
+    // The line's first eight bytes, case folded, big-endian: keys compare as
+    // the lines' beginnings do, and unequal keys decide the order.
+    static uint64_t prefixKey(std::string_view line);
+
+private:
+    struct Entry {
+        uint64_t key;
+        const char* data;
+        size_t size;
+        std::string_view view() const { return {data, size}; }
+    };
+    static bool less(const Entry& a, const Entry& b);
+    static Entry entryOf(std::string_view line) { return {prefixKey(line), line.data(), line.size()}; }
+    template <typename Lines>
+    void assignCopies(const Lines& lines);
+    // Sorts the index stably and drops the later of equal lines.
+    void sortIndex();
+
+    // The text the lines were cut from; on the heap, so a move keeps the views.
+    std::unique_ptr<std::string> block_;
+    std::deque<std::string> added_;   // lines added one by one; a deque never moves them
+    std::vector<Entry> index_;
 };
 
 }  // namespace numerel

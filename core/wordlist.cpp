@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <istream>
+#include <streambuf>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/errors.h"
 #include "core/file_writer.h"
@@ -55,16 +61,14 @@ WordListLoad WordList::load(const std::string& file) {
         return WordListLoad::Unreadable;
     }
     if (read.fromUtf16) utf8Rewrite_ = Utf8Rewrite::Unasked;
-    std::vector<std::string> lines = splitLines(read.bytes);
-    linesRead_ = lines.size();
-    lines_.assign(std::move(lines));
+    linesRead_ = lines_.assignText(std::move(read.bytes));
     return WordListLoad::Loaded;
 }
 
 bool WordList::add(std::string line) {
     if (lines_.contains(line)) return false;
     rememberBase();
-    lines_.add(std::move(line));
+    lines_.add(line);
     changed_ = true;
     return true;
 }
@@ -78,7 +82,13 @@ std::string WordList::storeWord(std::string_view word, std::string_view descript
 
 void WordList::replaceAll(std::vector<std::string> lines) {
     rememberBase();
-    lines_.assign(std::move(lines));
+    lines_.assign(lines);
+    changed_ = true;
+}
+
+void WordList::replaceAll(std::string text, const std::vector<size_t>& sizes) {
+    rememberBase();
+    lines_.assignBlock(std::move(text), sizes);
     changed_ = true;
 }
 
@@ -99,6 +109,101 @@ uint64_t lineKey(std::string_view line) { return hashOn(kHashStart, line, true);
 
 }  // namespace
 
+namespace {
+
+// Why the one pass stopped without writing.
+struct StopWriting {
+    FileStore result;
+};
+
+}  // namespace
+
+LockedListFile::~LockedListFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LockedListFile::open(const std::string& file) {
+    try {
+        target_ = saveTarget(file);
+    } catch (const FileError&) {
+        return false;
+    }
+    if (!fileExists(target_)) return false;
+    FileLock lock = FileLock::acquire(target_, false);
+    if (!lock.held()) return false;
+    const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || startsWithUtf16Mark(fd)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    lock_ = std::move(lock);
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+FileStore storeLineInFile(const std::string& file, std::string_view line) {
+    LockedListFile list;
+    if (!list.open(file)) return FileStore::NeedsWholeList;
+    const int fd = list.fd();
+    // A line beyond ASCII goes into a Latin-1 list only in the list's own
+    // encoding, which the whole-list way decides.
+    const bool lineIsAscii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const auto source = [&](const ByteSink& put) {
+        std::string previous;
+        bool first = true;
+        bool placed = false;
+        bool sinkFailed = false;
+        int writeError = 0;
+        std::string out;
+        constexpr size_t kPiece = size_t{1} << 20;
+        out.reserve(kPiece + 4096);
+        const auto emit = [&](std::string_view text) {
+            out.append(text);
+            out += "\r\n";
+            if (out.size() >= kPiece) {
+                if (!put(out)) {
+                    sinkFailed = true;
+                    writeError = errno;
+                }
+                out.clear();
+            }
+        };
+        const bool read = forEachFdLine(fd, [&](std::string_view current) {
+            if (sinkFailed) return;
+            if (!first && compareNoCase(previous, current) >= 0) throw StopWriting{FileStore::NeedsWholeList};
+            if (!lineIsAscii && !isValidUtf8(current)) throw StopWriting{FileStore::NeedsWholeList};
+            if (!placed) {
+                const int order = compareNoCase(line, current);
+                if (order == 0) throw StopWriting{FileStore::Duplicate};
+                if (order < 0) {
+                    emit(line);
+                    placed = true;
+                }
+            }
+            emit(current);
+            previous.assign(current);
+            first = false;
+        });
+        if (!read) throw FileError("Cannot read file " + file + ": " + std::strerror(errno));
+        if (sinkFailed) {
+            errno = writeError;  // for the writer's message
+            return false;
+        }
+        if (!placed) emit(line);
+        return out.empty() || put(out);
+    };
+    try {
+        writeStreamAtomic(list.target(), source, list.lock());
+    } catch (const StopWriting& stop) {
+        return stop.result;
+    }
+    return FileStore::Added;
+}
+
 WordListLoad WordList::lockAndLoad(const std::string& file) {
     lock_.reset();
     try {
@@ -115,7 +220,7 @@ void WordList::rememberBase() {
     if (changed_) return;
     base_.clear();
     base_.reserve(lines_.size());
-    for (const std::string& line : lines_) base_.push_back(lineKey(line));
+    for (const std::string_view line : lines_) base_.push_back(lineKey(line));
     std::sort(base_.begin(), base_.end());
 }
 
@@ -142,18 +247,18 @@ void WordList::mergeWithDisk() {
         case WordListLoad::Loaded:
             break;
     }
-    const auto inBase = [&](const std::string& line) {
+    const auto inBase = [&](std::string_view line) {
         return std::binary_search(base_.begin(), base_.end(), lineKey(line));
     };
-    std::vector<std::string> merged;
+    std::vector<std::string_view> merged;
     merged.reserve(lines_.size() + disk.lines_.size());
     // Own lines: the ones added here, and the read ones still on the disk.
-    for (const std::string& line : lines_)
+    for (const std::string_view line : lines_)
         if (!inBase(line) || disk.lines_.contains(line)) merged.push_back(line);
     // Lines another program wrote since the read.
-    for (const std::string& line : disk.lines_)
+    for (const std::string_view line : disk.lines_)
         if (!inBase(line)) merged.push_back(line);
-    lines_.assign(std::move(merged));
+    lines_.assign(merged);
 }
 
 bool WordList::save() {
@@ -169,14 +274,14 @@ bool WordList::save() {
         // A file made just now for the lock holds nothing to keep.
         if (!own.createdFile() && !diskIsAsWritten(target)) mergeWithDisk();
     }
-    writeLinesAtomic(target, lines_.lines(), *lock);
+    writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);
     changed_ = false;
 
     written_ = {};
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         uint64_t hash = kHashStart;
-        for (const std::string& line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
+        for (const std::string_view line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
         written_ = {target, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
                     static_cast<uint64_t>(st.st_size), hash, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     }

@@ -32,6 +32,43 @@ std::string evaluatedText(std::string_view input, std::string_view description);
 
 enum class WordListLoad { Loaded, NoFile, Unreadable };
 
+// How storing one line straight into its word list file went.
+enum class FileStore { Added, Duplicate, NeedsWholeList };
+
+// Stores a line (built by buildWordLine) in a word list file without
+// holding the list in memory: under the file's save lock one pass reads the
+// file, finds the line's place or an equal line (case ignored), and writes
+// the new file through the safe writer as it goes. Only a file whose lines
+// are strictly in order, as the program writes them, is done this way; it
+// gives the very bytes a load, add and save give. For any other file
+// (missing, not a regular file, UTF-16, out of order or holding equal lines,
+// not lockable) nothing is written and NeedsWholeList comes back. Throws
+// FileError when the file cannot be read or written.
+FileStore storeLineInFile(const std::string& file, std::string_view line);
+
+// A word list file open for one pass under its save lock, for the ways that
+// read it line by line instead of whole: open() is false, with nothing
+// held, for a missing file, anything but a regular file, a file that cannot
+// be locked and a UTF-16 one, which the whole-list ways handle.
+class LockedListFile {
+public:
+    LockedListFile() = default;
+    ~LockedListFile();
+    LockedListFile(const LockedListFile&) = delete;
+    LockedListFile& operator=(const LockedListFile&) = delete;
+    bool open(const std::string& file);
+    const std::string& target() const { return target_; }
+    FileLock& lock() { return lock_; }
+    int fd() const { return fd_; }
+    uint64_t size() const { return size_; }
+
+private:
+    std::string target_;
+    FileLock lock_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
 // A list read from a UTF-16 file is saved as UTF-8, which changes the file's
 // encoding: only once the user agreed.
 enum class Utf8Rewrite { NotNeeded, Unasked, Agreed, Declined };
@@ -62,6 +99,8 @@ public:
 
     // Replaces the whole content (after a recalculation or an edit).
     void replaceAll(std::vector<std::string> lines);
+    // The same for lines laid end to end in text, sizes[i] bytes each.
+    void replaceAll(std::string text, const std::vector<size_t>& sizes);
 
     // Writes the list over its file if it changed, holding the file's save
     // lock. When the file may have changed on disk since it was read (not
@@ -85,7 +124,7 @@ public:
     void answerUtf8Rewrite(bool agreed) {
         if (utf8Rewrite_ != Utf8Rewrite::NotNeeded) utf8Rewrite_ = agreed ? Utf8Rewrite::Agreed : Utf8Rewrite::Declined;
     }
-    const SortedTextList& lines() const { return lines_; }
+    const SortedLines& lines() const { return lines_; }
 
 private:
     // What the file's bytes were after this list last wrote them.
@@ -99,7 +138,7 @@ private:
     bool diskIsAsWritten(const std::string& target) const;
     void mergeWithDisk();
 
-    SortedTextList lines_;
+    SortedLines lines_;
     // Hashes (case folded) of the lines as read or last saved, taken at the
     // first change after them: the base that tells own changes from others'.
     std::vector<uint64_t> base_;

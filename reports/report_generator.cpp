@@ -29,15 +29,17 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
     for (const auto& entry : tableEntries) {
         if (progress) progress("Searching " + entry);
         const std::string file = findFileNoCase(joinPath(dataPath, replaceExtension(entry, ".gdb")));
-        ReadResult read = readTextFile(file);
-        if (read.status != ReadStatus::Ok) {
-            collected.skipped.push_back({file, read.status == ReadStatus::Missing ? "No such file" : read.error});
-            continue;
-        }
         const std::string table = tableNameOf(entry);
-        forEachLine(read.bytes, [&](std::string_view line) {
+        // Read in blocks: only the records are held, never the whole file.
+        const size_t before = collected.records.size();
+        const ReadResult read = forEachFileLine(file, [&](std::string_view line) {
             if (selection.passes(line)) collected.records.push_back(makeRecord(line, table, layout));
         });
+        if (read.status != ReadStatus::Ok) {
+            // A list that could not be read to its end is left out whole.
+            collected.records.resize(before);
+            collected.skipped.push_back({file, read.status == ReadStatus::Missing ? "No such file" : read.error});
+        }
     }
     if (progress) progress("Sorting result table");
     sortRecords(collected.records);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/sorted_list.h"
 #include "core/text.h"
 #include "core/wordlist.h"
 
@@ -143,8 +144,6 @@ RecordFields splitRecord(std::string_view record, RecordLayout layout) {
     return fields;
 }
 
-void sortRecords(std::vector<std::string>& records) {
-    std::stable_sort(records.begin(), records.end(), LessNoCase{});
-}
+void sortRecords(std::vector<std::string>& records) { sortLinesNoCase(records); }
 
 }  // namespace numerel

@@ -4,7 +4,11 @@
 // through the workspace's signals.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -285,6 +289,82 @@ TEST_F(WorkspaceTest, SettingsAreWrittenToTheSettingsFolderAndReadFromThere) {
     EXPECT_TRUE(state.writeSettingsValues({{"Word Sort", "1"}}));
     EXPECT_EQ(state.settingsReadPath(), temp.file("settings/Numerel.ini"));
     EXPECT_NE(readFileBytes(temp.file("settings/Numerel.ini")).bytes.find("Word Sort"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace numerel
+
+namespace numerel {
+namespace {
+
+// A word list large enough to be read aside at the start, out of order.
+std::string largeWordList(size_t& lines) {
+    std::string text;
+    lines = 0;
+    for (int i = 300000; i > 0; --i, ++lines) text += std::to_string(i) + "=word number " + std::to_string(i) + " |\r\n";
+    return text;
+}
+
+TEST_F(WorkspaceTest, AtTheStartALargeWordListIsReadAsideWhileTheProgramIsBusy) {
+    const std::string table = temp.write("Data/letters.tab", kLetters);
+    size_t count = 0;
+    const std::string bytes = largeWordList(count);
+    ASSERT_GT(bytes.size(), size_t{8} << 20);
+    const std::string list = temp.write("Data/letters.gdb", bytes);
+    state.ActiveTable = table;
+    state.procLoadEvalTableAtStart();
+    // The table is there at once; the list only once the event loop ran.
+    EXPECT_EQ(state.LoadedTable, table);
+    EXPECT_TRUE(state.wordListLoading());
+    EXPECT_TRUE(state.Busy) << "commands that could interfere return at once";
+    EXPECT_TRUE(state.Words.lines().empty());
+    EXPECT_TRUE(state.WordListFile().empty()) << "no save point may write the list that is not read yet";
+    EXPECT_TRUE(state.procSaveWordList());
+    EXPECT_EQ(TempDir::read(list), bytes);
+
+    bool ready = false;
+    QObject::connect(&state, &Workspace::wordListReady, [&] { ready = true; });
+    for (int i = 0; i < 3000 && !ready; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_FALSE(state.Busy);
+    EXPECT_FALSE(state.wordListLoading());
+    EXPECT_EQ(state.WordListFile(), list);
+    EXPECT_EQ(state.Words.lines().size(), count);
+    EXPECT_TRUE(state.Words.lines().contains("1=WORD number 1 |"));
+    EXPECT_EQ(events.back(), "free");
+    EXPECT_TRUE(saw("msg:Loading word list"));
+
+    // The list now takes words and saves them with the rest.
+    EXPECT_TRUE(state.procStoreWord("zz", "", 5));
+    EXPECT_TRUE(state.procSaveWordList());
+    EXPECT_EQ(splitLines(TempDir::read(list)).size(), count + 1);
+}
+
+TEST_F(WorkspaceTest, ASmallWordListIsReadAtOnceAtTheStart) {
+    const std::string table = temp.write("Data/letters.tab", kLetters);
+    temp.write("Data/letters.gdb", "00111=bath |\r\n");
+    state.ActiveTable = table;
+    state.procLoadEvalTableAtStart();
+    EXPECT_FALSE(state.wordListLoading());
+    EXPECT_FALSE(state.Busy);
+    EXPECT_EQ(state.Words.lines().size(), 1u);
+}
+
+TEST_F(WorkspaceTest, EndingWhileALargeWordListIsReadLosesNothing) {
+    const std::string table = temp.write("Data/letters.tab", kLetters);
+    size_t count = 0;
+    const std::string bytes = largeWordList(count);
+    const std::string list = temp.write("Data/letters.gdb", bytes);
+    {
+        Workspace early(prompts, foldersIn(temp));
+        early.ActiveTable = table;
+        early.procLoadEvalTableAtStart();
+        EXPECT_TRUE(early.saveBeforeClose());
+    }  // destroyed while reading: it waits for the reading thread
+    EXPECT_EQ(TempDir::read(list), bytes);
 }
 
 }  // namespace

@@ -252,3 +252,34 @@ TEST_F(Saving, ANewFileForOneWriteIsNeverWrittenThroughALink) {
     EXPECT_EQ(TempDir::read(left), "record\r\n");
     EXPECT_EQ(TempDir::read(dir.file("other-name")), "earlier run\r\n");
 }
+
+TEST_F(Saving, AStreamedSaveWritesEveryPieceAndInPlaceGathersThem) {
+    const ByteSource pieces = [](const ByteSink& put) { return put("first\r\n") && put("") && put("second\r\n"); };
+    FileLock none;
+    const std::string list = dir.write("list.gdb", "old\r\n");
+    writeStreamAtomic(list, pieces, none);
+    EXPECT_EQ(TempDir::read(list), "first\r\nsecond\r\n");
+
+    const std::string linked = dir.write("linked.gdb", "old\r\n");
+    fs::create_hard_link(linked, dir.file("other.gdb"));
+    writeStreamAtomic(linked, pieces, none);
+    EXPECT_EQ(TempDir::read(dir.file("other.gdb")), "first\r\nsecond\r\n");
+}
+
+TEST_F(Saving, AStreamedSaveWhoseSourceFailsLeavesTheFileAndNoTemporaryFile) {
+    FileLock none;
+    const std::string list = dir.write("list.gdb", "old\r\n");
+    const ByteSource failing = [](const ByteSink& put) -> bool {
+        put("half of the new ");
+        throw FileError("the input went away");
+    };
+    EXPECT_THROW(writeStreamAtomic(list, failing, none), FileError);
+    EXPECT_EQ(TempDir::read(list), "old\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"list.gdb"});
+
+    // A file made only to be locked for this save goes again.
+    const std::string fresh = dir.file("fresh.gdb");
+    EXPECT_THROW(writeStreamAtomic(fresh, failing, none), FileError);
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"list.gdb"});
+}

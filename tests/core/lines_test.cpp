@@ -235,3 +235,33 @@ TEST(FileIo, AFolderThatTakesNoNewFileStillRefusesWhatCannotBeWrittenInPlace) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("locked/folder.gdb")));
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
+
+Lines fileLines(const std::string& path, ReadStatus expected) {
+    Lines lines;
+    const ReadResult read = forEachFileLine(path, [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(read.status, expected) << path;
+    return lines;
+}
+
+TEST_P(SplitLines, AFileReadLineByLineCutsTheLinesOfTheWholeRead) {
+    // The same lines as the whole file read and cut (a file that starts
+    // with FF FE is UTF-16 either way).
+    TempDir dir;
+    const std::string file = dir.write("t.gdb", GetParam().text);
+    EXPECT_EQ(fileLines(file, ReadStatus::Ok), splitLines(readTextFile(file).bytes));
+}
+
+TEST(FileIo, AFileReadLineByLineTellsWhatReadingItWholeTells) {
+    TempDir dir;
+    // A long file, read in several blocks, and a UTF-16 one.
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += "line " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+    EXPECT_EQ(fileLines(dir.write("long", text), ReadStatus::Ok), splitLines(text));
+    const std::string utf16("\xff\xfe" "a\0\r\0\n\0\xe9\0", 10);
+    EXPECT_EQ(fileLines(dir.write("utf16", utf16), ReadStatus::Ok), (Lines{"a", "\xc3\xa9"}));
+    EXPECT_TRUE(fileLines(dir.file("none"), ReadStatus::Missing).empty());
+    EXPECT_TRUE(fileLines(dir.path().string(), ReadStatus::Unreadable).empty());
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(fileLines(fifo, ReadStatus::Unreadable).empty());
+}

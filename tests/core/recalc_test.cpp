@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/errors.h"
+#include "core/lines.h"
 #include "core/recalc.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,4 +89,67 @@ TEST(RecalcWordList, NothingReachesTheFileBeforeTheSave) {
     EXPECT_EQ(TempDir::read(gdb), original);
     EXPECT_TRUE(words.save());
     EXPECT_EQ(TempDir::read(gdb), "00003=ab |\r\n");
+}
+
+namespace {
+
+// What loading the file whole, recalculating and saving writes.
+std::string recalculatedWhole(const TempDir& dir, const std::string& bytes, const EvalTable& table) {
+    const std::string file = dir.write("whole.gdb", bytes);
+    WordList words;
+    words.lockAndLoad(file);
+    recalculateWordList(words, table);
+    words.save();
+    return TempDir::read(file);
+}
+
+}  // namespace
+
+TEST(RecalcWordListFile, WritesTheBytesOfTheWholeListWayForAListInOrder) {
+    const std::vector<std::string> files = {
+        // Values change the order; words worth 0 now go; two lines become equal.
+        "00001=th |\r\n00002=b | two\r\n00003=ab |\r\n00004=xyz |\r\n00400=a |\r\n00401=A |\n",
+        // No "=" at all, a description with "=", other line ends, no last line end.
+        "00001=n\nbath\rzz | x=ab",
+        // Bytes above 127 and a NUL kept as they are.
+        std::string("00001=a\xc3\xa9 |\r\n00002=b\0b |", 22),
+    };
+    for (const std::string& bytes : files) {
+        TempDir dir;
+        const std::string expected = recalculatedWhole(dir, bytes, smallTable());
+        const std::string file = dir.write("t.gdb", bytes);
+        const auto counts = recalculateWordListFile(file, smallTable());
+        ASSERT_TRUE(counts.has_value());
+        EXPECT_EQ(TempDir::read(file), expected);
+        EXPECT_EQ(counts->kept, splitLines(expected).size());
+        EXPECT_EQ(counts->kept + counts->dropped, splitLines(bytes).size());
+    }
+}
+
+TEST(RecalcWordListFile, OtherListsAreLeftToTheWholeListWay) {
+    TempDir dir;
+    for (const std::string bytes : {"00002=b |\r\n00001=a |\r\n", "00001=a |\r\n00001=A |\r\n"}) {
+        const std::string file = dir.write("t.gdb", bytes);
+        EXPECT_FALSE(recalculateWordListFile(file, smallTable()).has_value());
+        EXPECT_EQ(TempDir::read(file), bytes);
+    }
+    EXPECT_FALSE(recalculateWordListFile(dir.file("missing.gdb"), smallTable()).has_value());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.gdb")));
+}
+
+TEST(RecalcWordListFile, AnOverflowOrAnEmptyListLeavesTheFileAsItWas) {
+    TempDir dir;
+    std::string bytes = "00001=a |\r\n00002=";
+    for (int i = 0; i < 22000; ++i) bytes += "big";  // past the 32-bit range
+    bytes += " |\r\n";
+    const std::string file = dir.write("t.gdb", bytes);
+    EXPECT_THROW(recalculateWordListFile(file, smallTable()), IntegerOverflow);
+    EXPECT_EQ(TempDir::read(file), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    const std::string empty = dir.write("e.gdb", "");
+    const auto counts = recalculateWordListFile(empty, smallTable());
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->kept, 0u);
+    EXPECT_EQ(counts->dropped, 0u);
 }

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/lines.h"
 #include "core/wordlist.h"
@@ -108,4 +111,108 @@ TEST(WordListMerge, AMissingFileIsLockedAtTheSaveAndCreated) {
     words.add("00001=a |");
     words.save();
     EXPECT_EQ(linesOf(file), (Lines{"00001=a |"}));
+}
+
+namespace {
+
+// What loading the file whole, adding the line and saving writes.
+struct WholeListResult {
+    bool added;
+    std::string bytes;
+};
+WholeListResult storedWhole(const TempDir& dir, const std::string& bytes, const std::string& line) {
+    const std::string file = dir.write("whole.gdb", bytes);
+    WordList words;
+    words.lockAndLoad(file);
+    const bool added = words.add(line);
+    words.save();
+    return {added, TempDir::read(file)};
+}
+
+}  // namespace
+
+TEST(StoreLineInFile, WritesTheBytesOfTheWholeListWayForAListInOrder) {
+    const std::string sorted = "-00005=neg |\r\n00002=b |\r\n00006=abc | note\r\n12340=y |\r\n123456=x |\r\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {sorted, "00001=first |"},
+        {sorted, "-00009=before all |"},
+        {sorted, "00004=middle |"},
+        {sorted, "123457=last |"},
+        {sorted, "00006=abc | notes"},
+        {"", "00001=into an empty file |"},
+        // Other line ends and a last line without one come out as CR LF.
+        {"00001=a |\n00003=c |\r00005=e |", "00004=d |"},
+        {std::string("00001=a\0b |\r\n00001=a\0c |\r\n", 24), std::string("00001=a\0bb |", 12)},
+        {"00001=caf\xc3\xa9 |\r\n00002=\xce\xb1\xce\xb3 |\r\n", "00001=caf\xc3\xa9s |"},
+    };
+    for (const auto& [bytes, line] : cases) {
+        TempDir dir;
+        const WholeListResult whole = storedWhole(dir, bytes, line);
+        ASSERT_TRUE(whole.added) << line;
+        const std::string file = dir.write("t.gdb", bytes);
+        EXPECT_EQ(storeLineInFile(file, line), FileStore::Added) << line;
+        EXPECT_EQ(TempDir::read(file), whole.bytes) << line;
+    }
+}
+
+TEST(StoreLineInFile, AnEqualLineLeavesTheFileUntouched) {
+    TempDir dir;
+    const std::string bytes = "00001=a |\n00002=Bath |\n00003=c |";  // not the program's line ends
+    const std::string file = dir.write("t.gdb", bytes);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    EXPECT_EQ(storeLineInFile(file, "00002=bATH |"), FileStore::Duplicate);
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(TempDir::read(file), bytes);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST(StoreLineInFile, AnyOtherFileIsLeftForTheWholeList) {
+    TempDir dir;
+    const std::vector<std::string> files = {
+        "00003=c |\r\n00001=a |\r\n",          // out of order
+        "00001=a |\r\n00001=A |\r\n00005=e |\r\n",  // equal lines
+        "00001=a |\r\n00009=z |\r\n00005=e |\r\n",  // out of order after the line's place
+        std::string("\xff\xfe" "0\0" "=\0" "a\0", 8),  // UTF-16
+    };
+    for (const std::string& bytes : files) {
+        const std::string file = dir.write("t.gdb", bytes);
+        EXPECT_EQ(storeLineInFile(file, "00002=b |"), FileStore::NeedsWholeList);
+        EXPECT_EQ(TempDir::read(file), bytes);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no file left behind";
+    }
+    EXPECT_EQ(storeLineInFile(dir.file("missing.gdb"), "00002=b |"), FileStore::NeedsWholeList);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.gdb")));
+    std::filesystem::create_directory(dir.file("folder.gdb"));
+    EXPECT_EQ(storeLineInFile(dir.file("folder.gdb"), "00002=b |"), FileStore::NeedsWholeList);
+}
+
+TEST(StoreLineInFile, ALongListIsWrittenWholeInPieces) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 100000; i < 160000; ++i) bytes += std::to_string(i) + "=word number " + std::to_string(i) + " |\r\n";
+    const std::string line = "130000=word number 130000 and more |";
+    const WholeListResult whole = storedWhole(dir, bytes, line);
+    const std::string file = dir.write("t.gdb", bytes);
+    EXPECT_EQ(storeLineInFile(file, line), FileStore::Added);
+    EXPECT_EQ(TempDir::read(file), whole.bytes);
+    EXPECT_EQ(TempDir::read(file).size(), bytes.size() + line.size() + 2);
+}
+
+TEST(StoreLineInFile, HoldsTheSaveLockWhileItReadsAndWrites) {
+    TempDir dir;
+    const std::string file = dir.write("t.gdb", "00001=a |\r\n");
+    WordList holder;
+    holder.lockAndLoad(file);
+    std::atomic<bool> done{false};
+    std::thread store([&] {
+        storeLineInFile(file, "00002=b |");
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "the store waits for the lock";
+    holder.unlock();
+    store.join();
+    EXPECT_EQ(TempDir::read(file), "00001=a |\r\n00002=b |\r\n");
 }
