@@ -92,7 +92,30 @@ WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std
     };
     std::optional<WindowBox> best = nearestFree(lined);
     if (!best) best = nearestFree(slid);
-    return best ? *best : fitOnScreen(wanted, screen);
+    if (best) return *best;
+
+    // No free place: the place on the screen that covers least of the
+    // others, the nearest of those.
+    const auto covered = [&](const WindowBox& box) {
+        long area = 0;
+        for (const WindowBox& o : others) {
+            const long across = std::min(box.right(), o.right()) - std::max(box.left, o.left);
+            const long down = std::min(box.bottom(), o.bottom()) - std::max(box.top, o.top);
+            if (across > 0 && down > 0) area += across * down;
+        }
+        return area;
+    };
+    WindowBox least = slid.front();
+    for (const WindowBox& box : slid) {
+        if (!screen.contains(box)) continue;
+        const long area = covered(box);
+        const long leastArea = covered(least);
+        const auto distance = [&](const WindowBox& b) {
+            return std::labs(static_cast<long>(b.left) - wanted.left) + std::labs(static_cast<long>(b.top) - wanted.top);
+        };
+        if (area < leastArea || (area == leastArea && distance(box) < distance(least))) least = box;
+    }
+    return least;
 }
 
 }  // namespace numerel

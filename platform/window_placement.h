@@ -52,8 +52,8 @@ WindowBox besideOf(const WindowBox& host, int width);
 // its other side (left, above) when that is free; otherwise the free place
 // nearest to `wanted` lined up beside, under or above one of `others`;
 // failing that, the nearest of those places or of `wanted` slid along the
-// screen's edges that is free; and when none is, `wanted` moved onto the
-// screen, even if it then covers another window.
+// screen's edges that is free; and when none is, the one of those places
+// that covers least of `others` (a window larger than the screen is cut to it).
 WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std::vector<WindowBox>& others);
 
 }  // namespace numerel

@@ -111,6 +111,30 @@ TEST(WindowPlacement, TheOtherSideOfTheHostComesBeforeANearerPlaceElsewhere) {
               show(WindowBox{401 - 4 - 208, 606, 208, 194}));
 }
 
+TEST(WindowPlacement, WithNoFreePlaceTheWindowCoversAsLittleAsItCan) {
+    // Calculator, decisions and keypad leave no room for a 640 x 420 window
+    // on a 1024 x 768 screen: it goes where it covers least of them.
+    const WindowBox calculator{10, 10, 522, 225};
+    const WindowBox decisions = besideOf(calculator, 206);
+    const WindowBox keypad = belowOf(calculator, 505, 224);
+    const std::vector<WindowBox> taken{calculator, decisions, keypad};
+    const WindowBox wanted{decisions.right() + kWindowGap, calculator.top, 640, 420};
+    const WindowBox placed = placeFrame(wanted, kScreen, taken);
+    EXPECT_TRUE(kScreen.contains(placed)) << show(placed);
+    const auto coveredBy = [&](const WindowBox& box) {
+        long area = 0;
+        for (const WindowBox& o : taken) {
+            const long across = std::min(box.right(), o.right()) - std::max(box.left, o.left);
+            const long down = std::min(box.bottom(), o.bottom()) - std::max(box.top, o.top);
+            if (across > 0 && down > 0) area += across * down;
+        }
+        return area;
+    };
+    // Slid onto the screen from the wanted place, it would cover more.
+    EXPECT_LT(coveredBy(placed), coveredBy(fitOnScreen(wanted, kScreen))) << show(placed);
+    EXPECT_EQ(show(placed), show(WindowBox{384, 348, 640, 420})) << "under the decisions, beside the keypad";
+}
+
 TEST(WindowPlacement, WithNoFreePlaceTheWindowIsStillWhollyOnTheScreen) {
     // The whole screen is taken: the wanted place, moved onto the screen.
     const WindowBox everything{0, 0, 1024, 768};
