@@ -2,6 +2,7 @@
 #include "calculator/calculator_window.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QWindow>
@@ -87,10 +88,15 @@ void TfrmNumerel::Topics1Click() { desktop.showHelp(this, 0); }
 
 void TfrmNumerel::showContextHelp() {
     QWidget* start = QApplication::focusWidget();
-    // A keypad's controls take no focus; when its window has the keyboard,
-    // its own topic applies.
-    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
-        if (pad && pad->windowHandle() && pad->windowHandle() == QGuiApplication::focusWindow()) start = pad;
+    // A keypad never takes the keyboard: its own topic applies when the
+    // pointer is over it (or, where a desktop made it active all the same,
+    // when it has the keyboard).
+    const QWidget* pointed = QApplication::widgetAt(QCursor::pos());
+    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad}) {
+        if (!pad || !pad->isVisible()) continue;
+        const bool hasKeyboard = pad->windowHandle() && pad->windowHandle() == QGuiApplication::focusWindow();
+        if ((pointed && pointed->window() == pad) || hasKeyboard) start = pad;
+    }
     for (QObject* at = start; at; at = at->parent()) {
         const QVariant topic = at->property(kHelpProperty);
         if (topic.isValid()) {
@@ -179,6 +185,7 @@ void TfrmNumerel::Compare1Click() {
         AlphaSource->setPlainText(stored);
         btnCCalculateClick();
     });
+    placeOpenedWindow(window);
     prompts.showModal(window);
 }
 

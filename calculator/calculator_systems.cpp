@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextCursor>
 
 #include "core/paths.h"
 #include "keypads/custom_keypad.h"
 #include "keypads/fixed_keypad.h"
 #include "platform/text_encoding.h"
+#include "platform/window_frames.h"
+#include "windows/decisions_window.h"
 
 namespace numerel {
 
@@ -71,18 +74,23 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
         case NumerelSystem::Custom: slot = &CustomPad; break;
         case NumerelSystem::English: return;
     }
-    if (!*slot && system == NumerelSystem::Custom) *slot = createCustomPad();
     if (!*slot) {
-        FixedKeypad* pad = nullptr;
-        if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
-        if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
-        if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
-        pad->useTable(&state.Table);
-        connect(pad, &FixedKeypad::keyPressed, this, &TfrmNumerel::keypadKey);
-        connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
-        *slot = pad;
+        if (system == NumerelSystem::Custom) {
+            *slot = createCustomPad();
+        } else {
+            FixedKeypad* pad = nullptr;
+            if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
+            if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
+            if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
+            pad->useTable(&state.Table);
+            connect(pad, &FixedKeypad::keyPressed, this, &TfrmNumerel::keypadKey);
+            connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
+            *slot = pad;
+        }
+        // Placed again once the window manager has framed it.
+        whenFrameKnown(**slot, [this] { placeKeypads(); });
     }
-    placeKeypadBelow(**slot, *this);
+    placeKeypadBelow(**slot, *this, {ZelD});
     (*slot)->show();
     activateWindow();
     raise();
@@ -93,8 +101,7 @@ QWidget* TfrmNumerel::createCustomPad() {
     connect(pad, &TfrmPadCust::keyPressed, this, [this](const QString& insertion) {
         // At the end, whatever the caret; the description is left alone.
         AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
-        activateWindow();
-        raise();
+        returnToInput();
     });
     connect(pad, &TfrmPadCust::closed, this, &TfrmNumerel::keypadClosed);
     return pad;
@@ -107,7 +114,7 @@ void TfrmNumerel::hideKeypads() {
 
 void TfrmNumerel::placeKeypads() {
     for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
-        if (pad && pad->isVisible()) placeKeypadBelow(*pad, *this);
+        if (pad && pad->isVisible()) placeKeypadBelow(*pad, *this, {ZelD});
 }
 
 void TfrmNumerel::keypadClosed() {
@@ -120,6 +127,13 @@ void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
     // The letters go at the end, whatever the caret; the names follow the description.
     AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
     Descr->setText(Descr->text() + QLatin1Char(' ') + caption);
+    returnToInput();
+}
+
+void TfrmNumerel::returnToInput() {
+    // Typing goes on after the inserted letters.
+    AlphaSource->moveCursor(QTextCursor::End);
+    AlphaSource->setFocus();
     activateWindow();
     raise();
 }

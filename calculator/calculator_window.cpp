@@ -27,6 +27,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_file.h"
 #include "platform/text_encoding.h"
+#include "platform/window_frames.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {
@@ -60,6 +61,8 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
     createToolBar();
     createMenus();
     FormCreate();
+    whenFrameKnown(*this, [this] { placeCompanions(); });
+    whenFrameSettled(*this, [this] { calculatorSettled(); });
 }
 
 TfrmNumerel::~TfrmNumerel() {
@@ -84,8 +87,9 @@ void TfrmNumerel::readSettings() {
                               &s.CustomTable, &s.LastTable})
         *path = state.folders().toUserData(*path);
 
-    // A window that would open off every screen, or larger than the screen,
-    // comes back where the user can reach it.
+    // A window that would open off every screen comes back to its default
+    // place; one partly off the screen, or larger than it, is brought onto
+    // it, title bar first (its frame is checked again once it is known).
     QRect bounds(s.Left, s.Top, s.Width, s.Height);
     const QScreen* screen = QGuiApplication::screenAt(bounds.center());
     if (!screen) {
@@ -95,8 +99,10 @@ void TfrmNumerel::readSettings() {
     }
     if (screen) {
         const QRect available = screen->availableGeometry();
-        bounds.setWidth(std::min(bounds.width(), available.width()));
-        bounds.setHeight(std::min(bounds.height(), available.height()));
+        const WindowBox fitted =
+            fitOnScreen({bounds.x(), bounds.y(), bounds.width(), bounds.height()},
+                        {available.x(), available.y(), available.width(), available.height()});
+        bounds = QRect(fitted.left, fitted.top, fitted.width, fitted.height);
     }
     move(bounds.topLeft());
     resize(bounds.size());
@@ -235,11 +241,43 @@ void TfrmNumerel::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
+void TfrmNumerel::placeCompanions() {
+    if (ZelD && ZelD->isVisible()) ZelD->dock();
+    placeKeypads();
+}
+
+void TfrmNumerel::calculatorSettled() {
+    const WindowBox frame = frameBoxOf(*this);
+    const WindowBox fitted = fitOnScreen(frame, availableScreenOf(*this));
+    if (fitted == frame) return;
+    // The window system moves the window a moment later; the decisions
+    // window and the keypads follow then.
+    CompanionsFollowMove = true;
+    setFrameBox(*this, fitted, frameMarginsOf(*this));
+}
+
+void TfrmNumerel::placeOpenedWindow(QWidget& window) {
+    const auto place = [this, &window] {
+        const std::vector<WindowBox> taken =
+            visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+        const FrameMargins margins = frameMarginsOf(window, this);
+        const WindowBox own = frameBoxOf(window, margins);
+        // Right of the calculator and the windows docked beside it.
+        const WindowBox host = frameBoxOf(*this);
+        int right = host.right();
+        for (const WindowBox& frame : taken)
+            if (frame.top < host.bottom() && frame.bottom() > host.top) right = std::max(right, frame.right());
+        const WindowBox wanted{right + kWindowGap, host.top, own.width, own.height};
+        setFrameBox(window, placeFrame(wanted, availableScreenOf(*this), taken), margins);
+    };
+    place();
+    whenFrameKnown(window, place);
+}
+
 void TfrmNumerel::FormResize() {
     // The description reaches the right edge, as the input field does.
     Descr->resize(std::max(40, panCalc->width() - Descr->x() - 8), Descr->height());
-    if (ZelD && ZelD->isVisible()) ZelD->dock();
-    placeKeypads();
+    placeCompanions();
 }
 
 bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
@@ -249,6 +287,12 @@ bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfrmNumerel::event(QEvent* event) {
+    if (event->type() == QEvent::Move && CompanionsFollowMove) {
+        CompanionsFollowMove = false;
+        const bool handled = QMainWindow::event(event);
+        placeCompanions();
+        return handled;
+    }
     // The hint of the control under the mouse shows in the message panel.
     if (event->type() == QEvent::StatusTip) {
         MessagePanel->setText(static_cast<QStatusTipEvent*>(event)->tip());

@@ -152,7 +152,18 @@ private:
     QWidget* createCustomPad();
     void hideKeypads();
     void placeKeypads();
+    // The decisions window and the keypads placed again by the calculator's
+    // frame: after a resize, and once the window manager has framed it.
+    void placeCompanions();
+    // Once the desktop has settled the calculator: its title bar and frame
+    // brought onto the screen where they are not.
+    void calculatorSettled();
+    // A window the calculator opens: beside the calculator and the windows
+    // around it, where it covers none of them, now and once it is framed.
+    void placeOpenedWindow(QWidget& window);
     void keypadKey(const QString& insertion, const QString& caption);
+    // After a keypad key: the calculator active, the cursor at the end of the input.
+    void returnToInput();
     void keypadClosed();
     void showWordTotal(int32_t total);
     void showRunningTotal(int32_t total);
@@ -167,6 +178,7 @@ private:
     bool CursorBusy = false;
     bool Shown = false;
     bool Closing = false;
+    bool CompanionsFollowMove = false;  // the next move is the program's own, not the user's
     std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
     bool AddOnRunning = false;
     int32_t WordTotal = 0;

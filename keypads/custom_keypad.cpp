@@ -96,6 +96,7 @@ TfrmPadCust::TfrmPadCust(Prompts& prompts, std::function<std::string()> workingF
     resize(kFirstWidth, kFirstHeight);
     // Resized by hand, too, the window keeps its whole button row.
     setMinimumWidth(kPadButtonRowWidth);
+    keepKeyboardAway(*this);
     FormResize();
 }
 

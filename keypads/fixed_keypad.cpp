@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "platform/fonts.h"
+#include "platform/window_frames.h"
 
 namespace numerel {
 
@@ -102,9 +103,10 @@ FixedKeypad::FixedKeypad(const FixedKeypadLayout& layout, QWidget* parent)
     setWindowTitle(shown(layout.title));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13));
     setFixedSize(layout.clientWidth, layout.clientHeight);
-    // Read by the calculator's help on the active part.
+    // Read by the calculator's help on the part under the pointer.
     setProperty("helpTopic", layout.helpTopic);
     createKeys();
+    keepKeyboardAway(*this);
 }
 
 void FixedKeypad::createKeys() {
@@ -127,9 +129,21 @@ void FixedKeypad::ButtonClick(const QAbstractButton& key) {
     emit keyPressed(QString::fromStdString(insertion), caption);
 }
 
-void placeKeypadBelow(QWidget& keypad, const QWidget& calculator) {
-    const QRect frame = calculator.frameGeometry();
-    keypad.move(frame.left(), frame.top() + frame.height() + 4);
+void placeKeypadBelow(QWidget& keypad, const QWidget& calculator, std::initializer_list<const QWidget*> others) {
+    // Until the keypad is framed, the calculator's frame stands in for its own.
+    const FrameMargins margins = frameMarginsOf(keypad, &calculator);
+    const WindowBox host = frameBoxOf(calculator);
+    const WindowBox own = frameBoxOf(keypad, margins);
+    std::vector<WindowBox> taken{host};
+    for (const WindowBox& frame : visibleFrames(others)) taken.push_back(frame);
+    setFrameBox(keypad, placeFrame(belowOf(host, own.width, own.height), availableScreenOf(calculator), taken), margins);
+}
+
+void keepKeyboardAway(QWidget& keypad) {
+    // A window manager would otherwise activate the keypad for the click on
+    // a key, often after the key has handed the keyboard back.
+    keypad.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    keypad.setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 // The close is accepted: a window without delete-on-close is only hidden by

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QString>
 #include <QWidget>
 
@@ -10,9 +12,16 @@ class QAbstractButton;
 
 namespace numerel {
 
-// Where every keypad window goes: directly under the calculator window, with
-// the same left edge and 4 pixels below its frame.
-void placeKeypadBelow(QWidget& keypad, const QWidget& calculator);
+// Where every keypad window goes: directly under the calculator window's
+// frame, with the same left edge and 4 pixels below it. Where that place is
+// off the screen or covers one of `others` that is showing (the decisions
+// window), the nearest free place beside them.
+void placeKeypadBelow(QWidget& keypad, const QWidget& calculator, std::initializer_list<const QWidget*> others = {});
+
+// A keypad never takes the keyboard: showing it or clicking its keys leaves
+// the window that owns it (the calculator) active, also under a window
+// manager. Help on a keypad is asked with the pointer over it.
+void keepKeyboardAway(QWidget& keypad);
 
 // A fixed keypad window built from its description: one key per letter, a
 // fixed-size tool window. It only reports what was pressed; the calculator

@@ -221,14 +221,17 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const GeneratedReport report =
         Reports.procGenReport(state.DataPath, selectedReportTables(), selection, layout, progress);
 
-    showGeneratedReport(report);
-
-    // Tables left out are named once the report is over, whatever it showed.
-    const std::string skipped = skippedWordListsMessage(report.skipped);
-    if (!skipped.empty()) {
+    // Tables left out are named once the report is shown, or before the
+    // message that ends a report without one, which their lists may explain.
+    const auto nameSkipped = [&] {
+        const std::string skipped = skippedWordListsMessage(report.skipped);
+        if (skipped.empty()) return;
         const NormalCursor normal;
         prompts.warning(this, shownText(skipped));
-    }
+    };
+    if (report.status != GeneratedReport::Status::Ready) nameSkipped();
+    showGeneratedReport(report);
+    if (report.status == GeneratedReport::Status::Ready) nameSkipped();
 }
 
 void TZelU::showGeneratedReport(const GeneratedReport& report) {

@@ -9,6 +9,7 @@
 
 #include "platform/fonts.h"
 #include "platform/text_encoding.h"
+#include "platform/window_frames.h"
 #include "windows/tool_tip_colours.h"
 
 namespace numerel {
@@ -37,14 +38,18 @@ TZelD::TZelD(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
+    // Docked again once the window manager's frame is known.
+    whenFrameKnown(*this, [this] { dock(); });
 }
 
 void TZelD::dock() {
-    const QRect host = calculator_.frameGeometry();
-    // The height is the outer height; what the frame takes is not ours to size.
-    const int frameExtra = frameGeometry().height() - geometry().height();
-    move(host.left() + host.width() + 4, host.top());
-    resize(width(), host.height() - frameExtra);
+    const WindowBox host = frameBoxOf(calculator_);
+    // The outer height is the calculator's; until the panel is framed, the
+    // calculator's frame stands in for its own. Where there is no room on
+    // the right, the nearest free place on the screen.
+    const FrameMargins margins = frameMarginsOf(*this, &calculator_);
+    const WindowBox wanted = besideOf(host, frameBoxOf(*this, margins).width);
+    setFrameBox(*this, placeFrame(wanted, availableScreenOf(calculator_), {host}), margins);
     calculator_.activateWindow();
 }
 

@@ -20,10 +20,12 @@ public:
     explicit TZelD(QWidget& calculator);
 
     // Beside the calculator window: same top and height (outer), 4 pixels
-    // right of its frame; the width stays. Then the calculator window is
-    // made active again so the keyboard stays with it. Called on every
-    // showing and by the calculator while the panel is visible and the
-    // calculator is resized.
+    // right of its frame; the width stays. Where that is off the screen, the
+    // nearest place on it that leaves the calculator uncovered. Then the
+    // calculator window is made active again so the keyboard stays with it.
+    // Called on every showing, once the window manager has framed the panel,
+    // and by the calculator while the panel is visible and the calculator
+    // is resized or is first framed.
     void dock();
 
     // The lines of one evaluation (bytes) and an empty line after them.

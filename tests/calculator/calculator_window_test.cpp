@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -524,6 +525,58 @@ TEST_F(CalculatorTest, AWindowFarOffScreenComesBackWhereItCanBeReached) {
     EXPECT_TRUE(screen.intersects(calc().frameGeometry()));
 }
 
+// Frames of windows that must all be whole on the screen, with no window
+// covering another.
+void expectWholeAndApart(const std::vector<std::pair<const char*, QRect>>& frames) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(screen.contains(frames[i].second)) << frames[i].first;
+        for (size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].second.intersects(frames[j].second)) << frames[i].first << " / " << frames[j].first;
+    }
+}
+
+TEST_F(CalculatorTest, ARestoredWindowWithItsTitleBarAboveTheScreenComesDownOntoIt) {
+    startOn(data("Test/letters.tab"), {{"Top", "-40"}, {"Left", "30"}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(calc().frameGeometry().top(), screen.top());
+    EXPECT_EQ(calc().frameGeometry().left(), 30);
+}
+
+// Restored in the screen's bottom right corner, the calculator leaves no
+// room on its right for the decisions or below it for the keypad: they go
+// where they are whole and cover nothing, the decisions still as high as
+// the calculator.
+TEST_F(CalculatorTest, WithoutRoomBesideOrBelowTheDecisionsAndKeypadGoWhereTheyCoverNothing) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    startOn(data("Hebrew/Hebrew (Keypad).tab"),
+            {{"Top", std::to_string(screen.bottom() - 100)}, {"Left", std::to_string(screen.right() - 300)}});
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->isVisible());
+    // Placed by its stored size at first, the frame comes wholly onto the
+    // screen once it is known.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(calc().frameGeometry()); }, 5000));
+    const QRect frame = calc().frameGeometry();
+    const QRect decisions = program->decisions().frameGeometry();
+    EXPECT_EQ(decisions.top(), frame.top());
+    EXPECT_EQ(decisions.height(), frame.height());
+    EXPECT_EQ(decisions.right() + 1 + 4, frame.left()) << "on the left instead";
+    expectWholeAndApart({{"calculator", frame}, {"decisions", decisions}, {"keypad", pad->frameGeometry()}});
+
+    // A system switch places its keypad by the same rule.
+    QTest::keyClick(&calc(), Qt::Key_F5);
+    QWidget* enochian = calc().keypadWindow(NumerelSystem::Enochian);
+    ASSERT_NE(enochian, nullptr);
+    expectWholeAndApart({{"calculator", frame}, {"decisions", decisions}, {"keypad", enochian->frameGeometry()}});
+
+    // So does the Compare window, on the screen with its title bar.
+    QRect compare;
+    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) { compare = window.frameGeometry(); });
+    QTest::keyClick(&calc(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(screen.contains(compare));
+}
+
 TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
     fs::create_directories(temp.file("elsewhere"));
     temp.write("elsewhere/mine.tab", kLetters);
@@ -627,6 +680,39 @@ TEST_F(CalculatorTest, ALetterTableNamesTheKeysOfOnlyMarksItDroppedAndOnlyMarksC
     EXPECT_EQ(number(), QStringLiteral("3"));
 }
 
+// A keypad click leaves the calculator active with the cursor at the end of
+// the input, wherever the cursor was before, so the next typed letter lands
+// after the keypad's letters, key after key. A window manager never gives a
+// keypad the keyboard.
+TEST_F(CalculatorTest, AfterEveryKeypadKeyTypingGoesOnInTheInput) {
+    startOn(data("Test/letters.tab"));
+    struct Case {
+        Qt::Key command;
+        NumerelSystem system;
+        int keys;
+        QString typed;
+    };
+    for (const Case& c : {Case{Qt::Key_F7, NumerelSystem::Hebrew, 12, "AqBqGqDqHqVqZqChqTqYqKqLq"},
+                          Case{Qt::Key_F5, NumerelSystem::Enochian, 16, "AqBqCqDqEqFqGqHqIqLqMqNqOqPqQqRq"}}) {
+        QTest::keyClick(&calc(), c.command);
+        QWidget* pad = calc().keypadWindow(c.system);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_TRUE(pad->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) << pad->windowTitle().toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), &calc()) << "showing the keypad leaves the calculator active";
+        enter({});
+        const QList<QAbstractButton*> keys = pad->findChildren<QAbstractButton*>();
+        ASSERT_GE(keys.size(), c.keys);
+        for (int k = 0; k < c.keys; ++k) {
+            descr()->setFocus();  // the user was in the description
+            QTest::mouseClick(keys[k], Qt::LeftButton);
+            EXPECT_EQ(QApplication::activeWindow(), &calc()) << keys[k]->text().toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), input()) << keys[k]->text().toStdString();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("q"));
+        }
+        EXPECT_EQ(input()->toPlainText(), c.typed);
+    }
+}
+
 TEST_F(CalculatorTest, AClosedKeypadComesBackAsTheSameWindow) {
     startOn(data("Test/letters.tab"));
     QTest::keyClick(&calc(), Qt::Key_F6);
@@ -676,12 +762,16 @@ TEST_F(CalculatorTest, F8OpensTheCustomKeypadBelowAndAnotherSystemHidesIt) {
     EXPECT_TRUE(pad->isVisible());
     EXPECT_FALSE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
 
-    // Help on the active part, asked on a keypad, opens the keypad's topic.
-    for (QWidget* keypad : {calc().keypadWindow(NumerelSystem::Greek), pad.data()}) {
+    // Help on the part under the pointer, asked over a keypad, opens the
+    // keypad's topic; the keypad never has the keyboard, so the calculator
+    // takes the request.
+    QWidget* greek = calc().keypadWindow(NumerelSystem::Greek);
+    for (QWidget* keypad : {greek, pad.data()}) {
+        (keypad == greek ? pad.data() : greek)->hide();
         keypad->show();
-        keypad->windowHandle()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == keypad->windowHandle(); }));
-        QTest::keyClick(keypad, Qt::Key_F1, Qt::ShiftModifier);
+        QCursor::setPos(keypad->mapToGlobal(keypad->rect().center()));
+        ASSERT_EQ(QApplication::widgetAt(QCursor::pos())->window(), keypad);
+        QTest::keyClick(&calc(), Qt::Key_F1, Qt::ShiftModifier);
     }
     EXPECT_EQ(desktop.helpTopics, (std::vector<int>{5, 6}));
 

@@ -241,6 +241,31 @@ TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheRepo
     EXPECT_FALSE(state().Busy);
 }
 
+TEST_F(ReportCommandsTest, UnreadableWordListsAreNamedBeforeTheMessageThatNothingWasSelected) {
+    // The only selected table has no word list, so nothing can be selected:
+    // the reason comes first, then the empty result.
+    fs::remove(data("Test/doubled.gdb"));
+    openReports();
+    selectOnly({"doubled.tab"});
+    prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
+                          q(data("Test/doubled.gdb")) + " (No such file)");
+    prompts.expectInformation("Your request resulted in no items selected");
+    press("btnRAll");
+    EXPECT_EQ(prompts.pending(), 0u);
+    EXPECT_TRUE(grids().isEmpty());
+    EXPECT_FALSE(state().Busy);
+
+    // With a readable list beside it that matches nothing, the same order.
+    selectOnly({"letters.tab", "doubled.tab"});
+    prompts.expectInput("Enter Value or Value Range as X-Y", "20-10");
+    prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
+                          q(data("Test/doubled.gdb")) + " (No such file)");
+    prompts.expectInformation("Your request resulted in no items selected");
+    press("btnRValue");
+    EXPECT_EQ(prompts.pending(), 0u);
+    EXPECT_TRUE(grids().isEmpty());
+}
+
 TEST_F(ReportCommandsTest, AWorkFileThatCannotBeWrittenEndsTheReportWithTheBusyStateReleased) {
     openReports();
     fs::create_directories(workFile(1));  // in the way of the work file

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/window_placement.h"
+
+class QWidget;
+
+// Top-level windows as boxes for the placement arithmetic: their frames as
+// the window manager draws them, and the screen they are on.
+namespace numerel {
+
+// What the window manager's frame adds around the window. Until the window
+// has been framed (before its first showing, and for a moment after it)
+// the margins are not known: then those of `like`, a window already framed
+// on the same desktop, stand in for them, or none.
+FrameMargins frameMarginsOf(const QWidget& window, const QWidget* like = nullptr);
+// The window's outer box as the window manager draws it now.
+WindowBox frameBoxOf(const QWidget& window);
+// The window's outer box with these margins around its client box.
+WindowBox frameBoxOf(const QWidget& window, const FrameMargins& margins);
+// The frames of those windows that exist and are showing.
+std::vector<WindowBox> visibleFrames(std::initializer_list<const QWidget*> windows);
+// The free area of the screen the window is on (the primary screen when it
+// is on none).
+WindowBox availableScreenOf(const QWidget& window);
+// Moves and sizes the window so that its frame is `frame`. A window of
+// fixed size keeps its size.
+void setFrameBox(QWidget& window, const WindowBox& frame, const FrameMargins& margins);
+
+// Runs `place` once the window manager has framed the window after each
+// showing, and again whenever the frame changes in the two seconds after
+// the showing, so that a place worked out from guessed margins, or from a
+// frame the desktop was still settling, is put right. Where no frame ever
+// comes (no window manager), it runs once at the end of those seconds.
+void whenFrameKnown(QWidget& window, std::function<void()> place);
+// Runs `place` once, at the end of those seconds after each showing, when
+// the desktop has settled the window where it stays.
+void whenFrameSettled(QWidget& window, std::function<void()> place);
+
+}  // namespace numerel
