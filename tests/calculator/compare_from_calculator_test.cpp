@@ -111,8 +111,9 @@ TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFold
     });
     action("Compare1")->trigger();
     // The words' row, the test folder's two tables, the five systems'
-    // tables and the one beside the custom system's.
-    EXPECT_EQ(rows, 1 + 2 + 5 + 1);
+    // tables, the six letter tables shipped beside them and the one beside
+    // the custom system's.
+    EXPECT_EQ(rows, 1 + 2 + 5 + 6 + 1);
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare All Systems"), "1");
 
