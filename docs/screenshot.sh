@@ -4,7 +4,7 @@
 # program's folder:
 #   numerel.png  the calculator, its Hebrew keypad and the evaluation
 #                decisions, a word clicked together on the keypad and calculated;
-#   compare.png  the Compare window (Ctrl+T) with three words;
+#   compare.png  the Compare window (Ctrl+T) with four words;
 #   hebrew.png   the calculator on the table "Hebrew Letters" with a pointed
 #                word typed and its decisions shown (skipped, with a message,
 #                where the build has no such table).
@@ -96,10 +96,14 @@ sleep 1
 capture numerel.png
 
 # (b) Compare, from the calculator's Ctrl+T: the input is the first word,
-# two more are typed into the empty cells after it.
+# three in Hebrew letters are typed into the empty cells after it.
 xdotool key ctrl+t
 sleep 2
-for word in BRAShYTh ALHYM; do
+compare=$(window "^Compare")
+# The grid takes the keys: a click on its first cell, the words' row.
+xdotool mousemove --window "$compare" 40 52 click 1
+sleep 0.3
+for word in בראשית אלהים שלום; do
   # The empty cell at the end of the words' row adds a word.
   xdotool key ctrl+Home End
   xdotool type --delay 60 "$word"
@@ -107,7 +111,7 @@ for word in BRAShYTh ALHYM; do
   sleep 0.5
 done
 sleep 1
-capture compare.png "$(window "^Compare")"
+capture compare.png "$compare"
 xdotool key Escape
 sleep 0.5
 stop
