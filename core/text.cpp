@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "core/unicode_text.h"
+
 #include <algorithm>
 
 namespace numerel {
@@ -94,27 +96,13 @@ bool isValidUtf8(std::string_view bytes) {
 
 namespace {
 
-// Blanks and controls: what a stored word loses at its ends. Besides ASCII's
-// space and controls, the C1 controls and the code points Unicode counts as
-// white space (no-break, em and ideographic spaces and the like).
-bool isTrimmedCodePoint(char32_t c) {
-    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0)) return true;
-    if (c >= 0x2000 && c <= 0x200A) return true;
-    switch (c) {
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The length of what is trimmed at the front of text: a blank, a control,
 // or one byte that starts no valid UTF-8 sequence; 0 at a letter.
 size_t trimmedAtFront(std::string_view text) {
     char32_t c;
     const size_t length = utf8SequenceAt(text, 0, &c);
     if (length == 0) return 1;
-    return isTrimmedCodePoint(c) ? length : 0;
+    return isUnicodeBlank(c) ? length : 0;
 }
 
 // The same at the back: the last character when the bytes before the end
@@ -123,7 +111,7 @@ size_t trimmedAtBack(std::string_view text) {
     const size_t end = text.size();
     for (size_t length = 1; length <= 4 && length <= end; ++length) {
         char32_t c;
-        if (utf8SequenceAt(text, end - length, &c) == length) return isTrimmedCodePoint(c) ? length : 0;
+        if (utf8SequenceAt(text, end - length, &c) == length) return isUnicodeBlank(c) ? length : 0;
         // Only continuation bytes may stand between a lead byte and the end.
         if ((static_cast<unsigned char>(text[end - length]) & 0xC0) != 0x80) break;
     }

@@ -33,18 +33,7 @@ void appendUtf8(std::string& out, int32_t codePoint) {
     out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
 }
 
-bool isBlank(int32_t codePoint) {
-    if (codePoint <= 32 || codePoint == kByteOrderMark) return true;
-    switch (utf8proc_category(codePoint)) {
-    case UTF8PROC_CATEGORY_CC:  // control characters, tab and line ends among them
-    case UTF8PROC_CATEGORY_ZS:  // with the two below: Unicode's white space
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isBlank(int32_t codePoint) { return codePoint >= 0 && isUnicodeBlank(static_cast<char32_t>(codePoint)); }
 
 // The compared form of one character, appended to out.
 void appendCompared(std::string& out, const Character& c, std::string_view bytes, bool fold) {
@@ -98,6 +87,20 @@ std::vector<std::string_view> splitCharacters(std::string_view text) {
         at += length;
     }
     return characters;
+}
+
+bool isUnicodeBlank(char32_t codePoint) {
+    if (codePoint <= 32 || codePoint == static_cast<char32_t>(kByteOrderMark)) return true;
+    if (codePoint > 0x10FFFF) return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
+    case UTF8PROC_CATEGORY_CC:  // control characters, tab and line ends among them
+    case UTF8PROC_CATEGORY_ZS:  // with the two below: Unicode's white space
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string reverseGraphemes(std::string_view text) {

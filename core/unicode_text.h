@@ -30,6 +30,10 @@ std::vector<std::string_view> splitCharacters(std::string_view text);
 // valid UTF-8 counts as a character of its own.
 std::string reverseGraphemes(std::string_view text);
 
+// A blank of any script: a space, a control character (C0 and C1), a
+// character Unicode counts as white space, or the byte order mark.
+bool isUnicodeBlank(char32_t codePoint);
+
 // The key of a Unicode table line: the text without its blanks (spaces,
 // tabs, control characters, Unicode white space and the byte order mark),
 // letters kept whatever their script. A quoted stretch keeps every

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LineSeparatorAndNarrowNoBreak", "\xe2\x80\xa8w\xe2\x80\xaf", "w"},
         TextCase{"NextLineControl", "\xc2\x85w\xc2\x80", "w"},
         TextCase{"Delete", "\x7fw\x7f", "w"},
+        TextCase{"ByteOrderMarkOfAPastedLine", "\xef\xbb\xbfw", "w"},
         // Bytes that are no valid UTF-8 go one by one, whatever follows.
         TextCase{"Latin1ByteBeforeUtf8Letter", "\xe9\xd7\x90", "\xd7\x90"},
         TextCase{"TruncatedSequenceAtTheEnd", "w\xd7", "w"},
