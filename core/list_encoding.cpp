@@ -1,5 +1,7 @@
 #include "core/list_encoding.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "core/wordlist.h"
 
@@ -65,6 +67,31 @@ LineForList lineForList(std::string_view typedLine, const std::vector<std::strin
         return {false, std::string(typedLine)};
     if (std::optional<std::string> latin1 = utf8ToLatin1(typedLine)) return {false, std::move(*latin1)};
     return {true, {}};
+}
+
+void putInOneEncoding(std::vector<std::string>& listLines, std::vector<std::string>& newLines) {
+    const bool listLatin1 = linesAreLatin1(listLines), newLatin1 = linesAreLatin1(newLines);
+    if (listLatin1 == newLatin1) return;
+    const std::vector<std::string>& utf8Side = listLatin1 ? newLines : listLines;
+    const bool beyondAscii =
+        std::any_of(utf8Side.begin(), utf8Side.end(), [](const std::string& line) { return !isAscii(line); });
+    if (!beyondAscii) return;  // ASCII is the same bytes in both
+    if (listLatin1) {
+        std::vector<std::string> latin1;
+        latin1.reserve(newLines.size());
+        for (const std::string& line : newLines) {
+            std::optional<std::string> bytes = utf8ToLatin1(line);
+            if (!bytes) break;
+            latin1.push_back(std::move(*bytes));
+        }
+        if (latin1.size() == newLines.size()) {
+            newLines = std::move(latin1);
+            return;
+        }
+        listLines = linesLatin1ToUtf8(listLines);
+    } else {
+        newLines = linesLatin1ToUtf8(newLines);
+    }
 }
 
 StoredWord storeTypedWord(WordList& words, std::string_view word, std::string_view description, int32_t value) {

@@ -35,6 +35,12 @@ struct LineForList {
 };
 LineForList lineForList(std::string_view typedLine, const std::vector<std::string>& listLines);
 
+// A list's lines and new lines for it (an import's) in one encoding before
+// they are merged: when one side is Latin-1 and the other UTF-8 beyond
+// ASCII, the new lines take the list's Latin-1 if it holds them all, and
+// otherwise the Latin-1 side is turned into UTF-8. Nothing is lost either way.
+void putInOneEncoding(std::vector<std::string>& listLines, std::vector<std::string>& newLines);
+
 class WordList;
 
 // Stores a typed word into a word list as WordList::storeWord does, in the

@@ -1,5 +1,6 @@
 #include "import/sivrano_flow.h"
 
+#include "core/list_encoding.h"
 #include "core/text.h"
 #include "import/results.h"
 #include "import/zel.h"
@@ -36,8 +37,12 @@ void procShowResults(const TZel& zel, const std::vector<std::string>& shownLines
         steps.whileWaiting([&] {
             steps.status("Loading file...");
             steps.status("Adding old words...");
+            // One file, one encoding: old Latin-1 words and new UTF-8 ones
+            // are never written side by side.
+            std::vector<std::string> oldLines = shownLines;
+            putInOneEncoding(oldLines, results);
             steps.status("Sorting...");
-            results = funcMergeResults(std::move(results), shownLines);
+            results = funcMergeResults(std::move(results), oldLines);
             steps.status("Loading results...");
         });
     }

@@ -112,3 +112,40 @@ TEST_F(Latin1WordList, AZeroTotalStoresNothingAndAsksNothing) {
     EXPECT_EQ(stored.line, "");
     EXPECT_FALSE(words.changed());
 }
+
+// An import's new lines meet the list they are merged into.
+struct MergeCase {
+    const char* name;
+    std::vector<std::string> list, fresh;
+    std::vector<std::string> listAfter, freshAfter;
+};
+
+class OneEncodingForAMerge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(OneEncodingForAMerge, NeverLeavesLatin1AndUtf8SideBySide) {
+    std::vector<std::string> list = GetParam().list, fresh = GetParam().fresh;
+    putInOneEncoding(list, fresh);
+    EXPECT_EQ(list, GetParam().listAfter);
+    EXPECT_EQ(fresh, GetParam().freshAfter);
+    std::vector<std::string> all = list;
+    all.insert(all.end(), fresh.begin(), fresh.end());
+    const bool latin1 = linesAreLatin1(all);
+    for (const std::string& line : all) EXPECT_TRUE(latin1 || isValidUtf8(line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListEncoding, OneEncodingForAMerge,
+    testing::Values(
+        MergeCase{"NewWordsLatin1HoldsStayInTheListsLatin1", {"00001=caf\xe9 |"}, {"00002=" + kEtatUtf8 + " |"},
+                  {"00001=caf\xe9 |"}, {"00002=" + kEtatLatin1 + " |"}},
+        MergeCase{"HebrewTurnsALatin1ListIntoUtf8", {"00001=caf\xe9 |"}, {"00002=" + kShalom + " |", "00003=b |"},
+                  {"00001=caf\xc3\xa9 |"}, {"00002=" + kShalom + " |", "00003=b |"}},
+        MergeCase{"Latin1TextImportedIntoAUtf8ListBecomesUtf8", {"00001=" + kShalom + " |"}, {"00002=" + kEtatLatin1 + " |"},
+                  {"00001=" + kShalom + " |"}, {"00002=" + kEtatUtf8 + " |"}},
+        MergeCase{"AsciiNewWordsLeaveALatin1ListAlone", {"00001=caf\xe9 |"}, {"00002=b |"}, {"00001=caf\xe9 |"},
+                  {"00002=b |"}},
+        MergeCase{"Latin1NewWordsIntoAnAsciiListStayAsTheyAre", {"00001=a |"}, {"00002=" + kEtatLatin1 + " |"},
+                  {"00001=a |"}, {"00002=" + kEtatLatin1 + " |"}},
+        MergeCase{"BothUtf8", {"00001=" + kAlef + " |"}, {"00002=" + kShalom + " |"}, {"00001=" + kAlef + " |"},
+                  {"00002=" + kShalom + " |"}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -124,6 +124,14 @@ TEST_F(SivranoFlowTest, AWordFileThatCannotBeReadIsReportedAndChangesNothing) {
     EXPECT_EQ(steps.log, expected);
 }
 
+TEST_F(SivranoFlowTest, HebrewResultsAppendedToALatin1ListGiveOneUtf8List) {
+    // שלום imported into a list whose old words are Latin-1 (café).
+    ASSERT_TRUE(zel.funcLoadWords(dir.write("new.gdb", "00376=\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d |\n")));
+    steps.planned = {{Question::Append, true}};
+    procShowResults(zel, {"00003=caf\xe9 |"}, steps);
+    EXPECT_EQ(steps.shown, (Lines{"00003=caf\xc3\xa9 |", "00376=\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d |"}));
+}
+
 TEST_F(SivranoFlowTest, NewResultsAreMergedIntoTheShownListOnlyWhenTheUserWants) {
     ASSERT_TRUE(zel.funcLoadWords(dir.write("new.gdb", "00111=bath |\n")));
     const Lines shownBefore = {"00003=AB |", "00111=bath |"};
