@@ -1,7 +1,9 @@
 // Arbitrary bytes as a font map file, and its own lines as words to show:
 // the keys come longest first, and MapFont gives what trying every key in
-// order would give, reversed for right to left: by UTF-8 character in a map
-// that is UTF-8 with bytes above 127, by byte in any other.
+// order would give, reversed for right to left: by user-perceived character
+// (the Unicode library's grapheme clusters) in a map that is UTF-8 with bytes
+// above 127, by byte in any other. A reversal keeps every byte and keeps
+// valid UTF-8 valid.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core/lines.h"
+#include "core/unicode_text.h"
 #include "reports/font_map.h"
 
 using namespace numerel;
@@ -53,21 +56,6 @@ bool isUnicodeMap(const std::vector<std::string>& lines) {
     return high;
 }
 
-// Reverses whole characters: a character is a byte that is no continuation
-// byte with the continuation bytes after it.
-std::string reversedByCharacter(std::string_view text) {
-    std::vector<std::string_view> characters;
-    for (size_t i = 0; i < text.size();) {
-        size_t end = i + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        characters.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    std::string out;
-    for (auto c = characters.rbegin(); c != characters.rend(); ++c) out += *c;
-    return out;
-}
-
 std::string mapByTryingEveryKey(const FontMap& map, bool unicode, std::string_view text) {
     std::string out;
     if (map.MapKeys().empty()) return out;
@@ -86,8 +74,17 @@ std::string mapByTryingEveryKey(const FontMap& map, bool unicode, std::string_vi
         }
     }
     if (map.MapRightToLeft()) {
-        if (unicode) return reversedByCharacter(out);
-        std::reverse(out.begin(), out.end());
+        if (!unicode) {
+            std::reverse(out.begin(), out.end());
+            return out;
+        }
+        std::string reversed = reverseGraphemes(out);
+        std::string before = out, after = reversed;
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        if (before != after) std::abort();
+        if (wellFormedUtf8(out) && !wellFormedUtf8(reversed)) std::abort();
+        return reversed;
     }
     return out;
 }

@@ -70,6 +70,21 @@ void FontMap::loadLines(const std::vector<std::string>& lines) {
             values_.push_back(unicode_ ? withoutQuotes(value) : std::move(value));
         }
     }
+    if (unicode_) {
+        // A UTF-8 key keeps letters the line order did not count: longest
+        // first again, by the keys as kept.
+        std::vector<size_t> order(keys_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](size_t a, size_t b) { return keys_[a].size() > keys_[b].size(); });
+        std::vector<std::string> keys, values;
+        for (const size_t i : order) {
+            keys.push_back(std::move(keys_[i]));
+            values.push_back(std::move(values_[i]));
+        }
+        keys_ = std::move(keys);
+        values_ = std::move(values);
+    }
     index_.build(keys_, true);
 }
 

@@ -68,6 +68,10 @@ TEST(FontMap, AUnicodeMapTakesKeysInTheirOwnLetters) {
     // Unquoted Hebrew keys count as keys, as in a table of Hebrew letters.
     const FontMap map = mapOf({kShin + " = S", kLamed + "=L", "righttoleft"});
     EXPECT_EQ(map.MapFont(kShin + kLamed), "LS");
+    // Those letters count in the key's length: the longer key comes first.
+    const FontMap longer = mapOf({"M=1", kShin + "M=2"});
+    EXPECT_EQ(longer.MapKeys(), (std::vector<std::string>{kShin + "M", "M"}));
+    EXPECT_EQ(longer.MapFont(kShin + "M"), "2");
 }
 
 TEST(FontMap, ALatin1MapWorksOnBytesAsBefore) {
