@@ -23,6 +23,7 @@ packages=(
   clang libclang-rt-14-dev                  # fuzz targets (libFuzzer with sanitizers)
   poppler-utils                             # reading printed PDFs back in tests
   bible-kjv                                 # a long real text for the benchmarks
+  time                                      # /usr/bin/time: peak memory in the benchmark scripts
   hunspell-he                               # a Hebrew word list for the benchmarks
   wamerican                                 # a real word list for the report benchmark
   help2man                                  # numerel-cli's manual page, made from its --help
