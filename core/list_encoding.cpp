@@ -15,15 +15,30 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-bool linesAreLatin1(const std::vector<std::string>& lines) {
-    // Each line is checked alone: a line end never splits a UTF-8 sequence
-    // of a valid file, so the lines are valid exactly when the file is.
-    for (const std::string& line : lines)
+// Each line is checked alone: a line end never splits a UTF-8 sequence of a
+// valid file, so the lines are valid exactly when the file is.
+template <class Lines>
+bool anyLineNotUtf8(const Lines& lines) {
+    for (const std::string_view line : lines)
         if (!isValidUtf8(line)) return true;
     return false;
 }
+
+// The list is looked at only for a line that differs between the two
+// encodings, and is never copied: a stored list can hold a million lines.
+template <class Lines>
+LineForList fitLine(std::string_view typedLine, const Lines& listLines) {
+    // ASCII is the same in both encodings, and bytes that are not UTF-8
+    // carry no characters to convert: neither needs to look at the list.
+    if (isAscii(typedLine) || !isValidUtf8(typedLine) || !anyLineNotUtf8(listLines))
+        return {false, std::string(typedLine)};
+    if (std::optional<std::string> latin1 = utf8ToLatin1(typedLine)) return {false, std::move(*latin1)};
+    return {true, {}};
+}
+
+}  // namespace
+
+bool linesAreLatin1(const std::vector<std::string>& lines) { return anyLineNotUtf8(lines); }
 
 std::string latin1ToUtf8(std::string_view latin1) {
     std::string out;
@@ -61,12 +76,7 @@ std::optional<std::string> utf8ToLatin1(std::string_view utf8) {
 }
 
 LineForList lineForList(std::string_view typedLine, const std::vector<std::string>& listLines) {
-    // ASCII is the same in both encodings, and bytes that are not UTF-8
-    // carry no characters to convert: neither needs to look at the list.
-    if (isAscii(typedLine) || !isValidUtf8(typedLine) || !linesAreLatin1(listLines))
-        return {false, std::string(typedLine)};
-    if (std::optional<std::string> latin1 = utf8ToLatin1(typedLine)) return {false, std::move(*latin1)};
-    return {true, {}};
+    return fitLine(typedLine, listLines);
 }
 
 void putInOneEncoding(std::vector<std::string>& listLines, std::vector<std::string>& newLines) {
@@ -96,7 +106,7 @@ void putInOneEncoding(std::vector<std::string>& listLines, std::vector<std::stri
 
 StoredWord storeTypedWord(WordList& words, std::string_view word, std::string_view description, int32_t value) {
     const std::string typed = buildWordLine(word, description, value);
-    const LineForList fit = lineForList(typed, words.lines().lines());
+    const LineForList fit = fitLine(typed, words.lines());
     if (fit.needsUtf8) return {true, {}};
     if (fit.bytes == typed) return {false, words.storeWord(word, description, value)};
     return {false, words.add(fit.bytes) ? typed : std::string()};

@@ -18,13 +18,10 @@ struct Character {
 };
 
 Character characterAt(std::string_view text, size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) return {byte, 1};
-    utf8proc_int32_t codePoint = -1;
-    const utf8proc_ssize_t read = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                                                   static_cast<utf8proc_ssize_t>(text.size() - at), &codePoint);
-    if (read <= 0 || codePoint < 0) return {-1, 1};
-    return {codePoint, static_cast<size_t>(read)};
+    char32_t codePoint = 0;
+    const size_t length = utf8SequenceAt(text, at, &codePoint);
+    if (length == 0) return {-1, 1};
+    return {static_cast<int32_t>(codePoint), length};
 }
 
 void appendUtf8(std::string& out, int32_t codePoint) {
