@@ -152,10 +152,7 @@ void TfrmNumerel::Compare1Click() {
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
     CompareFolders folders;
     folders.working = {state.DataPath};
-    folders.allSystems = {state.DataPath};
-    for (const std::string* table : {&state.EnglishTable, &state.EnochianTable, &state.GreekTable,
-                                     &state.HebrewTable, &state.CustomTable})
-        if (!table->empty()) folders.allSystems.push_back(folderOf(*table));
+    folders.allSystems = state.workingAndSystemFolders();
     TfrmCompare window(prompts, desktop, CompareIndexes, std::move(folders), CompareAllSystems, shownText(word),
                        state.ActiveTable, this);
     connect(&window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { CompareAllSystems = checked; });
@@ -165,19 +162,10 @@ void TfrmNumerel::Compare1Click() {
     connect(&window, &TfrmCompare::tableChosen, this, [&](int index) {
         if (state.Busy) return;
         const std::string& path = window.tables().tables[static_cast<size_t>(index)].path;
-        if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path))) {
+        if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path)))
             SelectTableClick(fileNameOf(path));
-        } else {
-            // A table of another system's folder: that folder becomes the
-            // working folder, as a system switch makes it.
-            state.procDisable();
-            EnableOnExit enable(state);
-            if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;
-            state.DataPath = folderOf(path);
-            state.pointTableListsAt(state.DataPath);
-            state.ActiveTable = path;
-            state.procLoadEvalTable();
-        }
+        else  // another system's folder becomes the working folder
+            state.switchToTable(path);
         window.setActiveTable(state.ActiveTable);
     });
     connect(&window, &TfrmCompare::storedWordChosen, this, [this](const QString& stored) {

@@ -1,5 +1,7 @@
 #include "calculator/workspace.h"
 
+#include <algorithm>
+
 #include <QMetaObject>
 
 #include <filesystem>
@@ -241,16 +243,28 @@ std::optional<NumerelSystem> Workspace::systemMatching(const std::string& fileNa
     return std::nullopt;
 }
 
-bool Workspace::switchToSystem(NumerelSystem system) {
+bool Workspace::switchToSystem(NumerelSystem system) { return switchToTable(systemTable(system)); }
+
+bool Workspace::switchToTable(std::string table) {
     procDisable();
     EnableOnExit enable(*this);
     // A switch the words cannot follow is refused before anything moves.
     if (fileExists(WordListFile()) && !procSaveWordList()) return false;
-    DataPath = folderOf(systemTable(system));
+    DataPath = folderOf(table);
     pointTableListsAt(DataPath);
-    ActiveTable = systemTable(system);
+    ActiveTable = std::move(table);
     procLoadEvalTable();
     return true;
+}
+
+std::vector<std::string> Workspace::workingAndSystemFolders() const {
+    std::vector<std::string> folders = {DataPath};
+    for (const std::string* table : {&EnglishTable, &EnochianTable, &GreekTable, &HebrewTable, &CustomTable}) {
+        if (table->empty()) continue;
+        const std::string folder = folderOf(*table);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    return folders;
 }
 
 void Workspace::setKeypadTable(NumerelSystem system) {

@@ -92,6 +92,12 @@ public:
     // The system whose table has this file name, English left out: choosing
     // such a table from the Select table menu switches to its system.
     std::optional<NumerelSystem> systemMatching(const std::string& fileName);
+    // Makes a table the active one with its folder the working folder, as a
+    // system switch does; refused, with nothing moved, when the words of the
+    // list cannot be saved first.
+    bool switchToTable(std::string table);
+    // The working folder and the folders of the systems' tables, each once.
+    std::vector<std::string> workingAndSystemFolders() const;
     // Moves to the system's folder and loads its table. False, with nothing
     // changed, when the words of the table now loaded cannot be saved.
     bool switchToSystem(NumerelSystem system);
