@@ -11,7 +11,8 @@
 # BIN_FOLDER holds numerel and numerel-cli (default build/bin); it is copied
 # whole into a scratch folder, where the copy keeps its settings beside it.
 # The table is the shipped English one. LINES=n builds a list of about n
-# lines instead; KEEP=folder keeps the scratch folder there.
+# lines instead; KEEP=folder keeps the scratch folder there; ROWS=pattern
+# times only the rows whose names match the extended regular expression.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -111,6 +112,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'
 # work when waiting for a core stretches the wall time).
 row() {
   local name=$1 prepare=$2 a=$3 b=$4 r
+  [[ -n "${ROWS:-}" && ! "$name" =~ $ROWS ]] && return
   : > "$work/a.runs"; : > "$work/b.runs"
   for ((r = 0; r < rounds; r++)); do
     [ -n "$prepare" ] && bash -c "$prepare"
@@ -135,9 +137,11 @@ cp "$list" "$full/English.gdb"
 row "numerel start (list vs empty)" "" \
   "settings '$full'; timeout 120 '$prog/numerel'" "settings '$empty'; timeout 120 '$prog/numerel'"
 settings "$full"
-rss_kb=$(NUMEREL_EXIT_WHEN_SHOWN=loaded timeout 120 "$prog/numerel" 2>&1 >/dev/null | awk '/^VmRSS:/ { print $2 }')
-printf '%-34s %s = %s x the file (%s)\n' "numerel resident, list loaded" "$(mb "$rss_kb")" "$(file_ratio "$rss_kb")" \
+if [[ -z "${ROWS:-}" || "numerel resident" =~ $ROWS ]]; then
+  rss_kb=$(NUMEREL_EXIT_WHEN_SHOWN=loaded timeout 120 "$prog/numerel" 2>&1 >/dev/null | awk '/^VmRSS:/ { print $2 }')
+  printf '%-34s %s = %s x the file (%s)\n' "numerel resident, list loaded" "$(mb "$rss_kb")" "$(file_ratio "$rss_kb")" \
   "$(awk -v b="$list_bytes" 'BEGIN { printf "%.0f MB", b / 1048576 }')"
+fi
 unset NUMEREL_EXIT_WHEN_SHOWN
 
 # store: a new word each time into a fresh copy of the sorted list, beside

@@ -20,7 +20,7 @@ int runRecalc(const Args& args, Streams io) {
     if (const int code = loadTable(tablePath, table, io.err)) return code;
 
     return guarded(io.err, [&] {
-        // A list in order is recalculated without holding the old lines.
+        // The file is recalculated without holding the old lines.
         if (const auto counts = recalculateWordListFile(replaceExtension(tablePath, ".gdb"), table)) {
             io.out << "kept " << counts->kept << "\ndropped " << counts->dropped << "\n";
             return kExitOk;

@@ -38,15 +38,16 @@ struct RecalcCounts {
 RecalcCounts recalculateWordList(WordList& words, const EvalTable& table);
 
 // Recalculates a word list file under its save lock without holding the old
-// list: when its lines are strictly in order, as the program writes them
-// (so none is dropped as equal to an earlier one), the file is read line by
-// line, the new lines are sorted and written through the safe writer,
-// giving the bytes the whole-list way gives; an empty file is left alone.
-// Nothing, with nothing written, for any other file (see LockedListFile;
-// out of order, equal lines), which the whole-list way recalculates.
-// Throws IntegerOverflow like the evaluation, leaving the file as it was,
-// and FileError when it cannot be read or written. dropped counts the lines
-// of the file that are not in the new list.
+// list: the file is read line by line into the new lines, which are sorted
+// and written through the safe writer, giving the bytes the whole-list way
+// gives. A list out of order, as a hand-edited one may be, is read again
+// for the few lines that share an entry, to drop equal lines as the
+// whole-list way does. An empty file is left alone. Nothing, with nothing
+// written, for a file LockedListFile does not open (missing, UTF-16, ...),
+// which the whole-list way handles. Throws IntegerOverflow like the
+// evaluation, leaving the file as it was, and FileError when it cannot be
+// read or written. dropped counts the lines of the file that are not in
+// the new list.
 std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table);
 
 }  // namespace numerel

@@ -162,6 +162,14 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && compareNoCase(a, b) == 0;
 }
 
+uint64_t hashOn(uint64_t hash, std::string_view bytes, bool fold) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hash = (hash ^ (fold ? foldAscii(byte) : byte)) * 1099511628211ull;
+    }
+    return hash;
+}
+
 static size_t nameStart(std::string_view path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string_view::npos ? 0 : slash + 1;

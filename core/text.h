@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ std::string lowerAscii(std::string_view text);
 // the ASCII letters folded to lower case. <0, 0, >0 like strcmp.
 int compareNoCase(std::string_view a, std::string_view b);
 bool equalNoCase(std::string_view a, std::string_view b);
+
+// FNV-1a over bytes, continuing from hash (kHashStart to begin); with fold
+// the ASCII letters count folded, so texts equalNoCase takes as equal hash
+// alike.
+inline constexpr uint64_t kHashStart = 14695981039346656037ull;
+uint64_t hashOn(uint64_t hash, std::string_view bytes, bool fold);
+inline uint64_t hashNoCase(std::string_view text) { return hashOn(kHashStart, text, true); }
 
 struct LessNoCase {
     bool operator()(std::string_view a, std::string_view b) const { return compareNoCase(a, b) < 0; }

@@ -94,23 +94,6 @@ void WordList::replaceAll(std::string text, const std::vector<size_t>& sizes) {
 
 namespace {
 
-constexpr uint64_t kHashStart = 14695981039346656037ull;
-
-uint64_t hashOn(uint64_t hash, std::string_view bytes, bool fold) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        hash = (hash ^ (fold ? foldAscii(byte) : byte)) * 1099511628211ull;
-    }
-    return hash;
-}
-
-// Equal for lines the list takes as equal (case ignored).
-uint64_t lineKey(std::string_view line) { return hashOn(kHashStart, line, true); }
-
-}  // namespace
-
-namespace {
-
 // Why the one pass stopped without writing.
 struct StopWriting {
     FileStore result;
@@ -220,7 +203,7 @@ void WordList::rememberBase() {
     if (changed_) return;
     base_.clear();
     base_.reserve(lines_.size());
-    for (const std::string_view line : lines_) base_.push_back(lineKey(line));
+    for (const std::string_view line : lines_) base_.push_back(hashNoCase(line));
     std::sort(base_.begin(), base_.end());
 }
 
@@ -248,7 +231,7 @@ void WordList::mergeWithDisk() {
             break;
     }
     const auto inBase = [&](std::string_view line) {
-        return std::binary_search(base_.begin(), base_.end(), lineKey(line));
+        return std::binary_search(base_.begin(), base_.end(), hashNoCase(line));
     };
     std::vector<std::string_view> merged;
     merged.reserve(lines_.size() + disk.lines_.size());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <random>
 
 #include "core/errors.h"
 #include "core/lines.h"
@@ -126,15 +128,98 @@ TEST(RecalcWordListFile, WritesTheBytesOfTheWholeListWayForAListInOrder) {
     }
 }
 
-TEST(RecalcWordListFile, OtherListsAreLeftToTheWholeListWay) {
+namespace {
+
+// Case counts in this table: "A" and "a" differ, "ZZZ" leaves the 32-bit range.
+EvalTable caseTable() { return buildEvalTable({"a=1", "A=2", "b=3", "th=400", "Z=1000000000"}); }
+
+// The whole-list way's bytes, or nothing when it threw.
+std::optional<std::string> wholeOrThrown(const std::string& bytes, const EvalTable& table) {
     TempDir dir;
-    for (const std::string bytes : {"00002=b |\r\n00001=a |\r\n", "00001=a |\r\n00001=A |\r\n"}) {
-        const std::string file = dir.write("t.gdb", bytes);
-        EXPECT_FALSE(recalculateWordListFile(file, smallTable()).has_value());
-        EXPECT_EQ(TempDir::read(file), bytes);
+    try {
+        return recalculatedWhole(dir, bytes, table);
+    } catch (const IntegerOverflow&) {
+        return std::nullopt;
     }
+}
+
+// The file way beside the whole-list way on one list: the same bytes and
+// counts, or both throw and the file is as it was.
+void expectTheWholeListWay(const std::string& bytes, const EvalTable& table) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const std::optional<std::string> expected = wholeOrThrown(bytes, table);
+    TempDir dir;
+    const std::string file = dir.write("t.gdb", bytes);
+    if (!expected) {
+        EXPECT_THROW(recalculateWordListFile(file, table), IntegerOverflow);
+        EXPECT_EQ(TempDir::read(file), bytes);
+        return;
+    }
+    const auto counts = recalculateWordListFile(file, table);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(TempDir::read(file), *expected);
+    EXPECT_EQ(counts->kept, splitLines(*expected).size());
+    EXPECT_EQ(counts->kept + counts->dropped, splitLines(bytes).size());
+}
+
+}  // namespace
+
+TEST(RecalcWordListFile, ListsOutOfOrderGetTheBytesOfTheWholeListWay) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+        EvalTable table = caseTable();
+    };
+    const std::vector<Case> cases = {
+        {"reversed", "00002=b |\r\n00001=a |\r\n", "00001=a |\r\n00003=b |\r\n"},
+        {"equal lines: the first in the file stays", "00009=b |\r\n00001=a | x\r\n00001=A | X\r\n",
+         "00001=a | x\r\n00003=b |\r\n"},
+        // Both become equal; the one whose old line sorts first stays, not
+        // the first in the file.
+        {"equal new lines", "00009=ab | x\r\n00001=AB | X\r\n", "00003=AB | X\r\n", smallTable()},
+        // Equal old lines (case ignored) that a case-sensitive table values
+        // apart: the later one was never there.
+        {"equal old lines valued apart", "00005=ab |\r\n00001=b |\r\n00005=AB |\r\n",
+         "00003=b |\r\n00004=ab |\r\n"},
+        // The later of two equal lines would overflow; it is dropped unread.
+        {"overflow in a dropped line", "00002=b |\r\n00001=zzz |\r\n00001=ZZZ |\r\n", "00003=b |\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(wholeOrThrown(c.bytes, c.table), c.expected);
+        expectTheWholeListWay(c.bytes, c.table);
+    }
+    // A kept line that overflows still fails the whole recalculation.
+    expectTheWholeListWay("00002=b |\r\n00001=ZZZ |\r\n00001=a |\r\n", caseTable());
+    ASSERT_FALSE(wholeOrThrown("00002=b |\r\n00001=ZZZ |\r\n", caseTable()).has_value());
+}
+
+TEST(RecalcWordListFile, RandomListsGetTheBytesOfTheWholeListWay) {
+    // Few words in both cases, stale values and descriptions that differ by
+    // case only, so equal old and new lines meet often.
+    const std::vector<std::string> values = {"00001=", "00003=", "00400=", "", "-0005=", "00002="};
+    const std::vector<std::string> words = {"a", "A", "ab", "AB", "Ab", "b", "th", "TH", "zzz", "ZZZ", "n", "q"};
+    const std::vector<std::string> descriptions = {"", " |", " | x", " | X", " | a=b"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+    std::mt19937 random(17);
+    const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    for (int round = 0; round < 150; ++round) {
+        std::string bytes;
+        const size_t lines = 1 + random() % 10;
+        for (size_t i = 0; i < lines; ++i) bytes += pick(values) + pick(words) + pick(descriptions) + pick(ends);
+        expectTheWholeListWay(bytes, round % 2 ? caseTable() : smallTable());
+    }
+}
+
+TEST(RecalcWordListFile, FilesItCannotOpenAreLeftToTheWholeListWay) {
+    TempDir dir;
     EXPECT_FALSE(recalculateWordListFile(dir.file("missing.gdb"), smallTable()).has_value());
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.gdb")));
+    const std::string utf16("\xff\xfe" "a\0=\0b\0\r\0\n\0", 12);
+    const std::string file = dir.write("u.gdb", utf16);
+    EXPECT_FALSE(recalculateWordListFile(file, smallTable()).has_value());
+    EXPECT_EQ(TempDir::read(file), utf16);
 }
 
 TEST(RecalcWordListFile, AnOverflowOrAnEmptyListLeavesTheFileAsItWas) {
