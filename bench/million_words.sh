@@ -150,6 +150,12 @@ counter=$work/counter; echo 0 > "$counter"
 row "numerel-cli store vs dd bs=1M" "cp '$list' '$full/English.gdb'; rm -f '$work/copy'" \
   "n=\$(( \$(cat '$counter') + 1 )); echo \$n > '$counter'; '$cli' store --table '$full/English.tab' --desc bench \"Benchword \$n\"" \
   "dd if='$list' of='$work/copy' bs=1M"
+# The same beside a copy that is synced to the disk, as store syncs the new
+# list before it takes the old one's place.
+echo 0 > "$counter"
+row "numerel-cli store vs dd conv=fsync" "cp '$list' '$full/English.gdb'; rm -f '$work/copy'" \
+  "n=\$(( \$(cat '$counter') + 1 )); echo \$n > '$counter'; '$cli' store --table '$full/English.tab' --desc bench \"Benchword \$n\"" \
+  "dd if='$list' of='$work/copy' bs=1M conv=fsync"
 
 # recalc on the sorted and the unsorted list, beside sort -f of that list.
 row "numerel-cli recalc (sorted) vs sort" "cp '$list' '$full/English.gdb'; rm -f '$work/sorted.out'" \

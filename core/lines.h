@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <istream>
 #include <string>
@@ -17,15 +18,38 @@ namespace numerel {
 // ends at a NUL; see tableText).
 std::vector<std::string> splitLines(std::string_view text);
 
+// Finds the CR or LF ending each line of a text with one memchr per line
+// end of each kind, not a test per byte: lists of a million lines are cut
+// at the speed of memory.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0)) {}
+    // The first CR or LF at or after from; the text's size when none.
+    size_t next(size_t from) {
+        if (cr_ < from) cr_ = find('\r', from);
+        if (lf_ < from) lf_ = find('\n', from);
+        return cr_ < lf_ ? cr_ : lf_;
+    }
+
+private:
+    size_t find(char c, size_t from) const {
+        if (from >= text_.size()) return text_.size();
+        const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
+    }
+    std::string_view text_;
+    size_t cr_, lf_;
+};
+
 // Calls onLine for each line of text as splitLines would cut it, without
 // building the whole list first.
 template <typename F>
 void forEachLine(std::string_view text, F&& onLine) {
     size_t start = 0;
     const size_t n = text.size();
+    LineEnds ends(text);
     while (start < n) {
-        size_t end = start;
-        while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+        size_t end = ends.next(start);
         onLine(text.substr(start, end - start));
         if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
         start = end + 1;
@@ -49,9 +73,9 @@ void forEachStreamLine(std::istream& in, OnLine&& onLine, size_t blockSize = siz
         if (afterCr && !text.empty() && text.front() == '\n') text.remove_prefix(1);
         afterCr = false;
         size_t start = 0;
+        LineEnds ends(text);
         for (;;) {
-            size_t end = start;
-            while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+            const size_t end = ends.next(start);
             if (end == text.size()) {
                 partial.append(text.substr(start));
                 break;

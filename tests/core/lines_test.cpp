@@ -55,6 +55,23 @@ TEST_P(SplitLines, StreamReadInBlocksCutsTheSameLines) {
         EXPECT_EQ(streamLines(GetParam().text, block), GetParam().expected) << "block " << block;
 }
 
+// Lines cut one byte at a time, the plainest reading of the rule.
+Lines plainCut(std::string_view text) {
+    Lines lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 TEST(StreamLines, SameAsTheWholeTextForAnyBlockSize) {
     std::mt19937 random(5);
     const std::string alphabet = std::string("ab\r\n\r\n\xff", 7) + std::string(1, '\0');
@@ -62,6 +79,7 @@ TEST(StreamLines, SameAsTheWholeTextForAnyBlockSize) {
         std::string text(random() % 40, ' ');
         for (char& c : text) c = alphabet[random() % (round % 2 ? alphabet.size() : alphabet.size() - 1)];
         const size_t block = 1 + random() % 9;
+        ASSERT_EQ(splitLines(text), plainCut(text)) << "round " << round;
         ASSERT_EQ(streamLines(text, block), splitLines(text)) << "round " << round << " block " << block;
     }
 }
