@@ -8,13 +8,14 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include "platform/window_frames.h"
 
 namespace numerel {
 
@@ -100,16 +101,17 @@ void QtDesktop::showHelp(QWidget* parent, int topic) {
         helpBrowser_->setHtml(QStringLiteral("<p>The help pages were not found in %1.</p>").arg(helpFolder_.toHtmlEscaped()));
     }
     if (parent && !helpWindow_->isVisible()) {
-        // Beside the window that asked, but never off the screen.
-        QRect place(parent->frameGeometry().topRight() + QPoint(8, 0), helpWindow_->size());
-        if (const QScreen* screen = parent->screen()) {
-            const QRect available = screen->availableGeometry();
-            place.moveRight(std::min(place.right(), available.right()));
-            place.moveBottom(std::min(place.bottom(), available.bottom()));
-            place.moveLeft(std::max(place.left(), available.left()));
-            place.moveTop(std::max(place.top(), available.top()));
-        }
-        helpWindow_->move(place.topLeft());
+        // Beside the window that asked, wholly on the screen and off the
+        // program's windows where there is room.
+        const QWidget& host = *parent->window();
+        const FrameMargins margins = frameMarginsOf(*helpWindow_, &host);
+        std::vector<WindowBox> shown = {frameBoxOf(host)};
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != &host && window != helpWindow_) shown.push_back(frameBoxOf(*window));
+        const WindowBox size = frameOf({0, 0, helpWindow_->width(), helpWindow_->height()}, margins);
+        WindowBox wanted = besideOf(shown.front(), size.width);
+        wanted.height = size.height;
+        setFrameBox(*helpWindow_, placeFrame(wanted, availableScreenOf(host), shown), margins);
     }
     helpWindow_->show();
     helpWindow_->raise();
