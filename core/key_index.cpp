@@ -23,15 +23,27 @@ constexpr size_t kProgressStretch = size_t{1} << 14;
 
 KeyIndex::KeyIndex() { nodes_.emplace_back(); }
 
+void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) { buildTrie(keys, caseSensitive); }
+
 void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive, const std::vector<int32_t>& values) {
-    build(keys, caseSensitive);
+    buildWithValues(keys, caseSensitive, values);
+}
+
+void KeyIndex::build(const KeyList& keys, bool caseSensitive, const std::vector<int32_t>& values) {
+    buildWithValues(keys, caseSensitive, values);
+}
+
+template <typename Keys>
+void KeyIndex::buildWithValues(const Keys& keys, bool caseSensitive, const std::vector<int32_t>& values) {
+    buildTrie(keys, caseSensitive);
     for (size_t k = 0; k < keys.size() && k < values.size(); ++k) values_[k] = values[k];
     largestValue_ = 0;
     for (const int32_t value : values_) largestValue_ = std::max(largestValue_, value < 0 ? -int64_t{value} : int64_t{value});
     buildAutomaton(keys);
 }
 
-void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
+template <typename Keys>
+void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
     values_.assign(keys.size(), 0);
     largestValue_ = 0;
     cells_.clear();
@@ -173,7 +185,8 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     }
 }
 
-void KeyIndex::buildAutomaton(const std::vector<std::string>& keys) {
+template <typename Keys>
+void KeyIndex::buildAutomaton(const Keys& keys) {
     cells_.clear();
     flush_.clear();
     pending_.clear();

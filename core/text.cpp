@@ -15,13 +15,17 @@ std::string funcTrimRight(std::string_view text) {
 std::string funcStripBlanks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    appendStrippedBlanks(out, text);
+    return out;
+}
+
+void appendStrippedBlanks(std::string& out, std::string_view text) {
     bool quoted = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (quoted || isPrintable(c)) out.push_back(text[i]);
         if (c == '\'' && (i == 0 || text[i - 1] != '\\')) quoted = !quoted;
     }
-    return out;
 }
 
 std::string funcLeftOf(std::string_view text, std::string_view separator) {
