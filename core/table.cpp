@@ -79,7 +79,11 @@ bool isUnicodeTableText(const Lines& lines) {
     bool letter = false;
     for (const std::string_view line : lines) {
         const size_t equals = line.find('=');
-        if (equals != std::string_view::npos && holdsUnicodeLetter(line.substr(0, equals))) {
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, equals);
+        // Only a byte above 127 can start such a letter.
+        if (std::any_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }) &&
+            holdsUnicodeLetter(key)) {
             letter = true;
             break;
         }
