@@ -210,6 +210,14 @@ void KeyIndex::buildAutomaton(const Keys& keys) {
     std::vector<uint32_t> child(C, 0);  // C cells per state, 0 for none
     std::vector<uint32_t> first{kNone}, parent{0}, depth{0};
     std::vector<uint16_t> label{0};
+    // Room for every state at once: a key of a million letters would
+    // otherwise grow these a score of times, each a fresh mapping and copy.
+    size_t bytes = 0;
+    for (size_t i = 0; i < keys.size() && bytes < maxStates; ++i) bytes += keys[i].size();
+    const size_t room = std::min(bytes + 1, maxStates);
+    child.reserve(room * C);
+    for (auto* list : {&first, &parent, &depth}) list->reserve(room);
+    label.reserve(room);
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].empty()) continue;
         uint32_t s = 0;

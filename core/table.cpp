@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 #include "core/errors.h"
@@ -141,15 +142,23 @@ TableEntries entriesOf(const Lines& lines) {
     const KeyList& measured = table.unicode ? matchKeys : keys;
     size_t longest = 0;
     for (const std::string_view key : measured) longest = std::max(longest, key.size());
-    // Longest first, equal lengths in file order: a stable counting sort of
-    // the entries' positions, then each list laid out once in that order.
-    // The note lines that the table's own sort also moves cannot change the
+    // Longest first, equal lengths in file order: a stable sort of the
+    // entries' positions, then each list laid out once in that order. The
+    // note lines that the table's own sort also moves cannot change the
     // order of the value lines among themselves.
-    std::vector<uint32_t> start(longest + 2, 0);
-    for (const std::string_view key : measured) ++start[longest - key.size() + 1];
-    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<uint32_t> order(measured.size());
-    for (uint32_t i = 0; i < measured.size(); ++i) order[start[longest - measured[i].size()]++] = i;
+    if (longest <= measured.size()) {
+        // A counting sort: one pass, buckets no more than the entries.
+        std::vector<uint32_t> start(longest + 2, 0);
+        for (const std::string_view key : measured) ++start[longest - key.size() + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        for (uint32_t i = 0; i < measured.size(); ++i) order[start[longest - measured[i].size()]++] = i;
+    } else {
+        // A few very long keys: buckets by length would cost more than the keys.
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return measured[a].size() > measured[b].size(); });
+    }
     table.keys = keys.reordered(order);
     keys.release();
     table.valueTexts = valueTexts.reordered(order);
