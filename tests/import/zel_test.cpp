@@ -126,6 +126,18 @@ TEST(ZelTable, NoLimitOnTheNumberOfKeys) {
     EXPECT_EQ(zel.funcValueOf("k999 k5 k10", "|"), 999 + 5 + 10);
 }
 
+// Inside quotes a key keeps every byte, a NUL too: it is held and matched
+// like any other key.
+TEST(ZelTable, QuotedKeyHoldingANulMatchesItself) {
+    const std::string nulKey("'a\0b'", 5);
+    TZel zel = zelWithTable(nulKey + "=7\na=1\nb=2\n");
+    EXPECT_EQ(keysOf(zel), (Lines{nulKey, "a", "b"}));
+    EXPECT_EQ(valuesOf(zel), (Lines{"7", "1", "2"}));
+    const std::string text = "x" + nulKey + "ab" + std::string(1, '\0');
+    EXPECT_EQ(zel.funcValueOf(text, "|"), 10);
+    EXPECT_EQ(plainScan(text, zel), 10);
+}
+
 TEST(ZelTable, NamesKeepTheCaseOfThePathButTheCaption) {
     TempDir dir;
     const std::string table = dir.write("Hebrew Sets/Mixed Case.TAB", "a=1\n");
