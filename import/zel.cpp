@@ -149,7 +149,11 @@ bool TZel::funcLoadTable(const std::string& path) {
     procNameTable(path);
     // The lines stay in the file's bytes: a table of a million keys need
     // not become a million line copies first.
+    // Room for every line at once (each ends at a CR or LF, the last maybe
+    // at neither), so the list is not grown and copied a score of times.
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<size_t>(std::count(file.bytes.begin(), file.bytes.end(), '\n') +
+                                      std::count(file.bytes.begin(), file.bytes.end(), '\r')) + 1);
     forEachLine(file.bytes, [&](std::string_view line) { lines.push_back(line); });
     TableEntries entries = tableEntries(lines);
     std::vector<std::string_view>().swap(lines);
