@@ -122,14 +122,18 @@ void LoadMillionKeyTable(benchmark::State& state) {
     const Inputs& files = inputs();
     const std::string path = (files.folder / "million.tab").string();
     if (!fs::exists(path)) {
+        // Written line by line, so making the file does not count in the
+        // load's peak memory.
         std::mt19937 random(3);
-        std::string text;
+        std::ofstream out(path, std::ios::binary);
+        std::string line;
         for (int k = 0; k < 1000000; ++k) {
+            line.clear();
             const size_t length = 6 + random() % 20;
-            for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + random() % 26);
-            text += "=" + std::to_string(1 + random() % 900) + "\r\n";
+            for (size_t i = 0; i < length; ++i) line += static_cast<char>('a' + random() % 26);
+            line += "=" + std::to_string(1 + random() % 900) + "\r\n";
+            out << line;
         }
-        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     size_t keys = 0;
     for (auto _ : state) {
@@ -139,6 +143,10 @@ void LoadMillionKeyTable(benchmark::State& state) {
     }
     state.counters["keys"] = static_cast<double>(keys);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(path)));
+    // The whole process's peak: run this benchmark alone to read the load's.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
 }
 
 // The same words cut and sorted without regard to case by GNU tr and sort,

@@ -23,15 +23,27 @@ constexpr size_t kProgressStretch = size_t{1} << 14;
 
 KeyIndex::KeyIndex() { nodes_.emplace_back(); }
 
+void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) { buildTrie(keys, caseSensitive); }
+
 void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive, const std::vector<int32_t>& values) {
-    build(keys, caseSensitive);
+    buildWithValues(keys, caseSensitive, values);
+}
+
+void KeyIndex::build(const KeyList& keys, bool caseSensitive, const std::vector<int32_t>& values) {
+    buildWithValues(keys, caseSensitive, values);
+}
+
+template <typename Keys>
+void KeyIndex::buildWithValues(const Keys& keys, bool caseSensitive, const std::vector<int32_t>& values) {
+    buildTrie(keys, caseSensitive);
     for (size_t k = 0; k < keys.size() && k < values.size(); ++k) values_[k] = values[k];
     largestValue_ = 0;
     for (const int32_t value : values_) largestValue_ = std::max(largestValue_, value < 0 ? -int64_t{value} : int64_t{value});
     buildAutomaton(keys);
 }
 
-void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
+template <typename Keys>
+void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
     values_.assign(keys.size(), 0);
     largestValue_ = 0;
     cells_.clear();
@@ -40,59 +52,71 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     for (int b = 0; b < 256; ++b)
         fold_[b] = caseSensitive ? static_cast<unsigned char>(b) : foldAscii(static_cast<unsigned char>(b));
 
-    // The folded keys in one block, each with its list position.
+    // Each key with its list position and its first bytes folded.
     size_t bytes = 0;
-    for (const auto& key : keys) bytes += key.size();
+    for (size_t i = 0; i < keys.size(); ++i) bytes += keys[i].size();
     if (keys.size() >= kNone || bytes >= kNone) throw std::length_error("too many keys for the key index");
-    std::string folded;
-    folded.reserve(bytes);
     struct Entry {
-        uint64_t head;  // the first eight bytes, most significant first: most comparisons end here
-        uint32_t offset;
+        uint64_t head;      // the first eight bytes, most significant first: most comparisons end here
+        const char* bytes;  // the key as given; once laid out, its folded copy
         uint32_t length;
         uint32_t listIndex;
     };
     std::vector<Entry> entries;
     entries.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].empty()) continue;
+        const std::string_view key = keys[i];
+        if (key.empty()) continue;
         uint64_t head = 0;
         for (size_t at = 0; at < 8; ++at)
-            head = (head << 8) | (at < keys[i].size() ? fold_[static_cast<unsigned char>(keys[i][at])] : 0);
-        entries.push_back({head, static_cast<uint32_t>(folded.size()), static_cast<uint32_t>(keys[i].size()),
-                           static_cast<uint32_t>(i)});
-        for (const char c : keys[i]) folded += static_cast<char>(fold_[static_cast<unsigned char>(c)]);
+            head = (head << 8) | (at < key.size() ? fold_[static_cast<unsigned char>(key[at])] : 0);
+        entries.push_back({head, key.data(), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
     }
-    const auto text = [&](const Entry& e) { return std::string_view(folded).substr(e.offset, e.length); };
+    // Folded byte order of two keys whose heads are equal: their first
+    // eight bytes (or all of the shorter) are equal already.
+    const auto compareRest = [&](const Entry& a, const Entry& b) {
+        const size_t n = std::min(a.length, b.length);
+        for (size_t at = std::min<size_t>(8, n); at < n; ++at) {
+            const unsigned char p = fold_[static_cast<unsigned char>(a.bytes[at])];
+            const unsigned char q = fold_[static_cast<unsigned char>(b.bytes[at])];
+            if (p != q) return p < q ? -1 : 1;
+        }
+        return a.length == b.length ? 0 : a.length < b.length ? -1 : 1;
+    };
 
     // In byte order, keys sharing a prefix form one run with the prefix
     // itself in front; of equal keys only the earliest listed can ever be the
     // first match, so the others go.
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.head != b.head) return a.head < b.head;
-        const int order = text(a).compare(text(b));
+        const int order = compareRest(a, b);
         return order != 0 ? order < 0 : a.listIndex < b.listIndex;
     });
     entries.erase(std::unique(entries.begin(), entries.end(),
-                              [&](const Entry& a, const Entry& b) { return text(a) == text(b); }),
+                              [&](const Entry& a, const Entry& b) { return a.head == b.head && compareRest(a, b) == 0; }),
                   entries.end());
-    // The keys' bytes laid out again in that order, so the building below
-    // reads them front to back instead of all over the block.
+    // The folded keys in one block in that order, so the building below
+    // reads them front to back. The keys are read in an order unrelated to
+    // where they lie, so each is fetched ahead of its turn.
+    std::string folded(bytes, '\0');
+    size_t at = 0;  // the bytes laid out: duplicates take none
     {
-        std::string inOrder;
-        inOrder.reserve(folded.size());
-        for (Entry& e : entries) {
-            const std::string_view key = text(e);
-            e.offset = static_cast<uint32_t>(inOrder.size());
-            inOrder += key;
+        constexpr size_t ahead = 16;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (k + ahead < entries.size()) __builtin_prefetch(entries[k + ahead].bytes);
+            Entry& e = entries[k];
+            for (uint32_t i = 0; i < e.length; ++i)
+                folded[at + i] = static_cast<char>(fold_[static_cast<unsigned char>(e.bytes[i])]);
+            e.bytes = folded.data() + at;
+            at += e.length;
         }
-        folded = std::move(inOrder);
     }
+    const auto text = [](const Entry& e) { return std::string_view(e.bytes, e.length); };
 
     // Character classes: one per folded byte that some key holds, so rows
     // are as wide as the keys' alphabet rather than 256.
     std::array<uint16_t, 256> classOfFolded{};
-    for (const char c : folded) classOfFolded[static_cast<unsigned char>(c)] = 1;
+    for (const char c : std::string_view(folded).substr(0, at)) classOfFolded[static_cast<unsigned char>(c)] = 1;
     uint16_t classes = 1;  // class 0: a byte that no key holds
     for (auto& used : classOfFolded) used = used ? classes++ : 0;
     for (int b = 0; b < 256; ++b) class_[b] = classOfFolded[fold_[b]];
@@ -106,7 +130,7 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     labels_.clear();
     targets_.clear();
     tails_.clear();
-    tails_.reserve(folded.size());
+    tails_.reserve(at);
 
     // Each node stands for the run of keys [lo, hi) that begin with the same
     // `depth` bytes. Worked from a stack, so long shared prefixes cannot
@@ -138,7 +162,7 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
             }
             continue;
         }
-        const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(folded[entries[i].offset + depth]); };
+        const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(entries[i].bytes[depth]); };
         runs.clear();
         for (size_t i = lo; i < hi; ++i)
             if (i == lo || byteAt(i) != byteAt(i - 1)) runs.emplace_back(byteAt(i), i);
@@ -173,7 +197,8 @@ void KeyIndex::build(const std::vector<std::string>& keys, bool caseSensitive) {
     }
 }
 
-void KeyIndex::buildAutomaton(const std::vector<std::string>& keys) {
+template <typename Keys>
+void KeyIndex::buildAutomaton(const Keys& keys) {
     cells_.clear();
     flush_.clear();
     pending_.clear();
@@ -185,6 +210,14 @@ void KeyIndex::buildAutomaton(const std::vector<std::string>& keys) {
     std::vector<uint32_t> child(C, 0);  // C cells per state, 0 for none
     std::vector<uint32_t> first{kNone}, parent{0}, depth{0};
     std::vector<uint16_t> label{0};
+    // Room for every state at once: a key of a million letters would
+    // otherwise grow these a score of times, each a fresh mapping and copy.
+    size_t bytes = 0;
+    for (size_t i = 0; i < keys.size() && bytes < maxStates; ++i) bytes += keys[i].size();
+    const size_t room = std::min(bytes + 1, maxStates);
+    child.reserve(room * C);
+    for (auto* list : {&first, &parent, &depth}) list->reserve(room);
+    label.reserve(room);
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].empty()) continue;
         uint32_t s = 0;

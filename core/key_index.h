@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/key_list.h"
+
 namespace numerel {
 
 // Answers the question a greedy scan asks at every position of a text: which
@@ -39,6 +41,8 @@ public:
     void build(const std::vector<std::string>& keys, bool caseSensitive);
     // As above, and prepares total(): values[k] is the value of keys[k].
     void build(const std::vector<std::string>& keys, bool caseSensitive, const std::vector<int32_t>& values);
+    // The same for keys held in one block, as a big table loads them.
+    void build(const KeyList& keys, bool caseSensitive, const std::vector<int32_t>& values);
 
     // The sum of the values of the keys the greedy scan matches in text:
     // at each position the first key in list order, its characters then
@@ -136,7 +140,12 @@ private:
         uint32_t next;  // first cell of the next state's row
         int32_t value;  // values of the matches this step decides
     };
-    void buildAutomaton(const std::vector<std::string>& keys);
+    template <typename Keys>
+    void buildTrie(const Keys& keys, bool caseSensitive);
+    template <typename Keys>
+    void buildWithValues(const Keys& keys, bool caseSensitive, const std::vector<int32_t>& values);
+    template <typename Keys>
+    void buildAutomaton(const Keys& keys);
     int32_t walkTotal(std::string_view text, size_t from, int32_t total,
                       const std::function<void(size_t)>& progress) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 #include "core/errors.h"
@@ -35,21 +36,21 @@ bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text) {
     return std::find(table.MatchKeys.begin(), table.MatchKeys.end(), compared) != table.MatchKeys.end();
 }
 
-int32_t parseValueText(const std::string& text) {
-    if (text.empty()) throw ConvertError(text);
+int32_t parseValueText(std::string_view text) {
+    if (text.empty()) throw ConvertError(std::string(text));
     int64_t value = 0;
     constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
     if (text[0] == '$') {
-        if (text.size() == 1) throw ConvertError(text);
+        if (text.size() == 1) throw ConvertError(std::string(text));
         for (size_t i = 1; i < text.size(); ++i) {
             const char c = text[i];
             int digit;
             if (c >= '0' && c <= '9') digit = c - '0';
             else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
             else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else throw ConvertError(text);
+            else throw ConvertError(std::string(text));
             value = value * 16 + digit;
-            if (value >= limit) throw ConvertError(text);
+            if (value >= limit) throw ConvertError(std::string(text));
         }
         return static_cast<int32_t>(value);
     }
@@ -59,16 +60,16 @@ int32_t parseValueText(const std::string& text) {
         negative = text[0] == '-';
         i = 1;
     }
-    if (i == text.size()) throw ConvertError(text);
+    if (i == text.size()) throw ConvertError(std::string(text));
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9') throw ConvertError(text);
+        if (c < '0' || c > '9') throw ConvertError(std::string(text));
         value = value * 10 + (c - '0');
-        if (value > limit) throw ConvertError(text);
+        if (value > limit) throw ConvertError(std::string(text));
     }
     if (negative) value = -value;
     if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        throw ConvertError(text);
+        throw ConvertError(std::string(text));
     return static_cast<int32_t>(value);
 }
 
@@ -79,7 +80,11 @@ bool isUnicodeTableText(const Lines& lines) {
     bool letter = false;
     for (const std::string_view line : lines) {
         const size_t equals = line.find('=');
-        if (equals != std::string_view::npos && holdsUnicodeLetter(line.substr(0, equals))) {
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, equals);
+        // Only a byte above 127 can start such a letter.
+        if (std::any_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }) &&
+            holdsUnicodeLetter(key)) {
             letter = true;
             break;
         }
@@ -94,55 +99,71 @@ template <typename Lines>
 TableEntries entriesOf(const Lines& lines) {
     TableEntries table;
     table.unicode = isUnicodeTableText(lines);
-    std::vector<TableEntry>& found = table.entries;
-    found.reserve(lines.size());
+    // The lists in file order first: their blocks take at most the lines' bytes.
+    size_t lineBytes = 0;
+    for (const std::string_view line : lines) lineBytes += line.size();
+    KeyList keys, valueTexts, matchKeys;
+    keys.reserve(lines.size(), lineBytes);
+    valueTexts.reserve(lines.size(), lineBytes);
+    if (table.unicode) matchKeys.reserve(lines.size(), lineBytes);
     for (const std::string_view line : lines) {
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         const std::string_view keyText = line.substr(0, equals);
-        std::string key = table.unicode ? stripUnicodeBlanks(keyText) : funcStripBlanks(keyText);
-        if (key.empty()) continue;
-        std::string matchKey;
         if (table.unicode) {
-            matchKey = comparedForm(key, false);
+            std::string key = stripUnicodeBlanks(keyText);
+            if (key.empty()) continue;
+            const std::string matchKey = comparedForm(key, false);
             if (matchKey.empty()) {
                 table.dropped.push_back(std::move(key));
                 continue;
             }
+            keys.push_back(key);
+            matchKeys.push_back(matchKey);
+        } else if (keys.append([&](std::string& block) { appendStrippedBlanks(block, keyText); }).empty()) {
+            keys.pop_back();
+            continue;
         }
-        found.push_back({std::move(key), funcStripBlanks(line.substr(equals + 1)), std::move(matchKey)});
+        valueTexts.append([&](std::string& block) { appendStrippedBlanks(block, line.substr(equals + 1)); });
     }
     if (table.unicode) {
-        table.caseSensitive =
-            std::any_of(found.begin(), found.end(), [](const TableEntry& e) { return hasNoLowerCase(e.matchKey); });
-        if (!table.caseSensitive)
-            for (TableEntry& entry : found) entry.matchKey = comparedForm(entry.matchKey, true);
-    }
-    const auto lengthOf = [&](const TableEntry& entry) {
-        return table.unicode ? entry.matchKey.size() : entry.key.size();
-    };
-    size_t longest = 0;
-    for (const auto& entry : found) longest = std::max(longest, lengthOf(entry));
-    // Longest first, equal lengths in file order: a stable counting sort,
-    // carried out in place so a huge table is not held twice. The note
-    // lines that the table's own sort also moves cannot change the order of
-    // the value lines among themselves.
-    std::vector<size_t> start(longest + 2, 0);
-    for (const auto& entry : found) ++start[longest - lengthOf(entry) + 1];
-    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<size_t> place(found.size());
-    for (size_t i = 0; i < found.size(); ++i) place[i] = start[longest - lengthOf(found[i])]++;
-    for (size_t i = 0; i < found.size(); ++i) {
-        while (place[i] != i) {
-            std::swap(found[i], found[place[i]]);
-            std::swap(place[i], place[place[i]]);
+        table.caseSensitive = std::any_of(matchKeys.begin(), matchKeys.end(), hasNoLowerCase);
+        if (!table.caseSensitive) {
+            KeyList folded;
+            folded.reserve(matchKeys.size(), matchKeys.bytes());
+            for (const std::string_view key : matchKeys) folded.push_back(comparedForm(key, true));
+            matchKeys = std::move(folded);
         }
-    }
-    if (!table.unicode) {
-        table.caseSensitive = std::any_of(found.begin(), found.end(), [](const TableEntry& e) {
-            return std::none_of(e.key.begin(), e.key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    } else {
+        table.caseSensitive = std::any_of(keys.begin(), keys.end(), [](std::string_view key) {
+            return std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
         });
     }
+    const KeyList& measured = table.unicode ? matchKeys : keys;
+    size_t longest = 0;
+    for (const std::string_view key : measured) longest = std::max(longest, key.size());
+    // Longest first, equal lengths in file order: a stable sort of the
+    // entries' positions, then each list laid out once in that order. The
+    // note lines that the table's own sort also moves cannot change the
+    // order of the value lines among themselves.
+    std::vector<uint32_t> order(measured.size());
+    if (longest <= measured.size()) {
+        // A counting sort: one pass, buckets no more than the entries.
+        std::vector<uint32_t> start(longest + 2, 0);
+        for (const std::string_view key : measured) ++start[longest - key.size() + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        for (uint32_t i = 0; i < measured.size(); ++i) order[start[longest - measured[i].size()]++] = i;
+    } else {
+        // A few very long keys: buckets by length would cost more than the keys.
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return measured[a].size() > measured[b].size(); });
+    }
+    table.keys = keys.reordered(order);
+    keys.release();
+    table.valueTexts = valueTexts.reordered(order);
+    valueTexts.release();
+    if (table.unicode) table.matchKeys = matchKeys.reordered(order);
     return table;
 }
 
@@ -178,12 +199,12 @@ bool isCaseSensitiveKeySet(const std::vector<std::string>& keys) {
 EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     EvalTable table;
     TableEntries read = tableEntries(lines);
-    for (auto& entry : read.entries) {
-        table.KeyList.push_back(std::move(entry.key));
-        table.ValueList.push_back(std::move(entry.valueText));
-        if (read.unicode) table.MatchKeys.push_back(std::move(entry.matchKey));
+    if (read.size() > kMaxTableValues) throw RangeCheckError();
+    for (size_t i = 0; i < read.size(); ++i) {
+        table.KeyList.emplace_back(read.keys[i]);
+        table.ValueList.emplace_back(read.valueTexts[i]);
+        if (read.unicode) table.MatchKeys.emplace_back(read.matchKeys[i]);
     }
-    if (table.ValueList.size() > kMaxTableValues) throw RangeCheckError();
     for (size_t i = 0; i < table.ValueList.size(); ++i) table.Values[i] = parseValueText(table.ValueList[i]);
     table.CaseSensitive = read.caseSensitive;
     table.Unicode = read.unicode;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/key_index.h"
+#include "core/key_list.h"
 
 namespace numerel {
 
@@ -43,7 +44,7 @@ bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text);
 
 // Reads a value text: optional sign and decimal digits, or "$" and hex
 // digits, within the signed 32-bit range. Throws ConvertError.
-int32_t parseValueText(const std::string& text);
+int32_t parseValueText(std::string_view text);
 
 // Builds the table from the lines of a table file. Lines without "=" are
 // notes; a value line whose key is empty after cleaning is dropped, since it
@@ -51,19 +52,20 @@ int32_t parseValueText(const std::string& text);
 // past 200 values and ConvertError for a value that is not an integer.
 EvalTable buildEvalTable(const std::vector<std::string>& lines);
 
-// A value line of a table file, cleaned.
-struct TableEntry {
-    std::string key;
-    std::string valueText;
-    std::string matchKey;  // Unicode tables: the key's compared form; empty otherwise
-};
-
+// The value lines of a table file, cleaned, as three lists side by side:
+// entry i is keys[i], valueTexts[i] and, in a Unicode table, matchKeys[i]
+// (the key's compared form). Each list is one block of bytes, so a table of
+// a million keys takes no allocation per key.
 struct TableEntries {
-    std::vector<TableEntry> entries;
+    KeyList keys;
+    KeyList valueTexts;
+    KeyList matchKeys;  // Unicode tables only; empty otherwise
     bool unicode = false;
     bool caseSensitive = false;
     // Unicode tables: keys that held only marks, so compare as nothing.
     std::vector<std::string> dropped;
+
+    size_t size() const { return keys.size(); }
 };
 
 // The value lines of a table file in the table's order: longest key first

@@ -15,13 +15,23 @@ std::string funcTrimRight(std::string_view text) {
 std::string funcStripBlanks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    appendStrippedBlanks(out, text);
+    return out;
+}
+
+void appendStrippedBlanks(std::string& out, std::string_view text) {
+    // The kept bytes go over in runs: a key is mostly one run.
     bool quoted = false;
+    size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (quoted || isPrintable(c)) out.push_back(text[i]);
+        if (!quoted && !isPrintable(c)) {
+            out.append(text.substr(run, i - run));
+            run = i + 1;
+        }
         if (c == '\'' && (i == 0 || text[i - 1] != '\\')) quoted = !quoted;
     }
-    return out;
+    out.append(text.substr(run));
 }
 
 std::string funcLeftOf(std::string_view text, std::string_view separator) {

@@ -10,6 +10,8 @@ namespace numerel {
 
 std::string funcTrimRight(std::string_view text);
 std::string funcStripBlanks(std::string_view text);
+// funcStripBlanks appended to out, for callers that gather many texts in one block.
+void appendStrippedBlanks(std::string& out, std::string_view text);
 std::string funcLeftOf(std::string_view text, std::string_view separator);
 std::string funcRightOf(std::string_view text, std::string_view separator);
 std::string funcBetween(std::string_view text, char opener, std::string_view closer);

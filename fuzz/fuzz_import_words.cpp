@@ -30,7 +30,7 @@ void check(bool condition) {
 
 // A Unicode table's keys are compared with the compared form of the text.
 int64_t plainScan(std::string_view text, const TZel& zel, bool& overflow) {
-    const auto valueOf = [&](size_t k) { return std::stoll(zel.KeyValues[k]); };
+    const auto valueOf = [&](size_t k) { return int64_t{zel.KeyValues[k]}; };
     if (zel.isUnicode())
         return ::plainScan(comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true, valueOf, &overflow);
     return ::plainScan(text, zel.Keys, zel.MatchCase, valueOf, &overflow);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                ? std::vector<std::string>{"a=1", "b=2", "th=400", "the=-7", "'x y'=5", "%=3",
                                                           "|=100", "z=zz", "="}
                                : tableLines(bytes.substr(0, tableLength)));
-        for (const auto& key : zel.Keys) check(!key.empty());
+        for (const std::string_view key : zel.Keys) check(!key.empty());
 
         size_t lastDone = 0;
         zel.progress = [&](size_t done, size_t total) {

@@ -149,7 +149,11 @@ bool TZel::funcLoadTable(const std::string& path) {
     procNameTable(path);
     // The lines stay in the file's bytes: a table of a million keys need
     // not become a million line copies first.
+    // Room for every line at once (each ends at a CR or LF, the last maybe
+    // at neither), so the list is not grown and copied a score of times.
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<size_t>(std::count(file.bytes.begin(), file.bytes.end(), '\n') +
+                                      std::count(file.bytes.begin(), file.bytes.end(), '\r')) + 1);
     forEachLine(file.bytes, [&](std::string_view line) { lines.push_back(line); });
     TableEntries entries = tableEntries(lines);
     std::vector<std::string_view>().swap(lines);
@@ -168,47 +172,35 @@ void TZel::procNameTable(const std::string& path) {
 void TZel::procBuildTable(const std::vector<std::string>& lines) { procUseEntries(tableEntries(lines)); }
 
 void TZel::procUseEntries(TableEntries table) {
-    std::vector<TableEntry>& entries = table.entries;
-    std::vector<std::string> keys;
-    std::vector<std::string> matchKeys;
-    std::vector<std::string> keyValues;
-    std::vector<int32_t> values;
-    keys.reserve(entries.size());
-    keyValues.reserve(entries.size());
-    values.reserve(entries.size());
-    for (auto& entry : entries) {
+    std::vector<int32_t> values(table.size(), 0);
+    for (size_t i = 0; i < table.size(); ++i) {
         // Sivrano counts a value it cannot read as 0 and goes on. Words and
         // empty values are told apart before the reader, so a huge table of
         // them does not pay for an exception per line.
-        int32_t value = 0;
-        const std::string& valueText = entry.valueText;
+        const std::string_view valueText = table.valueTexts[i];
         if (!valueText.empty() && std::string_view("+-$0123456789").find(valueText[0]) != std::string_view::npos) {
             try {
-                value = parseValueText(valueText);
+                values[i] = parseValueText(valueText);
             } catch (const ConvertError&) {
             }
         }
-        keys.push_back(std::move(entry.key));
-        if (table.unicode) matchKeys.push_back(std::move(entry.matchKey));
-        keyValues.push_back(std::to_string(value));
-        values.push_back(value);
     }
-    std::vector<TableEntry>().swap(entries);  // only moved-from shells left
+    table.valueTexts.release();
     const bool matchCase = table.caseSensitive;
     // The scan of the main program: at each position the first key in Keys
     // order that matches (the longest) is taken and its characters consumed;
     // a character that starts no key is skipped. A Unicode table's keys are
     // compared in their compared form, folded already unless case counts.
     KeyIndex index;
-    if (table.unicode) index.build(matchKeys, true, values);
-    else index.build(keys, matchCase, values);
+    if (table.unicode) index.build(table.matchKeys, true, values);
+    else index.build(table.keys, matchCase, values);
 
-    Keys = std::move(keys);
-    KeyValues = std::move(keyValues);
+    Keys = std::move(table.keys);
+    KeyValues = std::move(values);
     keyIndex_ = std::move(index);
     MatchCase = matchCase;
     unicode_ = table.unicode;
-    comparedKeys_ = std::move(matchKeys);
+    comparedKeys_ = std::move(table.matchKeys);
     DroppedKeys = std::move(table.dropped);
 }
 

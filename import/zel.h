@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/key_index.h"
+#include "core/key_list.h"
 #include "core/table.h"
 #include "core/sorted_list.h"
 
@@ -31,8 +32,8 @@ public:
     int ParseMode = Paragraph;
     // Set by funcLoadTable; read them, do not change them (the scan keeps its
     // own index of the keys).
-    std::vector<std::string> Keys;       // longest first
-    std::vector<std::string> KeyValues;  // decimal text of each key's value
+    KeyList Keys;                    // longest first
+    std::vector<int32_t> KeyValues;  // each key's value (0 where its text is no integer)
     SortedTextList Entries;
     // Keys of the loaded Unicode table that held only marks and were dropped.
     std::vector<std::string> DroppedKeys;
@@ -70,7 +71,7 @@ public:
     // compares them: Keys, or their compared forms in a Unicode table (the
     // text is then compared in comparedForm, folded unless MatchCase).
     bool isUnicode() const { return unicode_; }
-    const std::vector<std::string>& comparedKeys() const { return unicode_ ? comparedKeys_ : Keys; }
+    const KeyList& comparedKeys() const { return unicode_ ? comparedKeys_ : Keys; }
 
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
@@ -86,7 +87,7 @@ private:
 
     bool tableLoaded_ = false;
     bool unicode_ = false;  // keys and text compared in their compared form
-    std::vector<std::string> comparedKeys_;
+    KeyList comparedKeys_;
     KeyIndex keyIndex_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "core/engine.h"
 #include "core/errors.h"
@@ -168,3 +170,89 @@ TEST(TableFiles, AUtf16TableLoadsItsKeysAndStillEndsAtANul) {
     }
     EXPECT_EQ(tableLines(std::string("x=1\n\0y=2", 9)), Lines{"x=1"});
 }
+
+namespace {
+
+// A table's value lines as the format reads them, written out plainly: the
+// text before the first "=" is the key and the rest the value, each keeping
+// only printable bytes and whatever lies between quotes (a quote after a
+// backslash opens or closes nothing); an empty key drops its line; the keys
+// then go longest first, equal lengths in file order.
+std::string plainStripped(const std::string& text) {
+    std::string kept;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (quoted || (c >= 33 && c <= 126)) kept += text[i];
+        if (c == '\'' && (i == 0 || text[i - 1] != '\\')) quoted = !quoted;
+    }
+    return kept;
+}
+
+std::pair<Lines, Lines> plainEntries(const Lines& lines) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& line : lines) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = plainStripped(line.substr(0, equals));
+        if (!key.empty()) entries.emplace_back(key, plainStripped(line.substr(equals + 1)));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    Lines keys, values;
+    for (const auto& [key, value] : entries) {
+        keys.push_back(key);
+        values.push_back(value);
+    }
+    return {keys, values};
+}
+
+struct GeneratedTableCase {
+    const char* name;
+    int lines;
+    size_t shortest, longest;  // key text lengths, before cleaning
+    bool oddBytes;             // blanks, quotes, NULs and the like; otherwise letters only
+    friend void PrintTo(const GeneratedTableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GeneratedTable : public testing::TestWithParam<GeneratedTableCase> {};
+
+}  // namespace
+
+// Tables of odd lines (blanks, quotes, backslashes, NULs, bytes above 127,
+// notes, empty keys and values, many keys of one length): the value lines
+// come out cleaned and in the table's order, whether there are far more keys
+// than lengths or a few keys far longer than their number.
+TEST_P(GeneratedTable, EntriesAreTheValueLinesCleanedAndLongestFirst) {
+    const GeneratedTableCase& c = GetParam();
+    std::mt19937 random(static_cast<unsigned>(c.lines));
+    const std::string bytes = c.oddBytes ? std::string("aaabBZ09 \t'\\\xE4") + std::string(1, '\0') : "abB";
+    const auto pick = [&](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += bytes[random() % bytes.size()];
+        return text;
+    };
+    Lines lines;
+    for (int i = 0; i < c.lines; ++i) {
+        const size_t length = c.shortest + random() % (c.longest - c.shortest + 1);
+        if (random() % 10 == 0) lines.push_back(pick(length));  // a note (it may hold no "=")
+        else lines.push_back(pick(length) + "=" + pick(random() % 4));
+    }
+    const TableEntries entries = tableEntries(lines);
+    const auto [keys, values] = plainEntries(lines);
+    EXPECT_FALSE(entries.unicode);
+    ASSERT_EQ(entries.size(), keys.size());
+    EXPECT_EQ(Lines(entries.keys.begin(), entries.keys.end()), keys);
+    EXPECT_EQ(Lines(entries.valueTexts.begin(), entries.valueTexts.end()), values);
+    EXPECT_TRUE(entries.matchKeys.empty());
+    EXPECT_EQ(entries.caseSensitive, isCaseSensitiveKeySet(keys));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, GeneratedTable,
+    testing::Values(GeneratedTableCase{"ManyShortKeys", 20000, 0, 12, true},
+                    GeneratedTableCase{"ManyOfOneLength", 3000, 5, 5, false},
+                    GeneratedTableCase{"FewKeysLongerThanTheirNumber", 6, 2000, 2003, true},
+                    GeneratedTableCase{"FewLongKeysOfOneLength", 8, 2000, 2000, false},
+                    GeneratedTableCase{"OneLine", 1, 1, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -219,12 +219,11 @@ TEST(UnicodeTable, TenThousandKeysLoadAndScanLikeThePlainScan) {
     EXPECT_THROW(buildEvalTable(lines), RangeCheckError);
     const TableEntries entries = tableEntries(lines);
     ASSERT_TRUE(entries.unicode);
-    ASSERT_EQ(entries.entries.size(), 10000u);
-    std::vector<std::string> keys;
-    for (const auto& entry : entries.entries) keys.push_back(entry.matchKey);
+    ASSERT_EQ(entries.size(), 10000u);
+    const KeyList& keys = entries.matchKeys;
     KeyIndex index;
     std::vector<int32_t> values;
-    for (const auto& entry : entries.entries) values.push_back(parseValueText(entry.valueText));
+    for (const std::string_view valueText : entries.valueTexts) values.push_back(parseValueText(valueText));
     index.build(keys, true, values);
     std::string text;
     for (int i = 0; i < 2000; ++i) text += letters[(i * 7) % 22] + (i % 5 == 0 ? "ּ" : "");

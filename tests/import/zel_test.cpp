@@ -27,9 +27,19 @@ TZel zelWithTable(std::string_view tableText) {
     return zel;
 }
 
-// The plain scan over the evaluator's keys and value texts.
+// The plain scan over the evaluator's keys and values.
 int64_t plainScan(std::string_view text, const TZel& zel) {
-    return ::plainScan(text, zel.Keys, zel.MatchCase, [&](size_t k) { return std::stoll(zel.KeyValues[k]); });
+    return ::plainScan(text, zel.Keys, zel.MatchCase, [&](size_t k) { return int64_t{zel.KeyValues[k]}; });
+}
+
+Lines linesOf(const numerel::KeyList& keys) { return Lines(keys.begin(), keys.end()); }
+
+// The keys and their values in decimal, as the cases write them.
+Lines keysOf(const TZel& zel) { return linesOf(zel.Keys); }
+Lines valuesOf(const TZel& zel) {
+    Lines values;
+    for (const int32_t value : zel.KeyValues) values.push_back(std::to_string(value));
+    return values;
 }
 
 }  // namespace
@@ -38,8 +48,8 @@ int64_t plainScan(std::string_view text, const TZel& zel) {
 
 TEST(ZelTable, KeysLongestFirstWithTheirValues) {
     TZel zel = zelWithTable("a=1\nab=10\nb=2\n");
-    EXPECT_EQ(zel.Keys, (Lines{"ab", "a", "b"}));
-    EXPECT_EQ(zel.KeyValues, (Lines{"10", "1", "2"}));
+    EXPECT_EQ(keysOf(zel), (Lines{"ab", "a", "b"}));
+    EXPECT_EQ(valuesOf(zel), (Lines{"10", "1", "2"}));
     EXPECT_FALSE(zel.MatchCase);
     EXPECT_EQ(zel.funcValueOf("abb", "|"), 12);
 }
@@ -57,8 +67,8 @@ class ZelTableLines : public testing::TestWithParam<TableLinesCase> {};
 TEST_P(ZelTableLines, CleanKeysAndValues) {
     const TableLinesCase& c = GetParam();
     TZel zel = zelWithTable(c.table);
-    EXPECT_EQ(zel.Keys, c.keys);
-    EXPECT_EQ(zel.KeyValues, c.values);
+    EXPECT_EQ(keysOf(zel), c.keys);
+    EXPECT_EQ(valuesOf(zel), c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +126,18 @@ TEST(ZelTable, NoLimitOnTheNumberOfKeys) {
     EXPECT_EQ(zel.funcValueOf("k999 k5 k10", "|"), 999 + 5 + 10);
 }
 
+// Inside quotes a key keeps every byte, a NUL too: it is held and matched
+// like any other key.
+TEST(ZelTable, QuotedKeyHoldingANulMatchesItself) {
+    const std::string nulKey("'a\0b'", 5);
+    TZel zel = zelWithTable(nulKey + "=7\na=1\nb=2\n");
+    EXPECT_EQ(keysOf(zel), (Lines{nulKey, "a", "b"}));
+    EXPECT_EQ(valuesOf(zel), (Lines{"7", "1", "2"}));
+    const std::string text = "x" + nulKey + "ab" + std::string(1, '\0');
+    EXPECT_EQ(zel.funcValueOf(text, "|"), 10);
+    EXPECT_EQ(plainScan(text, zel), 10);
+}
+
 TEST(ZelTable, NamesKeepTheCaseOfThePathButTheCaption) {
     TempDir dir;
     const std::string table = dir.write("Hebrew Sets/Mixed Case.TAB", "a=1\n");
@@ -150,8 +172,8 @@ protected:
     }
 
     void expectOldTable() const {
-        EXPECT_EQ(zel.Keys, (Lines{"A", "b"}));
-        EXPECT_EQ(zel.KeyValues, (Lines{"1", "2"}));
+        EXPECT_EQ(keysOf(zel), (Lines{"A", "b"}));
+        EXPECT_EQ(valuesOf(zel), (Lines{"1", "2"}));
         EXPECT_TRUE(zel.MatchCase);
         EXPECT_EQ(zel.funcValueOf("Ab", "|"), 3);
     }
@@ -555,8 +577,8 @@ TEST(ZelUnicodeTable, SameRulesAndTotalsAsTheCalculator) {
     TZel zel = zelWithTable(tableText);
     const numerel::EvalTable table = numerel::buildEvalTable(numerel::splitLines(tableText));
     EXPECT_TRUE(zel.isUnicode());
-    EXPECT_EQ(zel.Keys, table.KeyList);
-    EXPECT_EQ(zel.comparedKeys(), table.MatchKeys);
+    EXPECT_EQ(keysOf(zel), table.KeyList);
+    EXPECT_EQ(linesOf(zel.comparedKeys()), table.MatchKeys);
     EXPECT_EQ(zel.MatchCase, table.CaseSensitive);
     for (const std::string word : {"ἀγάπη", "ΙΗΣΟΥΣ", "Ἰησοῦς", "שָׁלוֹם", "\uFB2Bלום", "\u05B0\u05BC", "a\xE9"}) {
         SCOPED_TRACE(word);
@@ -590,7 +612,7 @@ TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
     std::string text;
     for (int i = 0; i < 3000; ++i) text += letters[(i * 5) % 22] + (i % 4 == 0 ? "ְ" : "") + (i % 9 == 0 ? " " : "");
     const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true,
-                                         [&](size_t k) { return std::stoll(zel.KeyValues[k]); });
+                                         [&](size_t k) { return int64_t{zel.KeyValues[k]}; });
     EXPECT_GT(expected, 0);
     EXPECT_EQ(zel.funcValueOf(text, "|"), expected);
 }

@@ -13,13 +13,14 @@
 // every position, in list order, the first match added and consumed. The
 // reference the indexed scans are checked and measured against. overflow,
 // when given, is set once a partial total leaves the signed 32-bit range.
-template <typename ValueOf>
-int64_t plainScan(std::string_view text, const std::vector<std::string>& keys, bool caseSensitive, ValueOf&& valueOf,
+// keys is any list whose keys read as string views.
+template <typename Keys, typename ValueOf>
+int64_t plainScan(std::string_view text, const Keys& keys, bool caseSensitive, ValueOf&& valueOf,
                   bool* overflow = nullptr) {
     int64_t total = 0;
     for (size_t pos = 0; pos < text.size(); ++pos) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const std::string& key = keys[k];
+            const std::string_view key = keys[k];
             if (key.empty()) continue;
             const std::string_view slice = text.substr(pos, key.size());
             if (numerel::funcMatchKey(slice, key, caseSensitive) == 0) {
