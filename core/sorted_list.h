@@ -131,3 +131,22 @@ private:
 };
 
 }  // namespace numerel
+
+namespace numerel {
+
+// A line held elsewhere (a block of many lines), with SortedLines::prefixKey
+// of it, so views can be sorted without moving or copying the lines.
+struct KeyedLine {
+    uint64_t key;
+    const char* data;
+    size_t size;
+    std::string_view view() const { return {data, size}; }
+    static KeyedLine of(std::string_view line) { return {SortedLines::prefixKey(line), line.data(), line.size()}; }
+};
+
+// Sorts in the program's one case-insensitive order, equal lines (case
+// ignored) kept in the order they came and none dropped; with many lines
+// the two halves are sorted side by side on two cores.
+void sortKeyedLines(std::vector<KeyedLine>& lines);
+
+}  // namespace numerel

@@ -1,0 +1,90 @@
+#include "reports/report_records.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace numerel {
+
+namespace {
+
+// Blocks start small, so a report of a few records takes little, and grow
+// to a size that keeps the number of allocations low for millions.
+constexpr size_t kFirstBlock = size_t{1} << 16;
+constexpr size_t kLargestBlock = size_t{1} << 24;
+constexpr size_t kHugePage = size_t{1} << 21;
+
+// A block of bytes that free() releases. Large ones are aligned to the
+// system's huge pages and marked for them: filling a few hundred megabytes
+// of fresh memory one small page at a time costs more than all the rest of
+// a big report.
+char* allocateBlock(size_t size) {
+    if (size < kHugePage) {
+        if (void* bytes = std::malloc(size)) return static_cast<char*>(bytes);
+        throw std::bad_alloc();
+    }
+    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* bytes = std::aligned_alloc(kHugePage, rounded);
+    if (!bytes) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(bytes, rounded, MADV_HUGEPAGE);  // only a hint: without it, small pages serve
+#endif
+    return static_cast<char*>(bytes);
+}
+
+}  // namespace
+
+void ReportRecords::FreeBytes::operator()(char* bytes) const { std::free(bytes); }
+
+char* ReportRecords::reserve(size_t size) {
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < size) {
+        const size_t grown = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
+        const size_t capacity = std::max(grown, size);
+        blocks_.push_back({std::unique_ptr<char[], FreeBytes>(allocateBlock(capacity)), capacity, 0});
+    }
+    Block& last = blocks_.back();
+    return last.bytes.get() + last.used;
+}
+
+void ReportRecords::add(std::string_view line, std::string_view tableName, RecordLayout layout) {
+    const size_t size = recordSize(line, tableName, layout);
+    char* at = reserve(size);
+    writeRecord(at, line, tableName, layout);
+    // The bytes count as taken only once the index holds them.
+    index_.push_back(KeyedLine::of({at, size}));
+    blocks_.back().used += size;
+}
+
+void ReportRecords::truncate(size_t count) {
+    if (count >= index_.size()) return;
+    // Records lie in the order they were added: the first one dropped marks
+    // where the bytes to give back begin.
+    const char* from = index_[count].data;
+    while (!blocks_.empty()) {
+        Block& last = blocks_.back();
+        const char* start = last.bytes.get();
+        // std::less orders pointers into different blocks too.
+        if (!std::less<const char*>{}(from, start) && !std::less<const char*>{}(start + last.used, from)) {
+            last.used = static_cast<size_t>(from - start);
+            break;
+        }
+        blocks_.pop_back();
+    }
+    index_.resize(count);
+}
+
+void ReportRecords::sort() { sortKeyedLines(index_); }
+
+std::vector<std::string> ReportRecords::strings() const {
+    std::vector<std::string> copy;
+    copy.reserve(index_.size());
+    for (const KeyedLine& record : index_) copy.emplace_back(record.view());
+    return copy;
+}
+
+}  // namespace numerel
