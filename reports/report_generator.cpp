@@ -1,6 +1,8 @@
 #include "reports/report_generator.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "core/errors.h"
 #include "core/paths.h"
@@ -32,6 +34,9 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
         const std::string table = tableNameOf(entry);
         // Read in blocks: only the records are held, never the whole file.
         const size_t before = collected.records.size();
+        std::error_code sizeUnknown;
+        const auto bytes = std::filesystem::file_size(file, sizeUnknown);
+        if (!sizeUnknown) collected.records.expectLineBytes(bytes);
         const ReadResult read = forEachFileLine(file, [&](std::string_view line) {
             if (selection.passes(line)) collected.records.add(line, table, layout);
         });

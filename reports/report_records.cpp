@@ -60,6 +60,16 @@ void ReportRecords::add(std::string_view line, std::string_view tableName, Recor
     blocks_.back().used += size;
 }
 
+void ReportRecords::expectLineBytes(size_t bytes) {
+    // Few word lists have lines shorter than this on average.
+    constexpr size_t kShortLine = 32;
+    try {
+        index_.reserve(index_.size() + bytes / kShortLine);
+    } catch (const std::exception&) {
+        // Too much to ask at once: the index grows as records come.
+    }
+}
+
 void ReportRecords::truncate(size_t count) {
     if (count >= index_.size()) return;
     // Records lie in the order they were added: the first one dropped marks

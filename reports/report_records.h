@@ -28,6 +28,10 @@ public:
     // Appends the record makeRecord makes of line. Throws std::bad_alloc
     // when memory runs out.
     void add(std::string_view line, std::string_view tableName, RecordLayout layout);
+    // Makes room in the index for the records of about that many more bytes
+    // of word-list lines, so a big list does not regrow it record by record;
+    // room that is never used is never touched.
+    void expectLineBytes(size_t bytes);
     // Drops the records after the first count, with their bytes.
     void truncate(size_t count);
     // Sorts as sortRecords does: the one case-insensitive order, whole
