@@ -220,7 +220,7 @@ bool SortedLines::writeCrLf(const std::function<bool(std::string_view)>& put) co
 
 namespace numerel {
 
-void sortKeyedLines(std::vector<KeyedLine>& lines) {
+void sortKeyedLines(std::span<KeyedLine> lines) {
     const auto less = [](const KeyedLine& a, const KeyedLine& b) {
         if (a.key != b.key) return a.key < b.key;
         return compareNoCase(a.view(), b.view()) < 0;

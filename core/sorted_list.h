@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,6 @@ struct KeyedLine {
 // Sorts in the program's one case-insensitive order, equal lines (case
 // ignored) kept in the order they came and none dropped; with many lines
 // the two halves are sorted side by side on two cores.
-void sortKeyedLines(std::vector<KeyedLine>& lines);
+void sortKeyedLines(std::span<KeyedLine> lines);
 
 }  // namespace numerel

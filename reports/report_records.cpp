@@ -1,6 +1,7 @@
 #include "reports/report_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -19,33 +20,31 @@ constexpr size_t kFirstBlock = size_t{1} << 16;
 constexpr size_t kLargestBlock = size_t{1} << 24;
 constexpr size_t kHugePage = size_t{1} << 21;
 
-// A block of bytes that free() releases. Large ones are aligned to the
-// system's huge pages and marked for them: filling a few hundred megabytes
-// of fresh memory one small page at a time costs more than all the rest of
-// a big report.
-char* allocateBlock(size_t size) {
-    if (size < kHugePage) {
-        if (void* bytes = std::malloc(size)) return static_cast<char*>(bytes);
-        throw std::bad_alloc();
-    }
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* bytes = std::aligned_alloc(kHugePage, rounded);
-    if (!bytes) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    ::madvise(bytes, rounded, MADV_HUGEPAGE);  // only a hint: without it, small pages serve
-#endif
-    return static_cast<char*>(bytes);
-}
-
 }  // namespace
 
-void ReportRecords::FreeBytes::operator()(char* bytes) const { std::free(bytes); }
+void* ReportMemory::allocate(size_t bytes) {
+    if (bytes < kHugePage) {
+        if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
+        throw std::bad_alloc();
+    }
+    if (bytes > SIZE_MAX - kHugePage) throw std::bad_alloc();
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint: without it, small pages serve
+#endif
+    return memory;
+}
+
+void ReportMemory::release(void* bytes) noexcept { std::free(bytes); }
 
 char* ReportRecords::reserve(size_t size) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < size) {
         const size_t grown = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
         const size_t capacity = std::max(grown, size);
-        blocks_.push_back({std::unique_ptr<char[], FreeBytes>(allocateBlock(capacity)), capacity, 0});
+        std::unique_ptr<char[], FreeBytes> bytes(static_cast<char*>(ReportMemory::allocate(capacity)));
+        blocks_.push_back({std::move(bytes), capacity, 0});
     }
     Block& last = blocks_.back();
     return last.bytes.get() + last.used;
@@ -65,7 +64,7 @@ void ReportRecords::expectLineBytes(size_t bytes) {
     constexpr size_t kShortLine = 32;
     try {
         index_.reserve(index_.size() + bytes / kShortLine);
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
         // Too much to ask at once: the index grows as records come.
     }
 }

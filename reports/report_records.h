@@ -12,6 +12,26 @@
 
 namespace numerel {
 
+// Memory for the records of a report and their index: large amounts are
+// aligned to the system's huge pages and marked for them, since clearing
+// hundreds of megabytes of fresh memory one small page at a time costs more
+// than all the rest of a big report.
+struct ReportMemory {
+    static void* allocate(size_t bytes);  // throws std::bad_alloc
+    static void release(void* bytes) noexcept;
+};
+
+template <typename T>
+struct ReportAllocator {
+    using value_type = T;
+    ReportAllocator() = default;
+    template <typename U>
+    ReportAllocator(const ReportAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(ReportMemory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) noexcept { ReportMemory::release(p); }
+    friend bool operator==(const ReportAllocator&, const ReportAllocator&) { return true; }
+};
+
 // The records of one report, made in place: their bytes lie end to end in a
 // few large blocks and the order is an index of views into them, each
 // carrying its first bytes case folded as a number. A report over a million
@@ -67,7 +87,7 @@ public:
 
 private:
     struct FreeBytes {
-        void operator()(char* bytes) const;
+        void operator()(char* bytes) const { ReportMemory::release(bytes); }
     };
     struct Block {
         std::unique_ptr<char[], FreeBytes> bytes;
@@ -79,7 +99,7 @@ private:
     char* reserve(size_t size);
 
     std::vector<Block> blocks_;
-    std::vector<KeyedLine> index_;
+    std::vector<KeyedLine, ReportAllocator<KeyedLine>> index_;
 };
 
 }  // namespace numerel
