@@ -27,23 +27,43 @@ void* ReportMemory::allocate(size_t bytes) {
         if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
         throw std::bad_alloc();
     }
-    if (bytes > SIZE_MAX - kHugePage) throw std::bad_alloc();
+    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory) throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
-    ::madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint: without it, small pages serve
+    // Mapped apart from the heap, so a report's memory goes back to the
+    // system when it ends rather than staying with the allocator; one huge
+    // page more is mapped to find a boundary to align to.
+    void* mapped = ::mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + rounded), kHugePage - (aligned - start));
+    ::madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);  // only a hint
+    return reinterpret_cast<void*>(aligned);
+#else
+    if (void* memory = std::aligned_alloc(kHugePage, rounded)) return memory;
+    throw std::bad_alloc();
 #endif
-    return memory;
 }
 
-void ReportMemory::release(void* bytes) noexcept { std::free(bytes); }
+void ReportMemory::release(void* memory, size_t bytes) noexcept {
+    if (!memory) return;
+#if defined(MADV_HUGEPAGE)
+    if (bytes >= kHugePage) {
+        ::munmap(memory, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+        return;
+    }
+#endif
+    std::free(memory);
+}
 
 char* ReportRecords::reserve(size_t size) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < size) {
         const size_t grown = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
         const size_t capacity = std::max(grown, size);
-        std::unique_ptr<char[], FreeBytes> bytes(static_cast<char*>(ReportMemory::allocate(capacity)));
+        std::unique_ptr<char[], FreeBytes> bytes(static_cast<char*>(ReportMemory::allocate(capacity)),
+                                                 FreeBytes{capacity});
         blocks_.push_back({std::move(bytes), capacity, 0});
     }
     Block& last = blocks_.back();

@@ -18,7 +18,8 @@ namespace numerel {
 // than all the rest of a big report.
 struct ReportMemory {
     static void* allocate(size_t bytes);  // throws std::bad_alloc
-    static void release(void* bytes) noexcept;
+    // Gives back what allocate(bytes) gave, with the same bytes.
+    static void release(void* memory, size_t bytes) noexcept;
 };
 
 template <typename T>
@@ -28,7 +29,7 @@ struct ReportAllocator {
     template <typename U>
     ReportAllocator(const ReportAllocator<U>&) noexcept {}
     T* allocate(size_t n) { return static_cast<T*>(ReportMemory::allocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t) noexcept { ReportMemory::release(p); }
+    void deallocate(T* p, size_t n) noexcept { ReportMemory::release(p, n * sizeof(T)); }
     friend bool operator==(const ReportAllocator&, const ReportAllocator&) { return true; }
 };
 
@@ -87,7 +88,8 @@ public:
 
 private:
     struct FreeBytes {
-        void operator()(char* bytes) const { ReportMemory::release(bytes); }
+        size_t size = 0;
+        void operator()(char* bytes) const { ReportMemory::release(bytes, size); }
     };
     struct Block {
         std::unique_ptr<char[], FreeBytes> bytes;
