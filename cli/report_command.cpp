@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <new>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "cli/cli_support.h"
@@ -42,6 +44,31 @@ bool selectTables(const std::vector<std::string>& folderTables, const std::vecto
     for (size_t i = 0; i < folderTables.size(); ++i)
         if (chosen[i]) selected.push_back(folderTables[i]);
     return true;
+}
+
+// Each record as its four fields, tab-separated, one a line; gathered into
+// large blocks, so a million records cost a few hundred writes.
+void printRecords(const ReportRecords& records, RecordLayout layout, std::ostream& out) {
+    constexpr size_t kBlock = size_t{1} << 20;
+    std::string block;
+    block.reserve(kBlock);
+    const auto flush = [&] {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        block.clear();
+    };
+    for (const std::string_view record : records) {
+        const RecordFieldViews fields = splitRecordViews(record, layout);
+        block += fields.value;
+        block += '\t';
+        block += fields.word;
+        block += '\t';
+        block += fields.description;
+        block += '\t';
+        block += fields.table;
+        block += '\n';
+        if (block.size() >= kBlock) flush();
+    }
+    flush();
 }
 
 }  // namespace
@@ -86,11 +113,7 @@ int runReport(const Args& args, Streams io) {
             io.err << kNothingSelectedMessage << "\n";
             return kExitUsage;
         }
-        for (const auto& record : collected.records) {
-            const RecordFields fields = splitRecord(record, layout);
-            io.out << fields.value << '\t' << fields.word << '\t' << fields.description << '\t' << fields.table
-                   << '\n';
-        }
+        printRecords(collected.records, layout, io.out);
         return kExitOk;
     });
 }

@@ -217,3 +217,17 @@ bool SortedLines::writeCrLf(const std::function<bool(std::string_view)>& put) co
 }
 
 }  // namespace numerel
+
+namespace numerel {
+
+void sortKeyedLines(std::span<KeyedLine> lines) {
+    const auto less = [](const KeyedLine& a, const KeyedLine& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return compareNoCase(a.view(), b.view()) < 0;
+    };
+    // A single list read back from its own file is in order already.
+    if (std::is_sorted(lines.begin(), lines.end(), less)) return;
+    stableSortOnCores(lines.begin(), lines.end(), less);
+}
+
+}  // namespace numerel

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,5 +130,24 @@ private:
     std::deque<std::string> added_;   // lines added one by one; a deque never moves them
     std::vector<Entry> index_;
 };
+
+}  // namespace numerel
+
+namespace numerel {
+
+// A line held elsewhere (a block of many lines), with SortedLines::prefixKey
+// of it, so views can be sorted without moving or copying the lines.
+struct KeyedLine {
+    uint64_t key;
+    const char* data;
+    size_t size;
+    std::string_view view() const { return {data, size}; }
+    static KeyedLine of(std::string_view line) { return {SortedLines::prefixKey(line), line.data(), line.size()}; }
+};
+
+// Sorts in the program's one case-insensitive order, equal lines (case
+// ignored) kept in the order they came and none dropped; with many lines
+// the two halves are sorted side by side on two cores.
+void sortKeyedLines(std::span<KeyedLine> lines);
 
 }  // namespace numerel

@@ -1,6 +1,8 @@
 #include "reports/report_generator.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "core/errors.h"
 #include "core/paths.h"
@@ -32,17 +34,20 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
         const std::string table = tableNameOf(entry);
         // Read in blocks: only the records are held, never the whole file.
         const size_t before = collected.records.size();
+        std::error_code sizeUnknown;
+        const auto bytes = std::filesystem::file_size(file, sizeUnknown);
+        if (!sizeUnknown) collected.records.expectLineBytes(bytes);
         const ReadResult read = forEachFileLine(file, [&](std::string_view line) {
-            if (selection.passes(line)) collected.records.push_back(makeRecord(line, table, layout));
+            if (selection.passes(line)) collected.records.add(line, table, layout);
         });
         if (read.status != ReadStatus::Ok) {
             // A list that could not be read to its end is left out whole.
-            collected.records.resize(before);
+            collected.records.truncate(before);
             collected.skipped.push_back({file, read.status == ReadStatus::Missing ? "No such file" : read.error});
         }
     }
     if (progress) progress("Sorting result table");
-    sortRecords(collected.records);
+    collected.records.sort();
     return collected;
 }
 
@@ -63,7 +68,8 @@ GeneratedReport ReportGenerator::procGenReport(const std::string& dataPath,
     report.title = selection.title();
     try {
         CollectedRecords collected = collectReportRecords(dataPath, tableEntries, selection, layout, progress);
-        report.records = std::move(collected.records);
+        // The windows and the work file keep one string per record.
+        report.records = collected.records.strings();
         report.skipped = std::move(collected.skipped);
     } catch (const std::bad_alloc&) {
         report.records = {};

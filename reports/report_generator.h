@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reports/report_query.h"
+#include "reports/report_records.h"
 
 // Report generation without its window: the selected tables' word lists are
 // searched, the records sorted and written to the report work file.
@@ -28,7 +29,7 @@ std::string skippedWordListsMessage(const std::vector<SkippedWordList>& skipped)
 using ReportProgress = std::function<void(const std::string&)>;
 
 struct CollectedRecords {
-    std::vector<std::string> records;  // sorted
+    ReportRecords records;  // sorted
     std::vector<SkippedWordList> skipped;
 };
 

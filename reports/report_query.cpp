@@ -1,6 +1,7 @@
 #include "reports/report_query.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "core/sorted_list.h"
@@ -74,10 +75,24 @@ ReportSelection ReportSelection::fromEntries(std::string_view value, std::string
 
 namespace {
 
-// Text after the first occurrence of separator, empty when it has none.
-std::string_view afterFirst(std::string_view line, char separator) {
-    const size_t at = line.find(separator);
-    return at == std::string_view::npos ? std::string_view{} : line.substr(at + 1);
+// The text before the first separator (all of it without one), after it
+// (nothing without one), and between the first opener and the first closer
+// found independently: funcLeftOf, funcRightOf and funcBetween as views.
+std::string_view leftOfView(std::string_view text, std::string_view separator) {
+    const size_t at = text.find(separator);
+    return at == std::string_view::npos ? text : text.substr(0, at);
+}
+
+std::string_view rightOfView(std::string_view text, char separator) {
+    const size_t at = text.find(separator);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
+}
+
+std::string_view betweenView(std::string_view text, char opener, std::string_view closer) {
+    const size_t open = text.find(opener);
+    const size_t close = text.find(closer);
+    if (open == std::string_view::npos || close == std::string_view::npos || close <= open + 1) return {};
+    return text.substr(open + 1, close - open - 1);
 }
 
 }  // namespace
@@ -88,8 +103,8 @@ bool ReportSelection::passes(std::string_view line) const {
     if ((range.low != 0 || range.high != 0) &&
         !funcValueTest(range.low, range.high, lineValueText(line)))
         return false;
-    if (!word.empty() && !funcWordTest(afterFirst(line, '='), word)) return false;
-    if (!description.empty() && !funcDescTest(afterFirst(line, kDescSeparator[0]), description)) return false;
+    if (!word.empty() && !funcWordTest(rightOfView(line, '='), word)) return false;
+    if (!description.empty() && !funcDescTest(rightOfView(line, kDescSeparator[0]), description)) return false;
     return true;
 }
 
@@ -100,48 +115,67 @@ std::string ReportSelection::title() const {
     return "All Words Report";
 }
 
-std::string makeRecord(std::string_view line, std::string_view tableName, RecordLayout layout) {
-    std::string record;
-    record.reserve(line.size() + tableName.size() + 3);
+size_t recordSize(std::string_view line, std::string_view tableName, RecordLayout layout) {
+    // Word first writes one "=" whether or not the line had one.
+    const bool addsEquals = layout == RecordLayout::WordFirst && line.find('=') == std::string_view::npos;
+    return line.size() + (addsEquals ? 1 : 0) + tableName.size() + 2;
+}
+
+void writeRecord(char* out, std::string_view line, std::string_view tableName, RecordLayout layout) {
+    const auto put = [&out](std::string_view text) {
+        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
     if (layout == RecordLayout::ValueFirst) {
-        record = line;
+        put(line);
     } else {
-        record = funcRightOf(line, "=");
-        record += '=';
-        record += funcLeftOf(line, "=");
+        put(rightOfView(line, '='));
+        put("=");
+        put(leftOfView(line, "="));
     }
-    record += kTagOpen;
-    record += tableName;
-    record += kTagClose;
+    *out++ = kTagOpen;
+    put(tableName);
+    *out = kTagClose;
+}
+
+std::string makeRecord(std::string_view line, std::string_view tableName, RecordLayout layout) {
+    std::string record(recordSize(line, tableName, layout), '\0');
+    writeRecord(record.data(), line, tableName, layout);
     return record;
 }
 
-RecordFields splitRecord(std::string_view record, RecordLayout layout) {
-    RecordFields fields;
+RecordFieldViews splitRecordViews(std::string_view record, RecordLayout layout) {
+    RecordFieldViews fields;
     const char separator = kDescSeparator[0];
     const std::string_view tagOpen(&kTagOpen, 1);
     fields.hasDescription = record.find(separator) != std::string_view::npos;
-    fields.table = funcBetween(record, kTagOpen, std::string_view(&kTagClose, 1));
+    fields.table = betweenView(record, kTagOpen, std::string_view(&kTagClose, 1));
     if (layout == RecordLayout::ValueFirst) {
         // A line without "=" would otherwise carry the table tag into its
         // value; the tag is never part of the value.
-        fields.value = funcLeftOf(funcLeftOf(record, "="), tagOpen);
+        fields.value = leftOfView(leftOfView(record, "="), tagOpen);
         if (fields.hasDescription) {
-            fields.word = funcBetween(record, '=', kDescSeparator);
-            fields.description = funcBetween(record, separator, tagOpen);
+            fields.word = betweenView(record, '=', kDescSeparator);
+            fields.description = betweenView(record, separator, tagOpen);
         } else {
-            fields.word = funcBetween(record, '=', tagOpen);
+            fields.word = betweenView(record, '=', tagOpen);
         }
     } else {
-        fields.value = funcBetween(record, '=', tagOpen);
+        fields.value = betweenView(record, '=', tagOpen);
         if (fields.hasDescription) {
-            fields.word = funcLeftOf(record, kDescSeparator);
-            fields.description = funcBetween(record, separator, "=");
+            fields.word = leftOfView(record, kDescSeparator);
+            fields.description = betweenView(record, separator, "=");
         } else {
-            fields.word = funcLeftOf(record, "=");
+            fields.word = leftOfView(record, "=");
         }
     }
     return fields;
+}
+
+RecordFields splitRecord(std::string_view record, RecordLayout layout) {
+    const RecordFieldViews views = splitRecordViews(record, layout);
+    return {std::string(views.value), std::string(views.word), std::string(views.description),
+            std::string(views.table), views.hasDescription};
 }
 
 void sortRecords(std::vector<std::string>& records) { sortLinesNoCase(records); }

@@ -71,6 +71,11 @@ struct ReportSelection {
 enum class RecordLayout { ValueFirst, WordFirst };
 
 std::string makeRecord(std::string_view line, std::string_view tableName, RecordLayout layout);
+// The size of that record, and the record itself written at out, which has
+// room for recordSize bytes: a report over a big list builds its records in
+// place, one block for all of them.
+size_t recordSize(std::string_view line, std::string_view tableName, RecordLayout layout);
+void writeRecord(char* out, std::string_view line, std::string_view tableName, RecordLayout layout);
 
 // The four fields of a record as the grid and the printed list show them.
 // Blanks around the separator stay, values keep their leading zeros.
@@ -84,6 +89,17 @@ struct RecordFields {
 };
 
 RecordFields splitRecord(std::string_view record, RecordLayout layout);
+
+// The same fields as views into the record, for printing many records
+// without a string per field.
+struct RecordFieldViews {
+    std::string_view value;
+    std::string_view word;
+    std::string_view description;
+    std::string_view table;
+    bool hasDescription = false;
+};
+RecordFieldViews splitRecordViews(std::string_view record, RecordLayout layout);
 
 // The one case-insensitive order of the program, whole records compared.
 void sortRecords(std::vector<std::string>& records);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
+#include "core/text.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
+
+using numerel::lowerAscii;
 
 namespace {
 
@@ -76,6 +82,40 @@ TEST_F(CliReport, NamedTablesInFolderOrderWithEachSelection) {
         EXPECT_EQ(run.code, 0) << c.args[1] << run.err;
         EXPECT_EQ(run.out, c.out) << c.args[1];
     }
+}
+
+TEST_F(CliReport, ManyRecordsFromTwoListsPrintInOrderPastEveryBlock) {
+    // Lists whose output spans many blocks, with words equal but for case
+    // in both tables and lines longer than a block; the expected output is
+    // made here from the lines themselves.
+    struct Line {
+        std::string value, word, description, table;
+    };
+    std::vector<Line> lines;
+    std::string latin, greek;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string value = std::to_string(10000 + (i * 37) % 900);
+        const std::string word = (i % 2 ? "Word" : "word") + std::to_string(i % 700);
+        const std::string description = i % 5000 == 0 ? std::string(3 << 19, 'd') : "note " + std::to_string(i);
+        const std::string table = i % 3 ? "Latin" : "greek";
+        (table == "Latin" ? latin : greek) += value + "=" + word + " | " + description + "\r\n";
+        lines.push_back({value, word + " ", " " + description, table});
+    }
+    dir.write("Latin.gdb", latin);
+    dir.write("greek.gdb", greek);
+    // The folder's order reads greek first; then by value, word, description
+    // and table with case ignored, equal ones in the order read.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return lowerAscii(a.table) < lowerAscii(b.table); });
+    const auto recordOf = [](const Line& l) { return l.value + "=" + l.word + "|" + l.description + "\x01" + l.table; };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const Line& a, const Line& b) { return lowerAscii(recordOf(a)) < lowerAscii(recordOf(b)); });
+    std::string expected;
+    for (const Line& l : lines) expected += l.value + "\t" + l.word + "\t" + l.description + "\t" + l.table + "\n";
+
+    const CliResult run = report({});
+    EXPECT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.out.size(), expected.size());
+    EXPECT_TRUE(run.out == expected);
 }
 
 TEST_F(CliReport, NothingSelectedIsAMessageAndExitCodeOne) {

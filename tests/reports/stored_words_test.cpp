@@ -49,7 +49,7 @@ protected:
         selection.range = {low, high};
         return collectReportRecords(dir.path().string(), {"Latin.tab", "Greek.tab"}, selection,
                                     RecordLayout::ValueFirst)
-            .records;
+            .records.strings();
     }
 
     TempDir dir;
