@@ -66,7 +66,7 @@ void sortLinesNoCase(std::vector<std::string>& lines) {
         return;
     }
     std::vector<Keyed> order(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) order[i] = {SortedLines::prefixKey(lines[i]), static_cast<uint32_t>(i)};
+    for (size_t i = 0; i < lines.size(); ++i) order[i] = {linePrefixKey(lines[i]), static_cast<uint32_t>(i)};
     const auto less = [&](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) return a.key < b.key;
         return compareNoCase(lines[a.at], lines[b.at]) < 0;
@@ -79,16 +79,22 @@ void sortLinesNoCase(std::vector<std::string>& lines) {
     lines = std::move(sorted);
 }
 
-uint64_t SortedLines::prefixKey(std::string_view line) {
+uint64_t linePrefixKey(std::string_view line) {
     uint64_t key = 0;
     const size_t n = line.size() < 8 ? line.size() : 8;
     for (size_t i = 0; i < n; ++i) key |= uint64_t{foldAscii(static_cast<unsigned char>(line[i]))} << (56 - 8 * i);
     return key;
 }
 
-bool SortedLines::less(const Entry& a, const Entry& b) {
+bool keyedLineLess(const KeyedLine& a, const KeyedLine& b) {
     if (a.key != b.key) return a.key < b.key;
     return compareNoCase(a.view(), b.view()) < 0;
+}
+
+void sortKeyedLines(std::span<KeyedLine> lines) {
+    // A list read back from its own file is in order already: one pass.
+    if (std::is_sorted(lines.begin(), lines.end(), keyedLineLess)) return;
+    stableSortOnCores(lines.begin(), lines.end(), keyedLineLess);
 }
 
 SortedLines& SortedLines::operator=(const SortedLines& other) {
@@ -112,11 +118,8 @@ SortedLines& SortedLines::operator=(const SortedLines& other) {
 }
 
 void SortedLines::sortIndex() {
-    // Lists read back from their own file are sorted already: one pass.
-    if (!std::is_sorted(index_.begin(), index_.end(), less)) {
-        // Stable, so the first of equal lines stays in front.
-        stableSortOnCores(index_.begin(), index_.end(), less);
-    }
+    // Stable, so the first of equal lines stays in front.
+    sortKeyedLines(index_);
     index_.erase(std::unique(index_.begin(), index_.end(),
                              [](const Entry& a, const Entry& b) {
                                  return a.key == b.key && equalNoCase(a.view(), b.view());
@@ -148,7 +151,7 @@ void SortedLines::assignCopies(const Lines& lines) {
     index.reserve(lines.size());
     const char* at = block->data();
     for (const std::string_view line : lines) {
-        index.push_back({prefixKey(line), at, line.size()});
+        index.push_back({linePrefixKey(line), at, line.size()});
         at += line.size();
     }
     clear();
@@ -177,7 +180,7 @@ void SortedLines::clear() {
 
 bool SortedLines::add(std::string_view line) {
     const Entry probe = entryOf(line);
-    const auto at = std::lower_bound(index_.begin(), index_.end(), probe, less);
+    const auto at = std::lower_bound(index_.begin(), index_.end(), probe, keyedLineLess);
     if (at != index_.end() && at->key == probe.key && equalNoCase(at->view(), line)) return false;
     const std::string& kept = added_.emplace_back(line);
     index_.insert(at, entryOf(kept));
@@ -186,7 +189,7 @@ bool SortedLines::add(std::string_view line) {
 
 bool SortedLines::contains(std::string_view line) const {
     const Entry probe = entryOf(line);
-    const auto at = std::lower_bound(index_.begin(), index_.end(), probe, less);
+    const auto at = std::lower_bound(index_.begin(), index_.end(), probe, keyedLineLess);
     return at != index_.end() && at->key == probe.key && equalNoCase(at->view(), line);
 }
 
@@ -214,20 +217,6 @@ bool SortedLines::writeCrLf(const std::function<bool(std::string_view)>& put) co
         buffer += "\r\n";
     }
     return buffer.empty() || put(buffer);
-}
-
-}  // namespace numerel
-
-namespace numerel {
-
-void sortKeyedLines(std::span<KeyedLine> lines) {
-    const auto less = [](const KeyedLine& a, const KeyedLine& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return compareNoCase(a.view(), b.view()) < 0;
-    };
-    // A single list read back from its own file is in order already.
-    if (std::is_sorted(lines.begin(), lines.end(), less)) return;
-    stableSortOnCores(lines.begin(), lines.end(), less);
 }
 
 }  // namespace numerel

@@ -47,6 +47,28 @@ namespace numerel {
 // two halves are sorted side by side on two cores.
 void sortLinesNoCase(std::vector<std::string>& lines);
 
+// The line's first eight bytes, case folded, big-endian: keys compare as
+// the lines' beginnings do, and unequal keys decide the order.
+uint64_t linePrefixKey(std::string_view line);
+
+// A line held elsewhere (a block of many lines), with its prefix key, so
+// views can be sorted without moving or copying the lines.
+struct KeyedLine {
+    uint64_t key;
+    const char* data;
+    size_t size;
+    std::string_view view() const { return {data, size}; }
+    static KeyedLine of(std::string_view line) { return {linePrefixKey(line), line.data(), line.size()}; }
+};
+
+// The program's one case-insensitive order on keyed lines.
+bool keyedLineLess(const KeyedLine& a, const KeyedLine& b);
+
+// Sorts in that order, equal lines (case ignored) kept in the order they
+// came and none dropped; with many lines the two halves are sorted side by
+// side on two cores.
+void sortKeyedLines(std::span<KeyedLine> lines);
+
 // The same order and duplicate rule as SortedTextList for lists of a million
 // lines: the lines read from a file stay in one block of its bytes, lines
 // added later are kept beside it, and the order is an index of views into
@@ -107,19 +129,9 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, index_.size()}; }
 
-    // The line's first eight bytes, case folded, big-endian: keys compare as
-    // the lines' beginnings do, and unequal keys decide the order.
-    static uint64_t prefixKey(std::string_view line);
-
 private:
-    struct Entry {
-        uint64_t key;
-        const char* data;
-        size_t size;
-        std::string_view view() const { return {data, size}; }
-    };
-    static bool less(const Entry& a, const Entry& b);
-    static Entry entryOf(std::string_view line) { return {prefixKey(line), line.data(), line.size()}; }
+    using Entry = KeyedLine;
+    static Entry entryOf(std::string_view line) { return KeyedLine::of(line); }
     template <typename Lines>
     void assignCopies(const Lines& lines);
     // Sorts the index stably and drops the later of equal lines.
@@ -130,24 +142,5 @@ private:
     std::deque<std::string> added_;   // lines added one by one; a deque never moves them
     std::vector<Entry> index_;
 };
-
-}  // namespace numerel
-
-namespace numerel {
-
-// A line held elsewhere (a block of many lines), with SortedLines::prefixKey
-// of it, so views can be sorted without moving or copying the lines.
-struct KeyedLine {
-    uint64_t key;
-    const char* data;
-    size_t size;
-    std::string_view view() const { return {data, size}; }
-    static KeyedLine of(std::string_view line) { return {SortedLines::prefixKey(line), line.data(), line.size()}; }
-};
-
-// Sorts in the program's one case-insensitive order, equal lines (case
-// ignored) kept in the order they came and none dropped; with many lines
-// the two halves are sorted side by side on two cores.
-void sortKeyedLines(std::span<KeyedLine> lines);
 
 }  // namespace numerel
