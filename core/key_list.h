@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/view_iterator.h"
+
 namespace numerel {
 
 // A list of byte strings held as one block with the end of each: a table of
@@ -15,37 +17,7 @@ namespace numerel {
 // key. Any byte may be in a key, NUL included; a key may be empty.
 class KeyList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const KeyList* list, size_t at) : list_(list), at_(at) {}
-        std::string_view operator*() const { return (*list_)[at_]; }
-        std::string_view operator[](difference_type n) const { return (*list_)[at_ + static_cast<size_t>(n)]; }
-        const_iterator& operator++() { ++at_; return *this; }
-        const_iterator operator++(int) { const_iterator was = *this; ++at_; return was; }
-        const_iterator& operator--() { --at_; return *this; }
-        const_iterator operator--(int) { const_iterator was = *this; --at_; return was; }
-        const_iterator& operator+=(difference_type n) { at_ += static_cast<size_t>(n); return *this; }
-        const_iterator& operator-=(difference_type n) { at_ -= static_cast<size_t>(n); return *this; }
-        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
-        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
-        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-            return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
-
-    private:
-        const KeyList* list_ = nullptr;
-        size_t at_ = 0;
-    };
+    using const_iterator = ViewIterator<KeyList>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = size_t;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/view_iterator.h"
+
 namespace numerel {
 
 // A list of lines kept in the program's one case-insensitive order that
@@ -107,25 +109,7 @@ public:
     // CR LF, in blocks of about a megabyte; stops at the first false.
     bool writeCrLf(const std::function<bool(std::string_view)>& put) const;
 
-    class const_iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-        const_iterator() = default;
-        std::string_view operator*() const { return owner_->index_[at_].view(); }
-        const_iterator& operator++() { ++at_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++at_; return old; }
-        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
-        bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
-    private:
-        friend class SortedLines;
-        const_iterator(const SortedLines* owner, size_t at) : owner_(owner), at_(at) {}
-        const SortedLines* owner_ = nullptr;
-        size_t at_ = 0;
-    };
+    using const_iterator = ViewIterator<SortedLines>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, index_.size()}; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sorted_list.h"
+#include "core/view_iterator.h"
 #include "reports/report_query.h"
 
 namespace numerel {
@@ -65,26 +66,9 @@ public:
     // A copy of the records, in order, for code that keeps strings.
     std::vector<std::string> strings() const;
 
-    class const_iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-        const_iterator() = default;
-        std::string_view operator*() const { return at_->view(); }
-        const_iterator& operator++() { ++at_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++at_; return old; }
-        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
-        bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
-    private:
-        friend class ReportRecords;
-        explicit const_iterator(const KeyedLine* at) : at_(at) {}
-        const KeyedLine* at_ = nullptr;
-    };
-    const_iterator begin() const { return const_iterator(index_.data()); }
-    const_iterator end() const { return const_iterator(index_.data() + index_.size()); }
+    using const_iterator = ViewIterator<ReportRecords>;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, index_.size()}; }
 
 private:
     struct FreeBytes {
