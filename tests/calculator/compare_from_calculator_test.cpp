@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEnterEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QDialog>
@@ -15,6 +14,7 @@
 
 #include "calculator/calculator_window.h"
 #include "windows/compare_window.h"
+#include "tests/support/pointer_events.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/scripted_prompts.h"
 #include "core/paths.h"
@@ -145,9 +145,7 @@ TEST_F(CompareFromCalculator, TheWindowsHintsShowInTheMessagePanel) {
     startOn(data("Test/letters.tab"));
     prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) {
         auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("btnExport"));
-        const QPointF at(2, 2);
-        QEnterEvent enter(at, exportButton->mapTo(&window, at), exportButton->mapToGlobal(at));
-        QApplication::sendEvent(exportButton, &enter);
+        test::pointerEnters(*exportButton);
         EXPECT_EQ(message(), QStringLiteral("Save the totals as a CSV file"));
     });
     action("Compare1")->trigger();

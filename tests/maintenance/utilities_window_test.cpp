@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEnterEvent>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolBar>
 
 #include "maintenance/utilities_window.h"
+#include "tests/support/pointer_events.h"
 #include "tests/support/numerel_program_fixture.h"
 
 namespace numerel {
@@ -185,12 +185,9 @@ TEST_F(UtilitiesTest, EveryHintShowsInTheCalculatorsMessagePanel) {
             if (control->statusTip().isEmpty() || !control->isVisible()) continue;
             SCOPED_TRACE(control->objectName().toStdString());
             ++hinted;
-            const QPointF at(2, 2);
-            QEnterEvent enter(at, control->mapTo(control->window(), at), control->mapToGlobal(at));
-            QApplication::sendEvent(control, &enter);
+            test::pointerEnters(*control);
             EXPECT_EQ(message(), control->statusTip());
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(control, &leave);
+            test::pointerLeaves(*control);
             EXPECT_EQ(message(), QString());
         }
     }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,6 +22,7 @@
 #include <QTableWidget>
 
 #include "platform/desktop.h"
+#include "tests/support/pointer_events.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -439,13 +439,10 @@ TEST_F(CompareWindow, EveryControlsHintIsPassedOnForTheMessagePanel) {
         if (control->statusTip().isEmpty() || !control->isVisible()) continue;
         SCOPED_TRACE(control->objectName().toStdString());
         ++hinted;
-        const QPointF at(2, 2);
-        QEnterEvent enter(at, control->mapTo(control->window(), at), control->mapToGlobal(at));
-        QApplication::sendEvent(control, &enter);
+        test::pointerEnters(*control);
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.takeLast()[0].toString(), control->statusTip());
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(control, &leave);
+        test::pointerLeaves(*control);
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.takeLast()[0].toString(), QString());
     }
