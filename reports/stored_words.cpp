@@ -91,6 +91,16 @@ std::string wordListOfTable(const std::string& tablePath) {
     return findFileNoCase(replaceExtension(tablePath, ".gdb"));
 }
 
+std::vector<WordListSource> wordListsOfTables(const std::vector<ComparedTable>& tables) {
+    std::vector<WordListSource> lists;
+    std::set<std::string> seen;
+    for (const ComparedTable& table : tables) {
+        std::string list = wordListOfTable(table.path);
+        if (seen.insert(list).second) lists.push_back({std::move(list), table.name});
+    }
+    return lists;
+}
+
 TotalRange totalRange(int32_t total, int32_t spread) {
     constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reports/report_generator.h"
+#include "reports/table_compare.h"
 
 // The stored words of a total: each word list's lines indexed by value, so
 // that the words of a total are found without reading the lists again. The
@@ -87,6 +88,10 @@ struct WordListSource {
     std::string file;
     std::string table;
 };
+
+// The word lists of the tables, in their order, each once: tables whose
+// names differ only by case share one list, tagged with the first one's name.
+std::vector<WordListSource> wordListsOfTables(const std::vector<ComparedTable>& tables);
 
 // The range of a total widened by spread on both sides, within the 32-bit
 // range.

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <iterator>
-#include <set>
 
 #include "core/errors.h"
 #include "core/file_writer.h"
@@ -273,12 +272,7 @@ void TfrmCompare::loadTables() {
         leftOut << QStringLiteral("Table left out: %1: %2").arg(shownText(broken.path), shownText(broken.message));
     lblLeftOut->setText(leftOut.join(QLatin1Char('\n')));
     lblLeftOut->setVisible(!leftOut.isEmpty());
-    wordLists_.clear();
-    std::set<std::string> seen;
-    for (const ComparedTable& table : loaded_.tables) {
-        std::string list = wordListOfTable(table.path);
-        if (seen.insert(list).second) wordLists_.push_back({std::move(list), table.name});
-    }
+    wordLists_ = wordListsOfTables(loaded_.tables);
     fillGrid();
 }
 

@@ -127,6 +127,25 @@ TEST_F(StoredWordsTest, AListIsReadAgainOnlyWhenItChangedOnDiskOrInTheCalculator
     EXPECT_TRUE(indexes.stale(files).empty());
 }
 
+TEST_F(StoredWordsTest, TablesSharingAListGiveItOnceUnderTheFirstTablesName) {
+    dir.write("Shared.tab", "a=1\r\n");
+    dir.write("SHARED.tab", "a=2\r\n");
+    dir.write("Alone.tab", "a=3\r\n");
+    const auto table = [&](const char* name) {
+        return ComparedTable{name, dir.file(std::string(name) + ".tab"), {}};
+    };
+    // Greek.gdb is found for both spellings of its table's name.
+    const std::vector<WordListSource> lists =
+        wordListsOfTables({table("Greek"), table("Shared"), table("GREEK"), table("SHARED"), table("Alone")});
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(lists[0].file, dir.file("Greek.gdb"));
+    EXPECT_EQ(lists[0].table, "Greek");
+    EXPECT_EQ(lists[1].table, "Shared");
+    EXPECT_EQ(lists[2].table, "SHARED");
+    EXPECT_NE(lists[1].file, lists[2].file);  // no list: each keeps its own name
+    EXPECT_EQ(lists[3].table, "Alone");
+}
+
 TEST_F(StoredWordsTest, MissingUnreadAndUnreadableListsAreToldApart) {
     dir.write("Empty.tab", "a=1\r\n");
     std::filesystem::create_directory(dir.file("Folder.gdb"));
