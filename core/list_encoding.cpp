@@ -9,12 +9,6 @@ namespace numerel {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Each line is checked alone: a line end never splits a UTF-8 sequence of a
 // valid file, so the lines are valid exactly when the file is.
 template <class Lines>
@@ -28,10 +22,15 @@ bool anyLineNotUtf8(const Lines& lines) {
 // encodings, and is never copied: a stored list can hold a million lines.
 template <class Lines>
 LineForList fitLine(std::string_view typedLine, const Lines& listLines) {
-    // ASCII is the same in both encodings, and bytes that are not UTF-8
-    // carry no characters to convert: neither needs to look at the list.
-    if (isAscii(typedLine) || !isValidUtf8(typedLine) || !anyLineNotUtf8(listLines))
-        return {false, std::string(typedLine)};
+    // ASCII is the same in both encodings: it never needs to look at the list.
+    if (isAsciiText(typedLine)) return {false, std::string(typedLine)};
+    if (!isValidUtf8(typedLine)) {
+        // Latin-1 bytes: as they are, unless the list is UTF-8 beyond ASCII.
+        const bool listIsUtf8Text = !anyLineNotUtf8(listLines) && std::any_of(listLines.begin(), listLines.end(),
+                                                                            [](std::string_view line) { return !isAsciiText(line); });
+        return {false, listIsUtf8Text ? latin1ToUtf8(typedLine) : std::string(typedLine)};
+    }
+    if (!anyLineNotUtf8(listLines)) return {false, std::string(typedLine)};
     if (std::optional<std::string> latin1 = utf8ToLatin1(typedLine)) return {false, std::move(*latin1)};
     return {true, {}};
 }
@@ -55,10 +54,14 @@ std::string latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
-std::vector<std::string> linesLatin1ToUtf8(const std::vector<std::string>& latin1Lines) {
+std::string lineToUtf8(std::string_view line) {
+    return isValidUtf8(line) ? std::string(line) : latin1ToUtf8(line);
+}
+
+std::vector<std::string> linesToUtf8(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
-    out.reserve(latin1Lines.size());
-    for (const std::string& line : latin1Lines) out.push_back(latin1ToUtf8(line));
+    out.reserve(lines.size());
+    for (const std::string& line : lines) out.push_back(lineToUtf8(line));
     return out;
 }
 
@@ -84,7 +87,7 @@ void putInOneEncoding(std::vector<std::string>& listLines, std::vector<std::stri
     if (listLatin1 == newLatin1) return;
     const std::vector<std::string>& utf8Side = listLatin1 ? newLines : listLines;
     const bool beyondAscii =
-        std::any_of(utf8Side.begin(), utf8Side.end(), [](const std::string& line) { return !isAscii(line); });
+        std::any_of(utf8Side.begin(), utf8Side.end(), [](const std::string& line) { return !isAsciiText(line); });
     if (!beyondAscii) return;  // ASCII is the same bytes in both
     if (listLatin1) {
         std::vector<std::string> latin1;
@@ -98,9 +101,9 @@ void putInOneEncoding(std::vector<std::string>& listLines, std::vector<std::stri
             newLines = std::move(latin1);
             return;
         }
-        listLines = linesLatin1ToUtf8(listLines);
+        listLines = linesToUtf8(listLines);
     } else {
-        newLines = linesLatin1ToUtf8(newLines);
+        newLines = linesToUtf8(newLines);
     }
 }
 
@@ -112,6 +115,6 @@ StoredWord storeTypedWord(WordList& words, std::string_view word, std::string_vi
     return {false, words.add(fit.bytes) ? typed : std::string()};
 }
 
-void convertWordListToUtf8(WordList& words) { words.replaceAll(linesLatin1ToUtf8(words.lines().lines())); }
+void convertWordListToUtf8(WordList& words) { words.replaceAll(linesToUtf8(words.lines().lines())); }
 
 }  // namespace numerel

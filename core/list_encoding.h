@@ -18,7 +18,11 @@ bool linesAreLatin1(const std::vector<std::string>& lines);
 
 // Latin-1 bytes as UTF-8.
 std::string latin1ToUtf8(std::string_view latin1);
-std::vector<std::string> linesLatin1ToUtf8(const std::vector<std::string>& latin1Lines);
+// A line in UTF-8: a line that is valid UTF-8 already stays as it is, any
+// other is Latin-1 and is converted. So a list that holds both (written by
+// an older version) is mended, and no UTF-8 line is ever encoded twice.
+std::string lineToUtf8(std::string_view line);
+std::vector<std::string> linesToUtf8(const std::vector<std::string>& lines);
 
 // UTF-8 text as Latin-1 bytes; nothing when it holds a character above
 // U+00FF (or is not valid UTF-8).
@@ -27,8 +31,9 @@ std::optional<std::string> utf8ToLatin1(std::string_view utf8);
 // A typed (UTF-8) line to be added to a list of lines, in the list's own
 // encoding: the line itself for a UTF-8 list, its Latin-1 bytes for a
 // Latin-1 list when they can hold it. needsUtf8 when they cannot: the list
-// must become UTF-8 first (linesLatin1ToUtf8) or the line is not added. Bytes
-// that are not valid UTF-8 are not typed text and are taken as they are.
+// must become UTF-8 first (linesToUtf8) or the line is not added. Bytes that
+// are not valid UTF-8 (a Latin-1 terminal's) are Latin-1 text: a list in
+// UTF-8 beyond ASCII takes them converted to UTF-8, any other list as they are.
 struct LineForList {
     bool needsUtf8 = false;
     std::string bytes;  // what to add, when !needsUtf8
@@ -53,8 +58,8 @@ struct StoredWord {
 };
 StoredWord storeTypedWord(WordList& words, std::string_view word, std::string_view description, int32_t value);
 
-// Turns a Latin-1 word list into UTF-8, every line; it reaches the file at
-// the list's next save.
+// Turns a Latin-1 word list into UTF-8, every line that is not UTF-8
+// already; it reaches the file at the list's next save.
 void convertWordListToUtf8(WordList& words);
 
 }  // namespace numerel

@@ -90,6 +90,12 @@ size_t utf8SequenceAt(std::string_view text, size_t at, char32_t* codePoint) {
     return length;
 }
 
+bool isAsciiText(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 bool isValidUtf8(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
         // Runs of ASCII are the common case and need no decoding.
@@ -265,6 +271,22 @@ std::optional<std::string> utf8FromUtf16Text(std::string_view bytes) {
     }
     if (at < bytes.size()) appendUtf8(out, kReplacement);
     return out;
+}
+
+std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes) {
+    const size_t looked = std::min<size_t>(bytes.size(), 4096) & ~size_t{1};
+    if (looked < 4) return std::nullopt;
+    size_t evenNuls = 0, oddNuls = 0;
+    for (size_t i = 0; i < looked; ++i)
+        if (bytes[i] == '\0') ++(i % 2 == 0 ? evenNuls : oddNuls);
+    const size_t units = looked / 2;
+    // Half the units with a NUL high byte, and never a NUL low byte.
+    const bool little = evenNuls == 0 && oddNuls * 2 >= units;
+    const bool big = oddNuls == 0 && evenNuls * 2 >= units;
+    if (!little && !big) return std::nullopt;
+    std::string marked = little ? std::string("\xFF\xFE", 2) : std::string("\xFE\xFF", 2);
+    marked.append(bytes);
+    return utf8FromUtf16Text(marked);
 }
 
 }  // namespace numerel

@@ -24,6 +24,8 @@ inline bool isPrintable(unsigned char c) { return c >= 33 && c <= 126; }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
+// True when every byte is below 0x80: the same text in UTF-8 and Latin-1.
+bool isAsciiText(std::string_view bytes);
 
 // The length of the valid UTF-8 sequence that starts at text[at], with its
 // code point; 0 when the bytes there are not one (an ASCII byte is 1).
@@ -62,6 +64,12 @@ std::string fileNameOf(std::string_view path);
 // without the mark; a lone surrogate or an odd last byte becomes U+FFFD.
 // Nothing for any other bytes: they are the text as they are.
 std::optional<std::string> utf8FromUtf16Text(std::string_view bytes);
+// The same for UTF-16 saved without a mark, told by its NUL bytes: in text
+// that is mostly Latin or punctuation (as every table's "=", digits and line
+// ends are), NUL stands in every other position, the high byte of each unit:
+// in at least half the units, and never in the other position. Nothing
+// when the NUL bytes do not fall so.
+std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes);
 
 // Why a name the user typed for a new file (a table, a keypad layout) cannot
 // be used as a file name in a folder once extension is added; empty when it

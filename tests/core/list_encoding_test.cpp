@@ -70,7 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"HebrewIntoAsciiList", "00001=" + kAlef + " |", {"00002=b |"}, false, "00001=" + kAlef + " |"},
         ListCase{"HebrewIntoEmptyList", "00001=" + kAlef + " |", {}, false, "00001=" + kAlef + " |"},
         ListCase{"HebrewIntoUtf8WithAStrayLatin1Byte", "00001=" + kAlef + " |",
-                 {"00002=" + kShalom + " |", "00003=caf\xe9 |"}, true, ""}),
+                 {"00002=" + kShalom + " |", "00003=caf\xe9 |"}, true, ""},
+        ListCase{"Latin1BytesIntoUtf8BecomeUtf8", "00001=" + kEtatLatin1 + " |", {"00002=" + kAlef + " |"}, false,
+                 "00001=" + kEtatUtf8 + " |"},
+        ListCase{"Latin1BytesIntoLatin1StayLatin1", "00001=" + kEtatLatin1 + " |", {"00002=caf\xe9 |"}, false,
+                 "00001=" + kEtatLatin1 + " |"},
+        ListCase{"Latin1BytesIntoAsciiStayLatin1", "00001=" + kEtatLatin1 + " |", {"00002=b |"}, false,
+                 "00001=" + kEtatLatin1 + " |"}),
     [](const auto& info) { return info.param.name; });
 
 class Latin1WordList : public testing::Test {
@@ -102,6 +108,19 @@ TEST_F(Latin1WordList, AWordThatDoesNotFitIsRefusedUntilTheListIsUtf8) {
     ASSERT_TRUE(words.save());
     EXPECT_EQ(TempDir::read(gdb),
               "00010=caf\xc3\xa9 |\r\n00020=na\xc3\xafve | old\r\n00376=" + kShalom + " | peace\r\n");
+}
+
+TEST(ListEncoding, ConvertingAMixedListMendsItsLatin1LinesAndEncodesNothingTwice) {
+    // Left by an older version: UTF-8 and Latin-1 lines in one file.
+    TempDir dir;
+    const std::string gdb =
+        dir.write("mixed.gdb", "00001=" + kAlef + " | alef\r\n00009=caf\xc3\xa9 |\r\n00010=f\xe9\x65 |\r\n");
+    WordList words;
+    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+    convertWordListToUtf8(words);
+    ASSERT_TRUE(words.save());
+    EXPECT_EQ(TempDir::read(gdb),
+              "00001=" + kAlef + " | alef\r\n00009=caf\xc3\xa9 |\r\n00010=f\xc3\xa9\x65 |\r\n");
 }
 
 TEST_F(Latin1WordList, AZeroTotalStoresNothingAndAsksNothing) {
