@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/lines.h"
+#include "core/list_encoding.h"
 #include "core/text.h"
 
 namespace numerel {
@@ -51,18 +52,46 @@ WordListLoad WordList::load(const std::string& file) {
     file_ = file;
     changed_ = false;
     heldBack_ = false;
+    recreated_ = false;
+    loadError_.clear();
+    written_ = {};
     utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     lines_.clear();
     linesRead_ = 0;
-    ReadResult read = readTextFile(file);
-    if (read.status == ReadStatus::Missing) return WordListLoad::NoFile;
-    if (read.status != ReadStatus::Ok) {
-        heldBack_ = true;
+    try {
+        ReadResult read = readTextFile(file);
+        if (read.status == ReadStatus::Missing) return WordListLoad::NoFile;
+        if (read.status != ReadStatus::Ok) {
+            holdBack(file, read.error);
+            return WordListLoad::Unreadable;
+        }
+        if (read.fromUtf16) {
+            utf8Rewrite_ = Utf8Rewrite::Unasked;
+        } else {
+            // What was read is what is on the disk: a save that finds the
+            // file so needs no merge (another program's change shows in
+            // size, time or hash).
+            rememberDisk(file, hashOn(kHashStart, read.bytes, false));
+        }
+        linesRead_ = lines_.assignText(std::move(read.bytes));
+    } catch (const std::bad_alloc&) {
+        holdBack(file, std::strerror(ENOMEM));
+        return WordListLoad::Unreadable;
+    } catch (const std::length_error&) {
+        holdBack(file, std::strerror(ENOMEM));
         return WordListLoad::Unreadable;
     }
-    if (read.fromUtf16) utf8Rewrite_ = Utf8Rewrite::Unasked;
-    linesRead_ = lines_.assignText(std::move(read.bytes));
     return WordListLoad::Loaded;
+}
+
+void WordList::holdBack(const std::string& file, std::string reason) {
+    lines_.clear();
+    written_ = {};
+    linesRead_ = 0;
+    file_ = file;
+    changed_ = false;
+    heldBack_ = true;
+    loadError_ = std::move(reason);
 }
 
 bool WordList::add(std::string line) {
@@ -134,7 +163,9 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
     const int fd = list.fd();
     // A line beyond ASCII goes into a Latin-1 list only in the list's own
     // encoding, which the whole-list way decides.
-    const bool lineIsAscii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool lineIsAscii = isAsciiText(line);
+    // Bytes that are not UTF-8 take the list's encoding, which the whole-list way decides too.
+    if (!lineIsAscii && !isValidUtf8(line)) return FileStore::NeedsWholeList;
     const auto source = [&](const ByteSink& put) {
         std::string previous;
         bool first = true;
@@ -220,55 +251,131 @@ bool WordList::diskIsAsWritten(const std::string& target) const {
     return read.status == ReadStatus::Ok && hashOn(kHashStart, read.bytes, false) == written_.hash;
 }
 
+bool WordList::changedOnDisk() const {
+    try {
+        return !diskIsAsWritten(saveTarget(file_));
+    } catch (const FileError&) {
+        return true;
+    }
+}
+
 void WordList::mergeWithDisk() {
     WordList disk;
     switch (disk.load(file_)) {
         case WordListLoad::NoFile:
-            return;  // nothing there to keep
+            // Deleted meanwhile: this list's words are written anew, and the
+            // caller says so.
+            recreated_ = true;
+            return;
         case WordListLoad::Unreadable:
-            throw FileError("The word list " + file_ + " changed on disk and cannot be read again, so it is not overwritten");
+            throw FileError("The word list " + file_ + " changed on disk and cannot be read again (" +
+                            disk.loadError() + "), so it is not overwritten; the new words are kept in memory");
         case WordListLoad::Loaded:
+            // Emptied, or deleted and made anew empty (storing a word makes
+            // the file): the words read here are kept all the same.
+            if (disk.lines_.empty() && written_.size > 0) {
+                recreated_ = true;
+                return;
+            }
             break;
     }
     const auto inBase = [&](std::string_view line) {
         return std::binary_search(base_.begin(), base_.end(), hashNoCase(line));
     };
-    std::vector<std::string_view> merged;
+    // The lines added here go into the encoding of the list on the disk,
+    // which another program may have converted since the read.
+    bool diskIsLatin1 = false, diskBeyondAscii = false;
+    for (const std::string_view line : disk.lines_) {
+        if (!isValidUtf8(line)) diskIsLatin1 = true;
+        if (!diskBeyondAscii && !isAsciiText(line)) diskBeyondAscii = true;
+    }
+    std::vector<std::string> own;
+    bool ownNeedsUtf8 = false;
+    for (const std::string_view line : lines_) {
+        if (inBase(line) || isAsciiText(line)) continue;
+        if (diskIsLatin1 && isValidUtf8(line)) {
+            if (std::optional<std::string> latin1 = utf8ToLatin1(line)) {
+                own.push_back(std::move(*latin1));
+                continue;
+            }
+            ownNeedsUtf8 = true;
+        }
+    }
+    std::vector<std::string> merged;
     merged.reserve(lines_.size() + disk.lines_.size());
-    // Own lines: the ones added here, and the read ones still on the disk.
-    for (const std::string_view line : lines_)
-        if (!inBase(line) || disk.lines_.contains(line)) merged.push_back(line);
-    // Lines another program wrote since the read.
-    for (const std::string_view line : disk.lines_)
-        if (!inBase(line)) merged.push_back(line);
+    if (ownNeedsUtf8) {
+        // The disk's Latin-1 cannot hold a word added here: the whole list
+        // becomes UTF-8, which loses nothing.
+        for (const std::string_view line : lines_)
+            if (!inBase(line) || disk.lines_.contains(line)) merged.push_back(lineToUtf8(line));
+        for (const std::string_view line : disk.lines_)
+            if (!inBase(line)) merged.push_back(lineToUtf8(line));
+    } else {
+        // Own lines: the ones added here (in the disk's encoding), and the
+        // read ones still on the disk.
+        for (const std::string_view line : lines_) {
+            if (inBase(line)) {
+                if (disk.lines_.contains(line)) merged.emplace_back(line);
+            } else if (isAsciiText(line)) {
+                merged.emplace_back(line);
+            } else if (diskIsLatin1) {
+                if (isValidUtf8(line)) continue;  // in own, converted
+                merged.emplace_back(line);
+            } else {
+                merged.push_back(diskBeyondAscii ? lineToUtf8(line) : std::string(line));
+            }
+        }
+        for (std::string& line : own) merged.push_back(std::move(line));
+        // Lines another program wrote since the read.
+        for (const std::string_view line : disk.lines_)
+            if (!inBase(line)) merged.emplace_back(line);
+    }
     lines_.assign(merged);
 }
 
 bool WordList::save() {
     if (!changed_) return false;
     if (heldBack_)
-        throw FileError("The word list " + file_ + " could not be read, so it is not overwritten");
+        throw FileError("The word list " + file_ + " could not be read" +
+                        (loadError_.empty() ? std::string() : " (" + loadError_ + ")") + ", so it is not overwritten");
     const std::string target = saveTarget(file_);
     FileLock own;
+    recreated_ = false;
+    merged_ = false;
     FileLock* lock = lock_ ? lock_.get() : nullptr;
     if (lock == nullptr || !lock->held() || lock->path() != target) {
         own = FileLock::acquire(target, true);
         lock = &own;
-        // A file made just now for the lock holds nothing to keep.
-        if (!own.createdFile() && !diskIsAsWritten(target)) mergeWithDisk();
+        // A file made just now for the lock holds nothing to keep; when this
+        // list was read from it, another program deleted it meanwhile.
+        if (own.createdFile())
+            recreated_ = written_.file == target;
+        else if (!diskIsAsWritten(target)) {
+            merged_ = true;
+            mergeWithDisk();
+        }
     }
     writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);
     changed_ = false;
 
-    written_ = {};
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        uint64_t hash = kHashStart;
-        for (const std::string_view line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
-        written_ = {target, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                    static_cast<uint64_t>(st.st_size), hash, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    }
+    uint64_t hash = kHashStart;
+    for (const std::string_view line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
+    rememberDisk(target, hash);
     return true;
+}
+
+void WordList::rememberDisk(const std::string& file, uint64_t hash) {
+    written_ = {};
+    std::string target;
+    try {
+        target = saveTarget(file);
+    } catch (const FileError&) {
+        return;  // not a regular file: a save refuses it anyway
+    }
+    struct stat st {};
+    if (target.empty() || ::stat(target.c_str(), &st) != 0) return;
+    written_ = {target, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                static_cast<uint64_t>(st.st_size), hash, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 }  // namespace numerel

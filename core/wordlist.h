@@ -77,10 +77,12 @@ enum class Utf8Rewrite { NotNeeded, Unasked, Agreed, Declined };
 class WordList {
 public:
     // Replaces the lines by the content of file (duplicates dropped), or
-    // empties them when it does not exist. The file is read whole, NUL bytes
+    // empties them when it does not exist. The file's size, time and hash
+    // are kept, so a save that finds it unchanged writes without a merge. The file is read whole, NUL bytes
     // included, and a UTF-16 one as UTF-8 (utf8Rewrite() then is Unasked).
-    // If the file exists but cannot be read, the list is empty and held back
-    // from saving, so the unreadable file is never overwritten by it.
+    // If the file exists but cannot be read (or not held in memory), the list
+    // is empty and held back from saving, so the unreadable file is never
+    // overwritten by it; loadError() says why.
     WordListLoad load(const std::string& file);
 
     // Takes the file's save lock, then loads it; the lock is held until the
@@ -113,6 +115,22 @@ public:
     // Returns true when it wrote.
     bool save();
 
+    // Why the last load could not read the file (the system's reason).
+    const std::string& loadError() const { return loadError_; }
+    // The last save found the file deleted by another program and wrote
+    // this list's words to it anew.
+    bool recreated() const { return recreated_; }
+    // The last save found the file changed by another program since this
+    // list read or wrote it, and merged.
+    bool lastSaveMerged() const { return merged_; }
+    // Ties the list to a file that could not be read: empty, and held back
+    // from saving so the file is never overwritten by it.
+    void holdBack(const std::string& file, std::string reason);
+
+    // True when the file is not as this list last read or wrote it (another
+    // program changed it); reads it to tell.
+    bool changedOnDisk() const;
+
     // How many lines the last load read from the file, before equal lines
     // were dropped.
     size_t linesRead() const { return linesRead_; }
@@ -135,6 +153,9 @@ private:
     };
 
     void rememberBase();
+    // Records the file's state after a load or save read or wrote bytes
+    // whose hash is hash.
+    void rememberDisk(const std::string& file, uint64_t hash);
     bool diskIsAsWritten(const std::string& target) const;
     void mergeWithDisk();
 
@@ -147,6 +168,9 @@ private:
     std::string file_;
     bool changed_ = false;
     bool heldBack_ = false;
+    bool recreated_ = false;
+    bool merged_ = false;
+    std::string loadError_;
     Utf8Rewrite utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     size_t linesRead_ = 0;
 };

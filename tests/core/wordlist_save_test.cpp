@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/errors.h"
 #include "core/lines.h"
 #include "core/wordlist.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +47,101 @@ TEST(WordListMerge, WordsAnotherProgramStoredSurviveTheNextSave) {
     EXPECT_TRUE(open.save());
     EXPECT_EQ(linesOf(file), (Lines{"00001=a |", "00002=b |", "00003=c |", "00004=d |"}));
     EXPECT_EQ(open.lines().lines(), linesOf(file));  // the list holds what it wrote
+}
+
+// The words added here, after another program changed the file's encoding
+// or the file itself; every case checks the bytes written.
+TEST(WordListMerge, OwnWordsTakeTheEncodingOfTheListOnDisk) {
+    const std::string alef = "\xd7\x90", cafeUtf8 = "caf\xc3\xa9", feeUtf8 = "f\xc3\xa9\x65";
+    TempDir dir;
+    {
+        // Latin-1 when read, UTF-8 on the disk: the own word becomes UTF-8.
+        const std::string file = dir.write("a.gdb", "00009=caf\xe9 |\r\n");
+        WordList open;
+        open.load(file);
+        ASSERT_TRUE(open.add("00011=f\xe9\x65 |"));  // as stored into the Latin-1 list
+        otherProgramWrites(file, {"00001=" + alef + " | alef", "00009=" + cafeUtf8 + " |"});
+        ASSERT_TRUE(open.save());
+        EXPECT_EQ(TempDir::read(file),
+                  "00001=" + alef + " | alef\r\n00009=" + cafeUtf8 + " |\r\n00011=" + feeUtf8 + " |\r\n");
+    }
+    {
+        // UTF-8 when read, Latin-1 on the disk: a word Latin-1 holds goes in Latin-1.
+        const std::string file = dir.write("b.gdb", "00001=" + alef + " |\r\n");
+        WordList open;
+        open.load(file);
+        ASSERT_TRUE(open.add("00011=" + feeUtf8 + " |"));
+        otherProgramWrites(file, {"00009=caf\xe9 |"});
+        ASSERT_TRUE(open.save());
+        EXPECT_EQ(TempDir::read(file), "00009=caf\xe9 |\r\n00011=f\xe9\x65 |\r\n");
+    }
+    {
+        // ... and one it cannot hold turns the whole list into UTF-8, losing nothing.
+        const std::string file = dir.write("c.gdb", "00002=b |\r\n");
+        WordList open;
+        open.load(file);
+        ASSERT_TRUE(open.add("00001=" + alef + " |"));
+        otherProgramWrites(file, {"00002=b |", "00009=caf\xe9 |"});
+        ASSERT_TRUE(open.save());
+        EXPECT_EQ(TempDir::read(file), "00001=" + alef + " |\r\n00002=b |\r\n00009=" + cafeUtf8 + " |\r\n");
+    }
+}
+
+TEST(WordListMerge, AListDeletedMeanwhileIsWrittenAnewWithEveryWordAndSaysSo) {
+    TempDir dir;
+    const std::string file = dir.write("t.gdb", "00001=a |\r\n00003=c |\r\n");
+    for (const bool storedAfterTheDeletion : {false, true}) {
+        dir.write("t.gdb", "00001=a |\r\n00003=c |\r\n");
+        WordList open;
+        open.load(file);
+        std::filesystem::remove(file);
+        // Storing a word makes the file anew, empty, before the save.
+        if (storedAfterTheDeletion)
+            open.storeWord("b", "", 2);
+        else
+            open.add("00002=b |");
+        ASSERT_TRUE(open.save());
+        EXPECT_TRUE(open.recreated());
+        EXPECT_EQ(linesOf(file), (Lines{"00001=a |", "00002=b |", "00003=c |"}));
+    }
+}
+
+TEST(WordListMerge, AListThatCannotBeReadAgainIsLeftAloneAndTheWordsStayInMemory) {
+    TempDir dir;
+    const std::string file = dir.write("t.gdb", "00001=a |\r\n");
+    WordList open;
+    open.load(file);
+    open.add("00002=b |");
+    // Another program made it a folder: no list can be read there.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    try {
+        open.save();
+        FAIL() << "saved over what cannot be read";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(open.changed());
+    EXPECT_TRUE(open.lines().contains("00002=b |"));
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST(WordListMerge, ASaveAfterAnUnchangedLoadWritesWithoutReadingTheListAgain) {
+    TempDir dir;
+    const std::string file = dir.write("t.gdb", "00003=c |\r\n00001=a |\r\n");
+    WordList open;
+    open.load(file);
+    open.add("00002=b |");
+    ASSERT_TRUE(open.save());
+    EXPECT_FALSE(open.lastSaveMerged());
+    EXPECT_EQ(linesOf(file), (Lines{"00001=a |", "00002=b |", "00003=c |"}));
+
+    // Once another program changed it, the next save merges.
+    otherProgramWrites(file, {"00001=a |", "00002=b |", "00003=c |", "00004=d |"});
+    open.add("00005=e |");
+    ASSERT_TRUE(open.save());
+    EXPECT_TRUE(open.lastSaveMerged());
+    EXPECT_EQ(linesOf(file).size(), 5u);
 }
 
 TEST(WordListMerge, OwnDropsAreAppliedAndOthersDropsAreKept) {
