@@ -19,6 +19,7 @@ void EvalTable::clear() {
     Unicode = false;
     MatchKeys.clear();
     DroppedKeys.clear();
+    LostLines.clear();
     index.build(KeyList, CaseSensitive);
 }
 
@@ -84,15 +85,22 @@ bool isUnicodeTableText(const Lines& lines) {
         const std::string_view key = line.substr(0, equals);
         // Only a byte above 127 can start such a letter.
         if (std::any_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }) &&
-            holdsUnicodeLetter(key)) {
+            isValidUtf8(line) && holdsUnicodeLetter(key)) {
             letter = true;
             break;
         }
     }
     if (!letter) return false;
-    for (const std::string_view line : lines)
-        if (!isValidUtf8(line)) return false;
-    return true;
+    // Notes may hold any bytes (a Latin-1 editor's); the keys decide. A
+    // value line that is not UTF-8 is left out of a Unicode table, and
+    // said, when most value lines are UTF-8; otherwise the table is plain.
+    size_t valueLines = 0, notUtf8 = 0;
+    for (const std::string_view line : lines) {
+        if (line.find('=') == std::string_view::npos) continue;
+        ++valueLines;
+        if (!isValidUtf8(line)) ++notUtf8;
+    }
+    return notUtf8 * 2 < valueLines;
 }
 
 template <typename Lines>
@@ -106,10 +114,16 @@ TableEntries entriesOf(const Lines& lines) {
     keys.reserve(lines.size(), lineBytes);
     valueTexts.reserve(lines.size(), lineBytes);
     if (table.unicode) matchKeys.reserve(lines.size(), lineBytes);
+    size_t lineNumber = 0;
     for (const std::string_view line : lines) {
+        ++lineNumber;
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         const std::string_view keyText = line.substr(0, equals);
+        if (table.unicode && !isValidUtf8(line)) {
+            table.lost.push_back("line " + std::to_string(lineNumber) + " (not UTF-8 text)");
+            continue;
+        }
         if (table.unicode) {
             std::string key = stripUnicodeBlanks(keyText);
             if (key.empty()) continue;
@@ -122,6 +136,10 @@ TableEntries entriesOf(const Lines& lines) {
             matchKeys.push_back(matchKey);
         } else if (keys.append([&](std::string& block) { appendStrippedBlanks(block, keyText); }).empty()) {
             keys.pop_back();
+            // A key of letters this plain table cannot compare (above 126)
+            // would vanish without a word.
+            if (std::any_of(keyText.begin(), keyText.end(), [](char c) { return static_cast<unsigned char>(c) > 126; }))
+                table.lost.push_back("line " + std::to_string(lineNumber) + " (no character the table can compare)");
             continue;
         }
         valueTexts.append([&](std::string& block) { appendStrippedBlanks(block, line.substr(equals + 1)); });
@@ -172,10 +190,17 @@ TableEntries entriesOf(const Lines& lines) {
 TableEntries tableEntries(const std::vector<std::string>& lines) { return entriesOf(lines); }
 TableEntries tableEntries(const std::vector<std::string_view>& lines) { return entriesOf(lines); }
 
-std::string droppedKeysMessage(const std::vector<std::string>& dropped) {
-    if (dropped.empty()) return {};
-    std::string message = "Keys without a letter (only marks) were dropped:";
-    for (const auto& key : dropped) message += " " + key;
+std::string droppedKeysMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& lost) {
+    std::string message;
+    if (!dropped.empty()) {
+        message = "Keys without a letter (only marks) were dropped:";
+        for (const auto& key : dropped) message += " " + key;
+    }
+    if (!lost.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "Value lines were left out of the table:";
+        for (size_t i = 0; i < lost.size(); ++i) message += (i == 0 ? " " : ", ") + lost[i];
+    }
     return message;
 }
 
@@ -209,12 +234,15 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     table.CaseSensitive = read.caseSensitive;
     table.Unicode = read.unicode;
     table.DroppedKeys = std::move(read.dropped);
+    table.LostLines = std::move(read.lost);
     table.prepareIndex();
     return table;
 }
 
 std::string tableText(std::string bytes, bool* fromUtf16) {
     std::optional<std::string> utf8 = utf8FromUtf16Text(bytes);
+    // Without its mark UTF-16 would end at its first NUL, as one letter.
+    if (!utf8) utf8 = utf8FromUnmarkedUtf16(bytes);
     if (fromUtf16) *fromUtf16 = utf8.has_value();
     if (utf8) bytes = std::move(*utf8);
     if (const size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);

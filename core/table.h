@@ -28,6 +28,10 @@ struct EvalTable {
     bool Unicode = false;
     std::vector<std::string> MatchKeys;
     std::vector<std::string> DroppedKeys;
+    // Value lines the load left out, each said as "line N (why)": a line
+    // that is not UTF-8 in a Unicode table, a key whose every character a
+    // plain table drops.
+    std::vector<std::string> LostLines;
 
     // Finds the first key of KeyList that matches at a position without
     // trying every key, and gives the unlogged total. Built by
@@ -64,6 +68,8 @@ struct TableEntries {
     bool caseSensitive = false;
     // Unicode tables: keys that held only marks, so compare as nothing.
     std::vector<std::string> dropped;
+    // Value lines left out, as EvalTable::LostLines.
+    std::vector<std::string> lost;
 
     size_t size() const { return keys.size(); }
 };
@@ -71,16 +77,17 @@ struct TableEntries {
 // The value lines of a table file in the table's order: longest key first
 // (by the compared form in a Unicode table), keys of equal length in file
 // order. A line without "=" is a note; a line whose key is empty after
-// cleaning is dropped. A file whose lines are all valid UTF-8 and where a
-// key holds a character above 127 is a Unicode table: its keys lose their
+// cleaning is dropped. A file where a key holds a letter above 127 and
+// most value lines are valid UTF-8 (notes do not count) is a Unicode
+// table, which leaves out its value lines that are not: its keys lose their
 // Unicode blanks but keep their letters, and are compared in their compared
 // form, case-folded unless the case rule makes the table case-sensitive.
 TableEntries tableEntries(const std::vector<std::string>& lines);
 TableEntries tableEntries(const std::vector<std::string_view>& lines);
 
-// What a load says about the keys of a Unicode table it dropped; empty when
-// none was dropped.
-std::string droppedKeysMessage(const std::vector<std::string>& dropped);
+// What a load says about the keys it dropped (only marks) and the value
+// lines it left out; empty when there were none.
+std::string droppedKeysMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& lost = {});
 
 // Whole lines in the same longest-key-first order, notes included (a line
 // without "=" is ordered by its whole cleaned text). Font maps, which have a

@@ -171,6 +171,26 @@ TEST(TableFiles, AUtf16TableLoadsItsKeysAndStillEndsAtANul) {
     EXPECT_EQ(tableLines(std::string("x=1\n\0y=2", 9)), Lines{"x=1"});
 }
 
+TEST(TableFiles, AUtf16TableWithoutItsMarkIsToldByItsNulBytes) {
+    TempDir dir;
+    const std::u16string text = u"; Hebrew\r\n\u05E9=300\r\n\u05DC=30\r\n\u05D5=6\r\n\u05DD=40\r\n";
+    for (const bool bigEndian : {false, true}) {
+        std::string bytes;  // saved without a byte-order mark
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        const TableFile file = readTableFile(dir.write("t.tab", bytes));
+        ASSERT_EQ(file.status, TableLoadStatus::Ok);
+        EXPECT_TRUE(file.fromUtf16) << "big-endian " << bigEndian;
+        EXPECT_EQ(funcEvaluate("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", buildEvalTable(file.lines)), 376)
+            << "big-endian " << bigEndian;
+    }
+    // A NUL after the text of a plain table still ends it.
+    EXPECT_EQ(tableLines(std::string("ab=1\ncd=2\n\0\0junk", 15)), (Lines{"ab=1", "cd=2"}));
+}
+
 namespace {
 
 // A table's value lines as the format reads them, written out plainly: the

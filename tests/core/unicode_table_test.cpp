@@ -91,13 +91,29 @@ TEST(UnicodeTable, Utf8KeysAboveCharacter127MakeAUnicodeTable) {
     EXPECT_EQ(funcEvaluate("שלום", table), 376);
 }
 
-TEST(UnicodeTable, AStrayLatin1ByteMakesThePlainTableOfToday) {
-    // The Hebrew keys then lose their bytes above 126, as every such byte
-    // outside quotes does, and count nothing.
-    const EvalTable table = tableOf(std::string("caf\xE9 note\n") + "a=1\nש=300\n");
+TEST(UnicodeTable, ANoteInLatin1LeavesAUnicodeTableUnicode) {
+    // A note saved by a Latin-1 editor is no key: the Hebrew keys still count.
+    const EvalTable table = tableOf(std::string(kHebrew) + "Note: caf\xE9\n");
+    EXPECT_TRUE(table.Unicode);
+    EXPECT_EQ(funcEvaluate("שלום", table), 376);
+    EXPECT_TRUE(table.LostLines.empty());
+}
+
+TEST(UnicodeTable, AValueLineThatIsNotUtf8IsLeftOutAndNamedByItsLineNumber) {
+    const EvalTable table = tableOf(std::string("a=1\n") + "\xE9=5\n" + "ש=300\nל=30\n");
+    EXPECT_TRUE(table.Unicode);
+    EXPECT_EQ(funcEvaluate("שa", table), 301);
+    ASSERT_EQ(table.LostLines, (std::vector<std::string>{"line 2 (not UTF-8 text)"}));
+    const std::string message = droppedKeysMessage(table.DroppedKeys, table.LostLines);
+    EXPECT_NE(message.find("line 2 (not UTF-8 text)"), std::string::npos) << message;
+}
+
+TEST(UnicodeTable, MostlyLatin1ValueLinesMakeAPlainTableThatNamesTheKeysItCannotCompare) {
+    // The Hebrew key loses every byte in a plain table: said, never silent.
+    const EvalTable table = tableOf(std::string("caf\xE9=1\n") + "\xE9=5\n" + "ש=300\n");
     EXPECT_FALSE(table.Unicode);
-    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"a"}));
-    EXPECT_EQ(funcEvaluate("שa", table), 1);
+    EXPECT_EQ(table.LostLines, (std::vector<std::string>{"line 2 (no character the table can compare)",
+                                                         "line 3 (no character the table can compare)"}));
 }
 
 TEST(UnicodeTable, LettersOnlyInNotesOrValuesKeepThePlainTable) {
