@@ -51,7 +51,22 @@ std::string recalcLine(std::string_view line, const EvalTable& table) {
     return result;
 }
 
-RecalcCounts recalculateWordList(WordList& words, const EvalTable& table) {
+bool dropsMostOfTheList(size_t worthZero, size_t lines) {
+    if (lines == 0 || worthZero == 0) return false;
+    return worthZero == lines || (lines >= 10 && worthZero * 2 > lines);
+}
+
+namespace {
+
+// True when the recalculation may go on.
+bool mayDrop(const AllowZeroDrop& allowZeroDrop, size_t worthZero, size_t lines) {
+    if (!dropsMostOfTheList(worthZero, lines)) return true;
+    return allowZeroDrop && allowZeroDrop(worthZero, lines);
+}
+
+}  // namespace
+
+RecalcCounts recalculateWordList(WordList& words, const EvalTable& table, const AllowZeroDrop& allowZeroDrop) {
     RecalcCounts counts;
     const SortedLines& old = words.lines();
     if (old.empty()) return counts;
@@ -65,7 +80,15 @@ RecalcCounts recalculateWordList(WordList& words, const EvalTable& table) {
     sizes.reserve(before);
     for (const std::string_view line : old) {
         const size_t start = fresh.size();
-        if (appendRecalculated(fresh, line, table)) sizes.push_back(fresh.size() - start);
+        if (appendRecalculated(fresh, line, table))
+            sizes.push_back(fresh.size() - start);
+        else
+            ++counts.worthZero;
+    }
+    if (!mayDrop(allowZeroDrop, counts.worthZero, before)) {
+        counts.kept = before;
+        counts.refused = true;
+        return counts;
     }
     words.replaceAll(std::move(fresh), sizes);
     counts.kept = words.lines().size();
@@ -195,7 +218,8 @@ void applyTheWholeListRules(int fd, const std::string& file, FreshLines& fresh) 
 
 }  // namespace
 
-std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table) {
+std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table,
+                                                    const AllowZeroDrop& allowZeroDrop) {
     LockedListFile list;
     if (!list.open(file)) return std::nullopt;
     FreshLines fresh;
@@ -231,6 +255,13 @@ std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, con
     } else {
         fresh.dropped.assign(fresh.sizes.size(), false);
         applyTheWholeListRules(list.fd(), file, fresh);
+    }
+    // An overflow is said before a question about the words worth 0.
+    counts.worthZero = static_cast<size_t>(std::count(fresh.sizes.begin(), fresh.sizes.end(), kWorthZero));
+    if (!mayDrop(allowZeroDrop, counts.worthZero, fresh.read)) {
+        counts.kept = fresh.read;
+        counts.refused = true;
+        return counts;
     }
     // The lines that go, taken out of the block.
     std::vector<size_t> sizes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,15 +28,28 @@ std::string_view wordListWord(std::string_view entry);
 std::string recalcLine(std::string_view line, const EvalTable& table);
 
 struct RecalcCounts {
-    size_t kept = 0;     // lines of the recalculated list
-    size_t dropped = 0;  // worth 0 now, or equal to a line before them
+    size_t kept = 0;       // lines of the recalculated list
+    size_t dropped = 0;    // worth 0 now, or equal to a line before them
+    size_t worthZero = 0;  // of the dropped: the lines whose words total 0 now
+    // Nothing was changed: the recalculation would have dropped most of the
+    // list as worth 0 and was not allowed to.
+    bool refused = false;
 };
+
+// A recalculation that drops, as worth 0, every line of a non-empty list or
+// more than half of a list of ten lines or more has most likely met a table
+// that no longer has the list's letters (another script, a broken file).
+bool dropsMostOfTheList(size_t worthZero, size_t lines);
+// Asked before such a recalculation changes anything (how many lines would
+// go, of how many); false, or no question at all, leaves the list as it was.
+using AllowZeroDrop = std::function<bool(size_t worthZero, size_t lines)>;
 
 // Recalculates every line of the list. The new lines replace the list
 // (sorted, equal lines once) and mark it changed; nothing is written to its
-// file. An error leaves the list exactly as it was. An empty list is left
-// alone and not marked changed.
-RecalcCounts recalculateWordList(WordList& words, const EvalTable& table);
+// file. An error, or a recalculation that dropsMostOfTheList without
+// allowZeroDrop's yes, leaves the list exactly as it was. An empty list is
+// left alone and not marked changed.
+RecalcCounts recalculateWordList(WordList& words, const EvalTable& table, const AllowZeroDrop& allowZeroDrop = {});
 
 // Recalculates a word list file under its save lock without holding the old
 // list: the file is read line by line into the new lines, which are sorted
@@ -48,6 +62,8 @@ RecalcCounts recalculateWordList(WordList& words, const EvalTable& table);
 // evaluation, leaving the file as it was, and FileError when it cannot be
 // read or written. dropped counts the lines of the file that are not in
 // the new list.
-std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table);
+// A recalculation that dropsMostOfTheList is asked about as above.
+std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, const EvalTable& table,
+                                                    const AllowZeroDrop& allowZeroDrop = {});
 
 }  // namespace numerel

@@ -34,6 +34,24 @@ TEST_F(CliRecalc, RewritesTheWordListAndCountsKeptAndDropped) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+TEST_F(CliRecalc, ATableThatWouldEmptyTheListIsRefusedWithoutForce) {
+    // The Hebrew letters met by an English word list: every word totals 0.
+    const std::string hebrew = dir.write("hebrew.tab", "\xd7\x90=1\r\n\xd7\x91=2\r\n");
+    const std::string words = "00003=ab |\r\n00403=bath | note\r\n00001=a |\r\n";
+    const std::string list = dir.write("hebrew.gdb", words);
+    const CliResult refused = runNumerelCli({"recalc", "--table", hebrew});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("would drop 3 of its 3 lines"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_EQ(TempDir::read(list), words);
+
+    const CliResult forced = runNumerelCli({"recalc", "--table", hebrew, "--force"});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(forced.out, "kept 0\ndropped 3\n");
+    EXPECT_EQ(TempDir::read(list), "");
+}
+
 TEST_F(CliRecalc, AnOverflowLeavesTheWordListUntouched) {
     const std::string overflowing = dir.write("big.tab", "a=2147483647\r\nb=1\r\n");
     const std::string words = "00001=a |\r\n00002=ab |\r\n";

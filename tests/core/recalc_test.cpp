@@ -93,6 +93,66 @@ TEST(RecalcWordList, NothingReachesTheFileBeforeTheSave) {
     EXPECT_EQ(TempDir::read(gdb), "00003=ab |\r\n");
 }
 
+struct ZeroDropCase {
+    const char* name;
+    size_t worthZero, lines;
+    bool most;
+    friend void PrintTo(const ZeroDropCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ZeroDrop : public testing::TestWithParam<ZeroDropCase> {};
+
+TEST_P(ZeroDrop, EveryLineOrMoreThanHalfOfTenOrMoreIsMost) {
+    EXPECT_EQ(dropsMostOfTheList(GetParam().worthZero, GetParam().lines), GetParam().most);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recalc, ZeroDrop,
+    testing::Values(ZeroDropCase{"EmptyList", 0, 0, false}, ZeroDropCase{"NoneOfOne", 0, 1, false},
+                    ZeroDropCase{"TheOneLine", 1, 1, true}, ZeroDropCase{"ThreeOfFiveInAShortList", 3, 5, false},
+                    ZeroDropCase{"AllOfAShortList", 5, 5, true}, ZeroDropCase{"HalfOfTen", 5, 10, false},
+                    ZeroDropCase{"SixOfTen", 6, 10, true}, ZeroDropCase{"FiveOfNine", 5, 9, false},
+                    ZeroDropCase{"AllOfAMillion", 1000000, 1000000, true}),
+    [](const auto& info) { return info.param.name; });
+
+// A Hebrew table met by an English list: every word totals 0.
+TEST(RecalcWordList, ATableThatWouldEmptyTheListAsksFirstAndNoLeavesItAsItWas) {
+    const EvalTable hebrew = buildEvalTable({"\xd7\x90=1", "\xd7\x91=2"});
+    TempDir dir;
+    const std::string original = "00003=ab |\r\n00403=bath | note\r\n";
+    const std::string gdb = dir.write("t.gdb", original);
+    for (const bool agreed : {false, true}) {
+        WordList words;
+        ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+        size_t askedZero = 0, askedLines = 0;
+        const RecalcCounts counts = recalculateWordList(words, hebrew, [&](size_t worthZero, size_t lines) {
+            askedZero = worthZero;
+            askedLines = lines;
+            return agreed;
+        });
+        EXPECT_EQ(askedZero, 2u);
+        EXPECT_EQ(askedLines, 2u);
+        EXPECT_EQ(counts.refused, !agreed);
+        EXPECT_EQ(words.changed(), agreed);
+        EXPECT_EQ(words.lines().size(), agreed ? 0u : 2u);
+    }
+    // Without anyone to ask, the list stays.
+    WordList words;
+    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+    EXPECT_TRUE(recalculateWordList(words, hebrew).refused);
+    EXPECT_FALSE(words.changed());
+
+    const std::optional<RecalcCounts> file = recalculateWordListFile(gdb, hebrew);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->refused);
+    EXPECT_EQ(file->worthZero, 2u);
+    EXPECT_EQ(TempDir::read(gdb), original);
+    const std::optional<RecalcCounts> forced = recalculateWordListFile(gdb, hebrew, [](size_t, size_t) { return true; });
+    ASSERT_TRUE(forced);
+    EXPECT_FALSE(forced->refused);
+    EXPECT_EQ(TempDir::read(gdb), "");
+}
+
 namespace {
 
 // What loading the file whole, recalculating and saving writes.
