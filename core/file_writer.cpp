@@ -1,6 +1,7 @@
 #include "core/file_writer.h"
 
 #include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "core/errors.h"
@@ -98,7 +100,7 @@ void writeInPlace(const std::string& path, std::string_view bytes) {
     if (!readAllAt(fd, old, static_cast<size_t>(st.st_size))) throw FileError(reason("Cannot read file", path));
     if (old == bytes) return;
 
-    KeptCopy kept = keepCopy(path, old);
+    KeptCopy kept = keepCopy(path, old, bytes);
     if (bytes.size() > old.size() &&
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
@@ -128,6 +130,30 @@ void takeOverOwnerAndMode(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);  // after fchown, which clears set-id bits
 }
 
+// Gives the new file every extended attribute of the one it replaces, its
+// access control list among them, so a save never widens who may read the
+// words. False when one cannot be copied: then the file is written in place.
+bool takeOverExtendedAttributes(int fd, const std::string& path) {
+    ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system without them
+    if (size == 0) return true;
+    std::string names(static_cast<size_t>(size), '\0');
+    size = ::listxattr(path.c_str(), names.data(), names.size());
+    if (size < 0) return false;
+    names.resize(static_cast<size_t>(size));
+    for (size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        ssize_t length = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (length < 0) return false;
+        std::string value(static_cast<size_t>(length), '\0');
+        length = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (length < 0 || ::fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(length), 0) != 0) return false;
+    }
+    return true;
+}
+
 // The whole of what source hands over, for the writes that need it at once.
 std::string collect(const ByteSource& source) {
     std::string bytes;
@@ -139,6 +165,12 @@ std::string collect(const ByteSource& source) {
 }
 
 void writeToTarget(const std::string& path, const ByteSource& source, FileLock& lock) {
+    // A torn save's old content waits for the user's answer: writing the
+    // file now would make the damage permanent.
+    if (const std::optional<KeptCopy> torn = unansweredCopyOf(path))
+        throw FileError("Cannot write file " + path + ": a save of it was interrupted and left it incomplete; the content "
+                        "it had before is kept in " + torn->copy + ". Put it back or delete " + folderOf(torn->copy) +
+                        " first");
     if (lock.held()) removeStaleTemps(path);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -168,6 +200,12 @@ void writeToTarget(const std::string& path, const ByteSource& source, FileLock& 
     ::flock(fd, LOCK_EX);  // this temporary file is not stale while we run
     if (exists) {
         takeOverOwnerAndMode(fd, old);
+        if (!takeOverExtendedAttributes(fd, path)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            writeInPlace(path, collect(source));
+            return;
+        }
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,14 +10,23 @@ namespace numerel {
 
 // The content a file had before a save overwrote it in place, kept in the
 // user's cache folder ($XDG_CACHE_HOME/Numerel/kept, else
-// ~/.cache/Numerel/kept) until the new content is on the disk. A copy still
-// there later means the save was interrupted: the program that made it
-// offers it back at its next start, and never deletes it unasked.
+// ~/.cache/Numerel/kept) until the new content is on the disk. Each copy
+// knows its file by its absolute path and, when the save gave it, the size
+// and hash of the content the save was writing. A copy still there at the
+// next start of any of our programs is settled: when its file holds the
+// new content (the save finished) or the old one (it never began), the
+// copy is removed; otherwise the save was torn, and the copy is offered
+// back. Until the user has answered, no save writes over that file.
 struct KeptCopy {
     std::string copy;     // the kept bytes, as a plain file the user can copy back
-    std::string file;     // the file they came from
+    std::string file;     // the absolute path of the file they came from
     std::string program;  // the program whose save made the copy
-    int lockFd = -1;      // held while the save that made it runs
+    int lockFd = -1;      // the copy's folder, locked while the save that made it runs
+    // The file as the settling found it, so that the old content is put
+    // back only over a file that has not changed since.
+    bool checked = false;
+    uint64_t checkedSize = 0, checkedHash = 0;
+    int64_t checkedSeconds = 0, checkedNanoseconds = 0;
 };
 
 // The folder the copies are kept in; empty when neither XDG_CACHE_HOME nor
@@ -25,25 +36,42 @@ std::string keptCopiesFolder();
 // The name of the running program, under which its copies are kept.
 std::string runningProgramName();
 
-// Keeps bytes as file's content from before a save and holds the copy as
-// this program's live one until dropKeptCopy. Throws FileError when the copy
-// cannot be written whole (then the save must not begin).
-KeptCopy keepCopy(const std::string& file, std::string_view bytes);
+// Keeps oldBytes as file's content from before a save and holds the copy as
+// this program's live one until dropKeptCopy; newBytes, when given, is
+// what the save is about to write. Throws FileError when the copy cannot be
+// written whole (then the save must not begin), also when the kept folder
+// is a symbolic link or not the user's own.
+KeptCopy keepCopy(const std::string& file, std::string_view oldBytes,
+                  std::optional<std::string_view> newBytes = std::nullopt);
 
 // Removes a copy once the save it guarded has finished (or its file was put
 // back).
 void dropKeptCopy(KeptCopy& kept);
 
-// Copies left by interrupted saves of program, oldest first; copies held by
-// a save still running are not among them.
+// Settles every copy that no running save holds: the ones whose save
+// finished or never began are removed, and the torn ones come back, oldest
+// first, with the state their file was found in.
+std::vector<KeptCopy> tornKeptCopies();
+// The same, only the copies that program made.
 std::vector<KeptCopy> keptCopiesOf(const std::string& program);
 
+// The user has seen the copy offered and decided to keep it: it no longer
+// holds back saves of its file (it is offered again at the next start).
+void markKeptCopyAnswered(const KeptCopy& kept);
+
+// A torn save's copy of file that the user has not answered yet; nothing
+// when there is none. Copies of file whose save finished or never began are
+// removed on the way.
+std::optional<KeptCopy> unansweredCopyOf(const std::string& file);
+
 // Writes the kept bytes back over their file, then drops the copy. Throws
-// FileError when the copy cannot be read or the file not written; the copy
+// FileError when the copy cannot be read, the file not written, or the
+// file changed since the copy was settled (it is then left alone); the copy
 // then stays.
 void restoreKeptCopy(KeptCopy& kept);
 
-// The line numerel-cli prints on stderr for a copy it finds at its start.
+// The line numerel-cli prints on stderr for a torn save's copy it finds at
+// its start.
 std::string keptCopyNotice(const KeptCopy& kept);
 
 }  // namespace numerel

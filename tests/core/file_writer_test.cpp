@@ -6,9 +6,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -201,6 +203,7 @@ TEST_F(Saving, ACopyLeftByAnInterruptedSaveIsFoundAndPutBack) {
     ::close(kept.lockFd);  // as if the program was killed
 
     std::vector<KeptCopy> left = keptCopiesOf(runningProgramName());
+    EXPECT_EQ(tornKeptCopies().size(), 1u) << "every program's start settles every copy";
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].file, list);
     EXPECT_EQ(TempDir::read(left[0].copy), "old one\r\nold two\r\n");
@@ -219,6 +222,153 @@ TEST_F(Saving, ACopyThatWasNeverFinishedIsNotOffered) {
     { std::ofstream(own + "/content.partial") << "half"; }
     EXPECT_TRUE(keptCopiesOf(runningProgramName()).empty());
     EXPECT_FALSE(fs::exists(own));
+}
+
+// A copy left behind is settled by what its file holds: the save's new
+// content, its old content, or neither.
+TEST_F(Saving, ACopyWhoseSaveFinishedOrNeverBeganGoesWithoutAQuestion) {
+    const std::string list = dir.write("list.gdb", "new one\r\n");
+    for (const std::string holds : {"new one\r\n", "old one\r\n"}) {
+        dir.write("list.gdb", holds);
+        KeptCopy kept = keepCopy(list, "old one\r\n", std::string_view("new one\r\n"));
+        ::close(kept.lockFd);  // killed between the sync and the copy's removal, or before the write
+        EXPECT_TRUE(tornKeptCopies().empty()) << holds;
+        EXPECT_FALSE(unansweredCopyOf(list)) << holds;
+        EXPECT_EQ(keptCount(), 0u) << holds;
+        EXPECT_EQ(TempDir::read(list), holds);
+    }
+}
+
+TEST_F(Saving, ATornSaveHoldsBackEverySaveOfItsFileUntilAnswered) {
+    const std::string list = dir.write("list.gdb", "00001=a |\r\n00205=ksvx05=ktauyuqg");
+    KeptCopy kept = keepCopy(list, "00001=a |\r\n00002=b |\r\n", std::string_view("00001=a |\r\n00003=c |\r\n"));
+    ::close(kept.lockFd);
+
+    const std::string refused = errorOf(list, "00001=a |\r\n00004=d |\r\n");
+    EXPECT_NE(refused.find(kept.copy), std::string::npos) << refused;
+    EXPECT_EQ(TempDir::read(list), "00001=a |\r\n00205=ksvx05=ktauyuqg") << "the torn content written back sorted";
+    // Other files are saved as ever.
+    EXPECT_EQ(errorOf(dir.file("other.gdb"), "x\r\n"), "(no error)");
+
+    std::vector<KeptCopy> torn = tornKeptCopies();
+    ASSERT_EQ(torn.size(), 1u);
+    markKeptCopyAnswered(torn[0]);
+    EXPECT_EQ(errorOf(list, "00001=a |\r\n00004=d |\r\n"), "(no error)");
+    EXPECT_EQ(tornKeptCopies().size(), 1u) << "kept, and offered again at the next start";
+}
+
+TEST_F(Saving, ACopyIsPutBackOnlyOverAFileThatDidNotChangeSinceItWasFound) {
+    const std::string list = dir.write("list.gdb", "torn");
+    KeptCopy kept = keepCopy(list, "old\r\n", std::string_view("new\r\n"));
+    ::close(kept.lockFd);
+    std::vector<KeptCopy> torn = tornKeptCopies();
+    ASSERT_EQ(torn.size(), 1u);
+    dir.write("list.gdb", "torn, then three words stored\r\n");
+    EXPECT_THROW(restoreKeptCopy(torn[0]), FileError);
+    EXPECT_EQ(TempDir::read(list), "torn, then three words stored\r\n");
+    EXPECT_TRUE(fs::exists(torn[0].copy));
+
+    torn = tornKeptCopies();  // found again as the file is now
+    ASSERT_EQ(torn.size(), 1u);
+    restoreKeptCopy(torn[0]);
+    EXPECT_EQ(TempDir::read(list), "old\r\n");
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+TEST_F(Saving, ACopyNamesItsFileByItsAbsolutePath) {
+    const std::string list = dir.write("eng.gdb", "torn");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    KeptCopy kept = keepCopy("eng.gdb", "old\r\n");
+    fs::current_path(before);
+    ::close(kept.lockFd);
+    EXPECT_EQ(kept.file, list);
+    // Another folder's eng.gdb is not the copy's file.
+    TempDir elsewhere;
+    const std::string other = elsewhere.write("eng.gdb", "B's words\r\n");
+    fs::current_path(elsewhere.path());
+    EXPECT_FALSE(unansweredCopyOf("eng.gdb"));
+    EXPECT_EQ(errorOf("eng.gdb", "B's new words\r\n"), "(no error)");
+    fs::current_path(before);
+    EXPECT_EQ(TempDir::read(other), "B's new words\r\n");
+    EXPECT_TRUE(unansweredCopyOf(list));
+}
+
+TEST_F(Saving, ARunningSavesCopyIsNeverTakenForALeftOne) {
+    const std::string list = dir.write("list.gdb", "half written");
+    KeptCopy live = keepCopy(list, "old\r\n", std::string_view("new\r\n"));
+    for (int round = 0; round < 50; ++round) {
+        EXPECT_TRUE(tornKeptCopies().empty());
+        EXPECT_FALSE(unansweredCopyOf(list));
+    }
+    EXPECT_TRUE(fs::exists(live.copy));
+    dropKeptCopy(live);
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+TEST_F(Saving, AKeptFolderThatIsALinkIsRefusedAndItsTargetLeftAlone) {
+    const fs::path target = dir.path() / "elsewhere";
+    fs::create_directory(target);
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(cache.path() / "Numerel");
+    fs::create_directory_symlink(target, cache.path() / "Numerel" / "kept");
+    try {
+        keepCopy(dir.write("list.gdb", "x"), "old");
+        FAIL() << "a copy was kept through a link";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a folder of your own"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);
+    EXPECT_TRUE(fs::is_empty(target));
+}
+
+// A list shared through an access control list: user 4242 may read and
+// write it, its owning group only read (the mask, rw, shows as the mode's
+// group bits).
+std::string sharedListAcl() {
+    const auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &tag, 2);
+        std::memcpy(bytes.data() + 2, &perm, 2);
+        std::memcpy(bytes.data() + 4, &id, 4);
+        return bytes;
+    };
+    const uint32_t version = 2, none = 0xFFFFFFFF;
+    std::string acl(4, '\0');
+    std::memcpy(acl.data(), &version, 4);
+    acl += entry(0x01, 6, none);  // owner rw
+    acl += entry(0x02, 6, 4242);  // user 4242 rw
+    acl += entry(0x04, 4, none);  // owning group r
+    acl += entry(0x10, 6, none);  // mask rw
+    acl += entry(0x20, 0, none);  // others nothing
+    return acl;
+}
+
+std::string attributeOf(const std::string& path, const char* name) {
+    const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return "(none)";
+    std::string value(static_cast<size_t>(size), '\0');
+    ::getxattr(path.c_str(), name, value.data(), value.size());
+    return value;
+}
+
+TEST_F(Saving, ASaveKeepsTheListsAccessControlListAndAttributes) {
+    const std::string list = dir.write("shared.gdb", "00001=a |\r\n");
+    const std::string acl = sharedListAcl();
+    if (::setxattr(list.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no access control lists: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(list.c_str(), "user.numerel.note", "kept", 4, 0), 0) << std::strerror(errno);
+    struct stat before {};
+    ::stat(list.c_str(), &before);
+
+    writeBytesAtomic(list, "00001=a |\r\n00002=b |\r\n");
+    EXPECT_EQ(TempDir::read(list), "00001=a |\r\n00002=b |\r\n");
+    EXPECT_EQ(attributeOf(list, "system.posix_acl_access"), acl) << "the owning group would gain the mask's rights";
+    EXPECT_EQ(attributeOf(list, "user.numerel.note"), "kept");
+    struct stat after {};
+    ::stat(list.c_str(), &after);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 }
 
 TEST_F(Saving, WithoutACacheFolderAnInPlaceSaveIsRefused) {
