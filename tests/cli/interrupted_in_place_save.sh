@@ -9,6 +9,9 @@
 set -u
 cli=$1
 rounds=${2:-20}
+seed=${NUMEREL_KILL_SEED:-$$}
+RANDOM=$seed
+echo "seed $seed (NUMEREL_KILL_SEED repeats a run)"
 work=$(mktemp -d)
 export XDG_CACHE_HOME=$work/cache
 folder=$work/lists
@@ -87,16 +90,36 @@ for round in $(seq 1 "$rounds"); do
         failed=$((failed + 1)); outcome="LOST: neither old nor new, and no kept copy of the old"
     fi
     if [ -n "$copy" ]; then
-        # The next start names the copy and keeps it.
-        notice=$("$cli" 2>&1 > /dev/null)
-        case "$notice" in
-            *"$copy"*) outcome="$outcome; copy named at the next start" ;;
-            *) failed=$((failed + 1)); outcome="$outcome; numerel-cli did not name the kept copy" ;;
+        notice=$("$cli" --version 2>&1 > /dev/null)
+        case "$outcome" in
+            torn*)
+                # The next start names the copy and keeps it, and no save
+                # writes over the torn list until the user has answered.
+                case "$notice" in
+                    *"$copy"*) outcome="$outcome; copy named at the next start" ;;
+                    *) failed=$((failed + 1)); outcome="$outcome; numerel-cli did not name the kept copy" ;;
+                esac
+                [ -f "$copy" ] || { failed=$((failed + 1)); outcome="$outcome; the copy went"; }
+                cp "$folder/t.gdb" "$work/torn.gdb"
+                refused=$("$cli" store --table "$folder/t.tab" aa 2>&1 > /dev/null)
+                code=$?
+                if [ "$code" -eq 2 ] && cmp -s "$folder/t.gdb" "$work/torn.gdb" && [[ "$refused" == *"$copy"* ]]; then
+                    outcome="$outcome; the next store refused"
+                else
+                    failed=$((failed + 1)); outcome="$outcome; the next store (exit $code) wrote over the torn list"
+                fi
+                ;;
+            *)
+                # The list is whole: its copy goes without a word.
+                [ -z "$notice" ] || { failed=$((failed + 1)); outcome="$outcome; a whole list was offered back"; }
+                [ -e "$copy" ] && { failed=$((failed + 1)); outcome="$outcome; its copy stayed"; }
+                ;;
         esac
-        [ -f "$copy" ] || { failed=$((failed + 1)); outcome="$outcome; the copy went"; }
     fi
     rm -rf "$XDG_CACHE_HOME"/Numerel/kept/numerel-cli-*
     echo "round $round: killed $point: $outcome"
 done
-echo "old $old, new $new, torn with the old content kept $recovered, lost $failed"
-[ "$failed" -eq 0 ]
+echo "old $old, new $new, torn with the old content kept $recovered, lost $failed (seed $seed)"
+[ "$failed" -eq 0 ] || exit 1
+# The rounds that kill as the list begins to change are there to tear it.
+[ "$recovered" -gt 0 ] || { echo "no round tore the list (seed $seed)"; exit 1; }
