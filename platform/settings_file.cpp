@@ -24,14 +24,22 @@ void configure(CSimpleIniA& ini) {
     ini.SetMultiLine(true);
 }
 
-// An unreadable or garbled file reads as empty.
-void loadInto(CSimpleIniA& ini, const std::string& path) {
+// An unreadable or garbled file reads as empty; false then, unless the file
+// is simply not there yet.
+bool loadInto(CSimpleIniA& ini, const std::string& path, std::string* why = nullptr) {
     ReadResult file = readFileBytes(path, kMaxSettingsBytes);
-    if (file.status != ReadStatus::Ok) return;
+    if (file.status == ReadStatus::Missing) return true;
+    if (file.status != ReadStatus::Ok) {
+        if (why) *why = file.status == ReadStatus::TooLarge ? std::string("the file is too large for settings") : file.error;
+        return false;
+    }
     if (ini.LoadData(file.bytes.data(), file.bytes.size()) < 0) {
         ini.Reset();
         configure(ini);
+        if (why) *why = "the file cannot be read as settings";
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -67,7 +75,9 @@ void SettingsFile::writeAll(const std::string& section,
                             const std::vector<std::pair<std::string, std::string>>& values) {
     CSimpleIniA ini;
     configure(ini);
-    loadInto(ini, path_);
+    // Writing over a file that could not be read would lose its other keys.
+    if (std::string why; !loadInto(ini, path_, &why))
+        throw FileError("Cannot write file " + path_ + ": " + why + "; it is left as it is");
     for (const auto& [key, value] : values) {
         // Taken out and put back, so the keys stand in the order given.
         ini.Delete(section.c_str(), key.c_str());

@@ -25,7 +25,9 @@ public:
     using Values = std::map<std::string, std::string, LessNoCase>;
     Values readSection(const std::string& section) const;
 
-    // Creates the file's folder when needed; throws FileError.
+    // Creates the file's folder when needed; throws FileError, also for a
+    // file there that cannot be read (its keys would be lost), which is
+    // then left as it is.
     void write(const std::string& section, const std::string& key, const std::string& value);
 
     // Writes many keys in one replacement of the file, in the order given

@@ -72,6 +72,7 @@ struct Garbage {
     const char* name;
     std::string bytes;
     std::string lastTable;  // what a read of "Last Table" gives, the fallback being "no.tab"
+    bool rewritable = true;  // false: a write would lose what the file holds, so it is refused
     friend void PrintTo(const Garbage& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -82,6 +83,11 @@ TEST_P(SettingsGarbage, ReadsTheFallbackOrWhatIsThereAndCanBeRewritten) {
     SettingsFile settings(path("s.INI"));
     EXPECT_EQ(settings.read("Tables", "Last Table", "no.tab"), GetParam().lastTable);
     EXPECT_EQ(settings.readSection("Tables").count("Last Table"), GetParam().lastTable == "no.tab" ? 0u : 1u);
+    if (!GetParam().rewritable) {
+        EXPECT_THROW(settings.write("Tables", "Last Table", "new.tab"), FileError);
+        EXPECT_EQ(readFileBytes(path("s.INI")).bytes, GetParam().bytes) << "its other keys are kept";
+        return;
+    }
     settings.write("Tables", "Last Table", "new.tab");
     EXPECT_EQ(settings.read("Tables", "Last Table", "no.tab"), "new.tab");
 }
@@ -107,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Garbage{"OpenMultiLine", "[Tables]\nLast Table=<<<END\nnever ends", "never ends"},
                       Garbage{"Binary", randomBytes(4096, 7), "no.tab"},
                       // Beyond the size a settings file can have: not read at all.
-                      Garbage{"TooLarge", "[Tables]\nLast Table=big.tab\n" + std::string(2 << 20, 'x'), "no.tab"}),
+                      Garbage{"TooLarge", "[Tables]\nLast Table=big.tab\n" + std::string(2 << 20, 'x'), "no.tab", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFilePath, FollowsXdgConfigHomeOrHome) {
