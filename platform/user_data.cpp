@@ -1,6 +1,8 @@
 #include "platform/user_data.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <system_error>
 
 #include "core/errors.h"
+#include "core/file_writer.h"
 #include "core/lines.h"
 #include "core/paths.h"
 
@@ -47,6 +50,37 @@ std::vector<std::string> shippedFiles(const std::string& folder, std::string& pr
     return files;
 }
 
+// The hidden names a copy is written under before it takes its place.
+constexpr const char* kCopyMark = ".copy-";
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Hidden copies that an earlier start, cut short, left in folder: ours by
+// their name, and held by no running start.
+void removeLeftoverCopies(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 9 || name[0] != '.' || name.find(kCopyMark) == std::string::npos) continue;
+        const std::string path = it->path().string();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            ::unlink(path.c_str());  // never ours to follow
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 std::set<std::string> readRecord(const std::string& path) {
     std::set<std::string> record;
     const ReadResult file = readFileBytes(path, kMaxRecordBytes);
@@ -71,14 +105,23 @@ Copy copyNew(const std::string& from, const std::string& to, std::string& proble
         problem = "cannot create " + folderOf(to) + ": " + reasonOf(error);
         return Copy::Failed;
     }
-    // Written whole under a hidden name first, then linked in: the link
-    // fails rather than replace a file that appeared meanwhile.
-    const std::string temp =
-        joinPath(folderOf(to), "." + fs::path(to).filename().string() + ".copy-" + std::to_string(::getpid()));
-    try {
-        writeBytesAtomic(temp, source.bytes);
-    } catch (const FileError& e) {
-        problem = e.what();
+    // Written whole under a hidden name of its own first (made new, never
+    // through anything planted there), then linked in: the link fails
+    // rather than replace a file that appeared meanwhile.
+    std::string temp = joinPath(folderOf(to), "." + fs::path(to).filename().string() + kCopyMark + "XXXXXX");
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        problem = "cannot create a file in " + folderOf(to) + ": " + std::strerror(errno);
+        return Copy::Failed;
+    }
+    ::flock(fd, LOCK_EX);  // not a leftover while this start copies
+    ::fchmod(fd, 0666 & ~currentUmask());
+    const bool written = writeWhole(fd, source.bytes) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) {
+        problem = "cannot write " + temp + ": " + std::strerror(writeError);
+        ::unlink(temp.c_str());
         return Copy::Failed;
     }
     Copy result = Copy::Done;
@@ -114,6 +157,10 @@ UserDataResult provideUserData(const ProgramFolders& folders) {
                                   listProblem + "). Numerel starts with the tables already in " + target + ".");
 
     std::error_code error;
+    // A data folder the user removed whole comes back whole: the record
+    // keeps back only files removed inside a folder that is there.
+    const bool folderWasThere = fs::exists(fs::symlink_status(target, error));
+    error.clear();
     fs::create_directories(target, error);
     if (error || !isFolder(target)) {
         if (!error) error = std::make_error_code(std::errc::not_a_directory);
@@ -129,8 +176,11 @@ UserDataResult provideUserData(const ProgramFolders& folders) {
     }
 
     const std::string recordPath = joinPath(folders.home, kShippedRecordName);
-    const std::set<std::string> record = readRecord(recordPath);
+    const std::set<std::string> record = folderWasThere ? readRecord(recordPath) : std::set<std::string>();
     std::set<std::string> provided = record;
+    std::set<std::string> copyFolders;
+    for (const std::string& file : files) copyFolders.insert(folderOf(joinPath(target, file)));
+    for (const std::string& folder : copyFolders) removeLeftoverCopies(folder);
     size_t failed = 0;
     std::string firstFailure;
     for (const std::string& file : files) {

@@ -87,6 +87,29 @@ TEST_F(UserData, ATableShippedLaterIsAddedButOneTheUserRemovedDoesNotComeBack) {
     EXPECT_TRUE(provideUserData(folders).added.empty()) << "a third start has nothing to add";
 }
 
+TEST_F(UserData, ADataFolderTheUserRemovedWholeComesBackWhole) {
+    ASSERT_TRUE(provideUserData(folders).problems.empty());
+    fs::remove_all(folders.userData());
+    const UserDataResult again = provideUserData(folders);
+    EXPECT_TRUE(again.problems.empty()) << userDataMessage(again.problems);
+    EXPECT_EQ(again.added.size(), 3u);
+    EXPECT_EQ(bytesOf(user("Hebrew/Hebrew (Keypad).tab")), "A=1\r\nB=2\r\n");
+}
+
+TEST_F(UserData, LeftoverCopiesAndLinksPlantedAtTheirNamesAreRemovedNeverFollowed) {
+    const std::string victim = temp.write("victim.txt", "precious\r\n");
+    fs::create_directories(user("Hebrew"));
+    fs::create_symlink(victim, user("Hebrew/.Hebrew (Keypad).tab.copy-123"));
+    temp.write("home/.local/share/Numerel/Data/English/.New Aeon English Qabala.tab.copy-AbC123", "half");
+    const UserDataResult result = provideUserData(folders);
+    EXPECT_TRUE(result.problems.empty()) << userDataMessage(result.problems);
+    EXPECT_EQ(bytesOf(victim), "precious\r\n");
+    EXPECT_EQ(bytesOf(user("Hebrew/Hebrew (Keypad).tab")), "A=1\r\nB=2\r\n");
+    EXPECT_FALSE(fs::is_symlink(user("Hebrew/Hebrew (Keypad).tab")));
+    EXPECT_EQ(userTree(), (Files{"Custom", "Custom/Coptic (Custom Keypad).pad", "English",
+                                 "English/New Aeon English Qabala.tab", "Hebrew", "Hebrew/Hebrew (Keypad).tab"}));
+}
+
 // A start that was cut short left some files and no note of them.
 TEST_F(UserData, AHalfCopiedTreeIsCompletedWithoutTouchingWhatIsThere) {
     temp.write("home/.local/share/Numerel/Data/Hebrew/Hebrew (Keypad).tab", "A=1\r\n");  // cut short
