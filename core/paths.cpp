@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -70,6 +73,40 @@ std::vector<std::string> listFilesWithExtension(const std::string& folder, std::
         return name.size() > extension.size() &&
                equalNoCase(std::string_view(name).substr(name.size() - extension.size()), extension);
     });
+}
+
+std::vector<UnusableEntry> unusableEntriesWithExtension(const std::string& folder, std::string_view extension) {
+    std::vector<UnusableEntry> entries;
+    if (folder.empty()) return entries;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return entries;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        const std::string name = it->path().filename().string();
+        if (name.size() <= extension.size() ||
+            !equalNoCase(std::string_view(name).substr(name.size() - extension.size()), extension))
+            continue;
+        const std::string path = it->path().string();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode)) continue;
+            entries.push_back({name, S_ISDIR(st.st_mode)    ? "a folder, not a table file"
+                                     : S_ISFIFO(st.st_mode) ? "a FIFO, not a table file"
+                                                            : "not a regular file"});
+        } else if (errno == ELOOP) {
+            entries.push_back({name, "a symbolic link that leads in a loop"});
+        } else if (errno == ENOENT) {
+            entries.push_back({name, "a symbolic link that leads nowhere"});
+        } else {
+            entries.push_back({name, std::strerror(errno)});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const UnusableEntry& a, const UnusableEntry& b) {
+        const int byFold = compareNoCase(a.name, b.name);
+        return byFold != 0 ? byFold < 0 : a.name < b.name;
+    });
+    return entries;
 }
 
 }  // namespace numerel

@@ -29,4 +29,13 @@ std::string findFileNoCase(const std::string& path);
 // without regard to case. An unreadable or missing folder lists nothing.
 std::vector<std::string> listFilesWithExtension(const std::string& folder, std::string_view extension);
 
+// The entries of folder whose name ends in extension but that are no
+// regular file to read (a FIFO, a folder, a link that leads nowhere or in
+// a loop), each with why, sorted as above; the lists pass them over.
+struct UnusableEntry {
+    std::string name;
+    std::string why;
+};
+std::vector<UnusableEntry> unusableEntriesWithExtension(const std::string& folder, std::string_view extension);
+
 }  // namespace numerel

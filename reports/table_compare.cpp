@@ -20,6 +20,11 @@ ComparedTables loadComparedTables(const std::vector<std::string>& folders) {
     ComparedTables result;
     std::set<std::string> seen;
     for (const std::string& folder : folders) {
+        // What looks like a table but cannot be read as one is named, never passed over in silence.
+        for (const UnusableEntry& entry : unusableEntriesWithExtension(folder, kTableExtension)) {
+            const std::string path = joinPath(folder, entry.name);
+            if (seen.insert(path).second) result.broken.push_back({path, entry.why});
+        }
         for (const std::string& fileName : listFilesWithExtension(folder, kTableExtension)) {
             const std::string path = joinPath(folder, fileName);
             if (!seen.insert(path).second) continue;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,21 @@ TEST_F(CliCompare, BrokenTablesAreNamedOnceAndLeftOut) {
     EXPECT_EQ(run.out, "table\ta\nGreek\t10\nHuge\t2147483647\nlatin\t1\nAlef\t0\n");
     EXPECT_EQ(run.err, "Table left out: " + dir.file("Bad.tab") + ": 'one' is not a valid integer value\n" +
                            "Table left out: " + other.file("many.tab") + ": Range check error\n");
+}
+
+TEST_F(CliCompare, EntriesNamedTabThatAreNoTableFileAreNamed) {
+    ASSERT_EQ(::mkfifo(dir.file("pipe.tab").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.file("gone.tab.target"), dir.file("dangling.tab"));
+    std::filesystem::create_symlink(dir.file("loop.tab"), dir.file("loop.tab"));
+    std::filesystem::create_directory(dir.file("folder.tab"));
+    std::vector<std::string> args = {"compare", "--folder", dir.path().string(), "a"};
+    const CliResult run = runNumerelCli(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "table\ta\nGreek\t10\nHuge\t2147483647\nlatin\t1\n");
+    EXPECT_EQ(run.err, "Table left out: " + dir.file("dangling.tab") + ": a symbolic link that leads nowhere\n" +
+                           "Table left out: " + dir.file("folder.tab") + ": a folder, not a table file\n" +
+                           "Table left out: " + dir.file("loop.tab") + ": a symbolic link that leads in a loop\n" +
+                           "Table left out: " + dir.file("pipe.tab") + ": a FIFO, not a table file\n");
 }
 
 TEST_F(CliCompare, ExitCodes) {
