@@ -119,6 +119,11 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
         ::close(fd);
         return result;
     }
+    // Closed also when the text cannot be held in memory (the resize throws).
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     // Read straight into the text, sized as the file is; a file that grows
     // meanwhile is read on to its end.
     size_t done = 0;
@@ -143,7 +148,6 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
         }
     }
     if (result.status == ReadStatus::Ok) result.bytes.resize(done);
-    ::close(fd);
     return result;
 }
 

@@ -1,5 +1,10 @@
 #include "reports/stored_words.h"
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -58,11 +63,18 @@ IndexedWordList readIndexedWordList(const std::string& file) {
     list.file = file;
     // Taken before the read: a change during it shows as a change next time.
     list.stamp = fileStampOf(file);
-    ReadResult read = readTextFile(file);
-    if (read.status == ReadStatus::Ok) {
-        list.index = ValueIndex(std::move(read.bytes));
-    } else if (read.status != ReadStatus::Missing) {
-        list.problem = read.status == ReadStatus::TooLarge ? std::string("File too large") : read.error;
+    // Runs on a worker thread, where an exception would end the program: a
+    // list too large for memory is a list that cannot be read.
+    try {
+        ReadResult read = readTextFile(file);
+        if (read.status == ReadStatus::Ok) {
+            list.index = ValueIndex(std::move(read.bytes));
+        } else if (read.status != ReadStatus::Missing) {
+            list.problem = read.status == ReadStatus::TooLarge ? std::string("File too large") : read.error;
+        }
+    } catch (const std::exception& e) {
+        list.index = ValueIndex();
+        list.problem = dynamic_cast<const std::bad_alloc*>(&e) ? std::strerror(ENOMEM) : e.what();
     }
     return list;
 }

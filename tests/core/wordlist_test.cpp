@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/errors.h"
 #include "core/lines.h"
@@ -140,6 +141,22 @@ TEST_F(WordListFile, FailedWriteKeepsTheChangeForTheNextSavePoint) {
     words.add("00001=a |");
     EXPECT_THROW(words.save(), FileError);
     EXPECT_TRUE(words.changed());
+}
+
+// A list larger than memory (a sparse file stands for it) is a list that
+// cannot be read, said with the system's reason; no exception leaves the load.
+TEST_F(WordListFile, AListTooLargeForMemoryIsUnreadableAndNeverOverwritten) {
+    if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1')
+        GTEST_SKIP() << "memory is overcommitted always here: the list would be read to its end";
+    const std::string huge = dir.file("huge.gdb");
+    std::filesystem::resize_file(dir.write("huge.gdb", "00001=a |\r\n"), std::uintmax_t{1} << 40);
+    WordList words;
+    EXPECT_EQ(words.load(huge), WordListLoad::Unreadable);
+    EXPECT_TRUE(words.heldBack());
+    EXPECT_NE(words.loadError().find("memory"), std::string::npos) << words.loadError();
+    words.add("00002=b |");
+    EXPECT_THROW(words.save(), FileError);
+    EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{1} << 40);
 }
 
 TEST_F(WordListFile, AnUnreadableListIsNeverOverwritten) {
