@@ -157,6 +157,13 @@ row "numerel-cli store vs dd conv=fsync" "cp '$list' '$full/English.gdb'; rm -f 
   "n=\$(( \$(cat '$counter') + 1 )); echo \$n > '$counter'; '$cli' store --table '$full/English.tab' --desc bench \"Benchword \$n\"" \
   "dd if='$list' of='$work/copy' bs=1M conv=fsync"
 
+# The calculator started on the list stores one word and is closed: the
+# save at the end writes the list once, beside a synced copy of the file.
+echo 0 > "$counter"
+row "numerel store one word, close vs dd conv=fsync" "cp '$list' '$full/English.gdb'; rm -f '$work/copy'" \
+  "n=\$(( \$(cat '$counter') + 1 )); echo \$n > '$counter'; settings '$full'; NUMEREL_STORE_AND_CLOSE=\"Benchword\$n\" timeout 300 '$prog/numerel'" \
+  "dd if='$list' of='$work/copy' bs=1M conv=fsync"
+
 # recalc on the sorted and the unsorted list, beside sort -f of that list.
 row "numerel-cli recalc (sorted) vs sort" "cp '$list' '$full/English.gdb'; rm -f '$work/sorted.out'" \
   "'$cli' recalc --table '$full/English.tab'" "sort -f -o '$work/sorted.out' '$list'"

@@ -8,8 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
 #include "calculator/workspace.h"
+#include "core/engine.h"
 #include "platform/command_line.h"
 #include "platform/numerel_application.h"
 #include "platform/program_folders.h"
@@ -49,6 +51,16 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         });
         poll->start(waitForList ? 5 : 0);
+    }
+    // For timing a save (bench/): with NUMEREL_STORE_AND_CLOSE set to a word,
+    // the program stores that word once the window is shown and closes as a
+    // user closes it, saving the word list.
+    if (const char* word = std::getenv("NUMEREL_STORE_AND_CLOSE")) {
+        QTimer::singleShot(0, &app, [&program, word = std::string(word)] {
+            numerel::Workspace& state = program.workspace();
+            state.procStoreWord(word, "bench", numerel::funcEvaluate(word, state.Table));
+            program.calculator().close();
+        });
     }
     return app.exec();
 }

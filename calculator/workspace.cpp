@@ -20,13 +20,13 @@
 
 namespace numerel {
 
-namespace {
-
-// Word lists from this size on are read aside at the start, so the window
-// shows first; smaller ones load in a moment.
-constexpr std::uintmax_t kLoadAsideFrom = std::uintmax_t{8} << 20;
-
-}  // namespace
+// A word list read on another thread: what it read and for which table.
+struct Workspace::AsideLoad {
+    std::string table;
+    std::string file;
+    WordList words;
+    WordListLoad result = WordListLoad::NoFile;
+};
 
 const char* systemName(NumerelSystem system) {
     switch (system) {
@@ -49,16 +49,24 @@ Workspace::~Workspace() {
     if (loader_.joinable()) loader_.join();
 }
 
+// Word lists from loadAsideFrom_ bytes on are read aside at the start, so the
+// window shows first; smaller ones load in a moment.
+
 // ---------------------------------------------------------------- busy state and status
 
 void Workspace::procDisable() {
-    emit busyBegins();
-    Busy = true;
+    if (busyDepth_++ == 0) {
+        emit busyBegins();
+        Busy = true;
+    }
 }
 
 void Workspace::procEnable() {
-    emit busyEnds();
-    Busy = false;
+    if (busyDepth_ == 0) return;
+    if (--busyDepth_ == 0) {
+        emit busyEnds();
+        Busy = false;
+    }
 }
 
 void Workspace::PanelMsg(const QString& text) { emit message(text); }
@@ -66,6 +74,7 @@ void Workspace::PanelMsg(const QString& text) { emit message(text); }
 // ---------------------------------------------------------------- table and word list
 
 void Workspace::procLoadEvalTable(Reload reload) {
+    awaitWordList();
     procDisable();
     EnableOnExit enable(*this);
 
@@ -104,7 +113,7 @@ void Workspace::procLoadEvalTable(Reload reload) {
     // another table; the table that failed stays active for its repair.
     const TableFile file = readTableFile(ActiveTable);
     if (file.status != TableLoadStatus::Ok) {
-        prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Table!"));
+        prompts.error(dialogParent_, shownText(tableFileProblem(ActiveTable, file)));
         return;
     }
     EvalTable table;
@@ -116,19 +125,25 @@ void Workspace::procLoadEvalTable(Reload reload) {
     Table = std::move(table);
     LoadedTable = ActiveTable;
     emit tableLoaded();
-    if (!Table.DroppedKeys.empty()) prompts.warning(dialogParent_, shownText(droppedKeysMessage(Table.DroppedKeys)));
+    if (const std::string said = droppedKeysMessage(Table.DroppedKeys, Table.LostLines); !said.empty())
+        prompts.warning(dialogParent_, shownText(said));
 
     PanelMsg(QStringLiteral("Loading word list"));
     const std::string listFile = replaceExtension(ActiveTable, ".gdb");
     std::error_code sizeError;
-    if (deferLargeWordList_ && std::filesystem::file_size(listFile, sizeError) >= kLoadAsideFrom && !sizeError) {
+    if (deferLargeWordList_ && std::filesystem::file_size(listFile, sizeError) >= loadAsideFrom_ && !sizeError) {
         // Nothing of the previous table's list may stay tied to this table.
         Words = WordList();
         deferredWordList_ = listFile;
         return;
     }
-    if (Words.load(listFile) == WordListLoad::Unreadable)
-        prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+    if (Words.load(listFile) == WordListLoad::Unreadable) reportUnreadableWordList(Words);
+}
+
+void Workspace::reportUnreadableWordList(const WordList& words) {
+    QString why = QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!");
+    if (!words.loadError().empty()) why += QStringLiteral("\n") + shownText(words.file() + ": " + words.loadError());
+    prompts.error(dialogParent_, why);
 }
 
 void Workspace::procLoadEvalTableAtStart() {
@@ -142,33 +157,54 @@ void Workspace::procLoadEvalTableAtStart() {
     }
     deferLargeWordList_ = false;
     if (deferredWordList_.empty()) return;
-    const std::string file = std::exchange(deferredWordList_, {});
-    // Busy until the list is there: ended in finishWordListLoad.
-    procDisable();
+    auto load = std::make_shared<AsideLoad>();
+    load->table = LoadedTable;
+    load->file = std::exchange(deferredWordList_, {});
+    asideLoad_ = load;
     PanelMsg(QStringLiteral("Loading word list"));
-    loader_ = std::thread([this, file] {
-        auto loaded = std::make_shared<WordList>();
-        const WordListLoad result = loaded->load(file);
-        QMetaObject::invokeMethod(
-            this, [this, loaded, result] { finishWordListLoad(std::move(*loaded), result); }, Qt::QueuedConnection);
+    loader_ = std::thread([this, load] {
+        // A list too large for memory (or any other failure) is an
+        // unreadable list, reported on the window's thread.
+        try {
+            load->result = load->words.load(load->file);
+        } catch (const std::exception& e) {
+            load->words.holdBack(load->file, e.what());
+            load->result = WordListLoad::Unreadable;
+        }
+        QMetaObject::invokeMethod(this, [this, load] { finishWordListLoad(load); }, Qt::QueuedConnection);
     });
 }
 
-void Workspace::finishWordListLoad(WordList loaded, WordListLoad result) {
-    loader_.join();
-    Words = std::move(loaded);
-    procEnable();
-    if (result == WordListLoad::Unreadable)
-        prompts.error(dialogParent_, QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+void Workspace::awaitWordList() {
+    if (!asideLoad_) return;
+    PanelMsg(QStringLiteral("Loading word list"));
+    finishWordListLoad(asideLoad_);
+}
+
+void Workspace::finishWordListLoad(std::shared_ptr<AsideLoad> load) {
+    if (load != asideLoad_) return;  // taken already, by a command that waited for it
+    if (loader_.joinable()) loader_.join();
+    asideLoad_.reset();
+    // Only the table it was read for gets it: never another table's words.
+    if (load->table == LoadedTable) {
+        Words = std::move(load->words);
+        if (load->result == WordListLoad::Unreadable) reportUnreadableWordList(Words);
+    }
+    PanelMsg({});
     emit wordListReady();
 }
 
 bool Workspace::procSaveWordList() {
+    awaitWordList();
     if (!Words.changed()) return true;
     if (!mayRewriteAsUtf8(prompts, dialogParent_, Words)) return true;  // the user keeps the UTF-16 file as it is
     PanelMsg(QStringLiteral("Saving words"));
     try {
         Words.save();
+        if (Words.recreated())
+            prompts.warning(dialogParent_, QStringLiteral("The word list %1 was deleted by another program; "
+                                                          "the words shown here were written to it anew.")
+                                               .arg(shownText(WordListFile())));
         emit wordListChanged(WordListFile());
         return true;
     } catch (const NumerelError& e) {
@@ -181,10 +217,15 @@ QString Workspace::whyWordsCannotBeStored() const {
     // Without a table there is no word list a word could ever be written to.
     if (ActiveTable.empty() || WordListFile().empty())
         return QStringLiteral("No active table: words cannot be stored.  Select or create a table first");
+    // Words stored there could never be saved: the list is held back.
+    if (Words.heldBack())
+        return QStringLiteral("The word list %1 could not be read (%2): words cannot be stored in it")
+            .arg(shownText(WordListFile()), shownText(Words.loadError()));
     return {};
 }
 
 bool Workspace::procStoreWord(const std::string& word, const std::string& description, int32_t total) {
+    awaitWordList();
     lastStoreRefusal_ = whyWordsCannotBeStored();
     if (!lastStoreRefusal_.isEmpty()) return false;
     StoredWord stored = storeTypedWord(Words, word, description, total);
@@ -207,6 +248,7 @@ bool Workspace::procStoreWord(const std::string& word, const std::string& descri
 }
 
 bool Workspace::saveBeforeClose() {
+    awaitWordList();
     if (fileExists(WordListFile()) && !procSaveWordList()) {
         const QString question = QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?")
                                      .arg(shownText(WordListFile()));
@@ -246,6 +288,7 @@ std::optional<NumerelSystem> Workspace::systemMatching(const std::string& fileNa
 bool Workspace::switchToSystem(NumerelSystem system) { return switchToTable(systemTable(system)); }
 
 bool Workspace::switchToTable(std::string table) {
+    awaitWordList();
     procDisable();
     EnableOnExit enable(*this);
     // A switch the words cannot follow is refused before anything moves.
@@ -282,6 +325,7 @@ void Workspace::setKeypadTable(NumerelSystem system) {
 }
 
 void Workspace::changeFolder() {
+    awaitWordList();
     const QString start = shownText(defaultDataPath(Folders.home));
     for (;;) {
         const QString chosen = prompts.chooseFolder(dialogParent_, QStringLiteral("Change working folder"), start);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,7 +45,8 @@ public:
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
     // The busy state: commands do nothing while it lasts. procEnable ends
-    // it on every way out of a command that began it.
+    // it on every way out of a command that began it; a busy command inside
+    // another leaves the outer one busy.
     void procDisable();
     void procEnable();
     // A progress text for the status panel.
@@ -57,12 +59,17 @@ public:
     // while the table loaded before keeps evaluating with its own word list.
     enum class Reload { IfOther, Always };
     void procLoadEvalTable(Reload reload = Reload::IfOther);
-    // The load at the start: as procLoadEvalTable, but a large word list is
-    // read on another thread while the window shows; the program is busy
-    // meanwhile (every command that could interfere returns at once) and
-    // the message panel says so. wordListReady follows when it is there.
+    // The load at the start: as procLoadEvalTable, but a word list of
+    // loadAsideFrom bytes or more is read on another thread while the window
+    // shows. Meanwhile Calc works on the table; every command that needs the
+    // word list (storing, saving, another table or folder, maintenance)
+    // first waits for it through awaitWordList, so no word is lost and the
+    // list is only ever tied to its own table. wordListReady follows when
+    // it is there.
     void procLoadEvalTableAtStart();
     bool wordListLoading() const { return loader_.joinable(); }
+    void awaitWordList();
+    void setLoadAsideFrom(std::uintmax_t bytes) { loadAsideFrom_ = bytes; }
     // Writes the word list if it changed; a failure is reported with the
     // file and the system's reason, the words stay in memory, and false
     // comes back.
@@ -147,7 +154,10 @@ signals:
 
 private:
     void setCaption(const std::string& table) { emit captionTable(table); }
-    void finishWordListLoad(WordList loaded, WordListLoad result);
+    struct AsideLoad;
+    // By value: it drops asideLoad_, which may be what it was given.
+    void finishWordListLoad(std::shared_ptr<AsideLoad> load);
+    void reportUnreadableWordList(const WordList& words);
 
     Prompts& prompts;
     QWidget* dialogParent_ = nullptr;
@@ -157,9 +167,12 @@ private:
     std::string SettingsWrite;
     std::string ListedFolder;
     std::vector<std::string> ListedTables;
+    int busyDepth_ = 0;
     // The start's load leaves a large word list to loader_.
+    std::uintmax_t loadAsideFrom_ = std::uintmax_t{8} << 20;
     bool deferLargeWordList_ = false;
     std::string deferredWordList_;
+    std::shared_ptr<AsideLoad> asideLoad_;
     std::thread loader_;
 };
 

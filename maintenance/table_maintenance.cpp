@@ -102,11 +102,13 @@ void TZelU::btnTValuesClick() {
     // they cannot, nothing is reloaded and they stay with their table.
     if (!state.procSaveWordList()) return;
     state.procLoadEvalTable(Workspace::Reload::Always);
-    btnTRecalcClick();
+    recalculateActiveWordList();
 }
 
 void TZelU::btnTWordsClick() {
-    if (state.Busy || !fileExists(state.WordListFile())) return;
+    if (state.Busy) return;
+    state.awaitWordList();
+    if (!fileExists(state.WordListFile())) return;
     // The editor must show every word, or the edit would drop the unsaved ones.
     if (!state.procSaveWordList()) return;
     const std::string file = state.WordListFile();
@@ -123,23 +125,41 @@ void TZelU::btnTWordsClick() {
     // A failed write keeps the edited words in memory for the next save.
     if (!state.procSaveWordList()) return;
     state.procLoadEvalTable(Workspace::Reload::Always);
-    btnTRecalcClick();
+    recalculateActiveWordList();
 }
 
 // ---------------------------------------------------------------- Recalculate
 
 void TZelU::btnTRecalcClick() {
-    if (state.Busy || state.Words.lines().empty()) return;
+    if (state.Busy) return;
+    recalculateActiveWordList();
+}
+
+// Also the last step of the commands that change a table's values or words,
+// inside their own busy state.
+void TZelU::recalculateActiveWordList() {
+    state.awaitWordList();
+    if (state.Words.lines().empty()) return;
     state.PanelMsg(QStringLiteral("Recalculating words"));
     BusyCommand busy(state);
-    // An overflow leaves the list as it was and reaches the error box.
-    recalculateWordList(state.Words, state.Table);
+    // An overflow leaves the list as it was and reaches the error box. A
+    // table that would empty most of the list is asked about first.
+    const RecalcCounts counts = recalculateWordList(state.Words, state.Table, [&](size_t worthZero, size_t lines) {
+        const QString question =
+            QStringLiteral("With the table %1, %2 of the %3 words of %4 total 0 and would be dropped from the word "
+                           "list. Recalculate and drop them?")
+                .arg(shownText(fileNameOf(state.LoadedTable)), QString::number(worthZero), QString::number(lines),
+                     shownText(state.WordListFile()));
+        return prompts.question(this, question) == Answer::Yes;
+    });
+    if (counts.refused) state.PanelMsg(QStringLiteral("Recalculation canceled: the word list is as it was"));
 }
 
 // ---------------------------------------------------------------- Delete Table/Words
 
 void TZelU::btnTDeleteFileClick() {
     if (state.Busy || state.ActiveTable.empty()) return;
+    state.awaitWordList();
     const std::string table = state.ActiveTable;
     if (prompts.question(this, QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
         Answer::Yes)
@@ -221,7 +241,7 @@ void TZelU::btnTNewClick() {
 
     state.ActiveTable = table;
     state.procLoadEvalTable(Workspace::Reload::Always);
-    if (state.LoadedTable == table) btnTRecalcClick();
+    if (state.LoadedTable == table) recalculateActiveWordList();
 }
 
 // ---------------------------------------------------------------- Edit Font Mapping

@@ -80,6 +80,7 @@ public:
     void btnTValuesClick();      // Edit Values
     void btnTWordsClick();       // Edit Words
     void btnTRecalcClick();      // Recalculate
+    void recalculateActiveWordList();
     void btnTDeleteFileClick();  // Delete Table/Words
     void btnTNewClick();         // New Table
     void btnEditMappingClick();  // Edit Font Mapping

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
-#include <thread>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -297,50 +298,109 @@ TEST_F(WorkspaceTest, SettingsAreWrittenToTheSettingsFolderAndReadFromThere) {
 namespace numerel {
 namespace {
 
-// A word list large enough to be read aside at the start, out of order.
+// A word list of many lines, out of order; read aside at the start once the
+// threshold is below its size.
 std::string largeWordList(size_t& lines) {
     std::string text;
     lines = 0;
-    for (int i = 300000; i > 0; --i, ++lines) text += std::to_string(i) + "=word number " + std::to_string(i) + " |\r\n";
+    for (int i = 30000; i > 0; --i, ++lines) text += std::to_string(i) + "=word number " + std::to_string(i) + " |\r\n";
     return text;
 }
 
-TEST_F(WorkspaceTest, AtTheStartALargeWordListIsReadAsideWhileTheProgramIsBusy) {
-    const std::string table = temp.write("Data/letters.tab", kLetters);
-    size_t count = 0;
-    const std::string bytes = largeWordList(count);
-    ASSERT_GT(bytes.size(), size_t{8} << 20);
-    const std::string list = temp.write("Data/letters.gdb", bytes);
-    state.ActiveTable = table;
-    state.procLoadEvalTableAtStart();
-    // The table is there at once; the list only once the event loop ran.
-    EXPECT_EQ(state.LoadedTable, table);
-    EXPECT_TRUE(state.wordListLoading());
-    EXPECT_TRUE(state.Busy) << "commands that could interfere return at once";
-    EXPECT_TRUE(state.Words.lines().empty());
-    EXPECT_TRUE(state.WordListFile().empty()) << "no save point may write the list that is not read yet";
-    EXPECT_TRUE(state.procSaveWordList());
-    EXPECT_EQ(TempDir::read(list), bytes);
-
-    bool ready = false;
-    QObject::connect(&state, &Workspace::wordListReady, [&] { ready = true; });
-    for (int i = 0; i < 3000 && !ready; ++i) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+class WordListReadAside : public WorkspaceTest {
+protected:
+    void SetUp() override {
+        table = temp.write("Data/letters.tab", kLetters);
+        bytes = largeWordList(count);
+        list = temp.write("Data/letters.gdb", bytes);
+        state.setLoadAsideFrom(1024);
+        state.ActiveTable = table;
+        state.procLoadEvalTableAtStart();
+        ASSERT_TRUE(state.wordListLoading()) << "read on another thread";
     }
-    ASSERT_TRUE(ready);
-    EXPECT_FALSE(state.Busy);
+    std::string table, list, bytes;
+    size_t count = 0;
+};
+
+TEST_F(WordListReadAside, TheTableWorksAtOnceAndTheListArrivesWhenTheEventLoopRuns) {
+    EXPECT_EQ(state.LoadedTable, table);
+    EXPECT_FALSE(state.Busy) << "Calc needs no word list";
+    EXPECT_EQ(funcEvaluate("bath", state.Table), 111);
+    EXPECT_TRUE(saw("msg:Loading word list"));
+
+    QSignalSpy ready(&state, &Workspace::wordListReady);
+    ASSERT_TRUE(ready.wait(60000));
     EXPECT_FALSE(state.wordListLoading());
     EXPECT_EQ(state.WordListFile(), list);
     EXPECT_EQ(state.Words.lines().size(), count);
     EXPECT_TRUE(state.Words.lines().contains("1=WORD number 1 |"));
-    EXPECT_EQ(events.back(), "free");
-    EXPECT_TRUE(saw("msg:Loading word list"));
+}
 
-    // The list now takes words and saves them with the rest.
+TEST_F(WordListReadAside, AWordStoredWhileTheListLoadsWaitsForItAndIsSaved) {
     EXPECT_TRUE(state.procStoreWord("zz", "", 5));
+    EXPECT_FALSE(state.wordListLoading());
+    EXPECT_EQ(state.Words.lines().size(), count + 1);
     EXPECT_TRUE(state.procSaveWordList());
-    EXPECT_EQ(splitLines(TempDir::read(list)).size(), count + 1);
+    const std::vector<std::string> saved = splitLines(TempDir::read(list));
+    EXPECT_EQ(saved.size(), count + 1);
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "00005=zz |"), saved.end());
+    EXPECT_FALSE(state.Words.lastSaveMerged()) << "the list was read once: its save writes without reading again";
+    // The load's own notice, queued before the wait, changes nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.Words.lines().size(), count + 1);
+}
+
+TEST_F(WordListReadAside, AnotherTableChosenWhileTheListLoadsGetsItsOwnList) {
+    const std::string other = temp.write("Data/other.tab", "x=7\r\n");
+    temp.write("Data/other.gdb", "00007=x |\r\n");
+    ASSERT_TRUE(state.switchToTable(other));
+    EXPECT_EQ(state.LoadedTable, other);
+    EXPECT_EQ(state.WordListFile(), temp.file("Data/other.gdb"));
+    EXPECT_EQ(state.Words.lines().lines(), (std::vector<std::string>{"00007=x |"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.WordListFile(), temp.file("Data/other.gdb")) << "the first table's list is never tied to this one";
+    EXPECT_EQ(TempDir::read(list), bytes) << "and never written over";
+}
+
+TEST_F(WordListReadAside, EndingWhileTheListLoadsLosesNothing) {
+    EXPECT_TRUE(state.saveBeforeClose());
+    EXPECT_EQ(TempDir::read(list), bytes);
+}
+
+// A list larger than memory, read aside at the start: the error box of an
+// unreadable list, the table still works, and the list is never written.
+TEST_F(WorkspaceTest, AListThatCannotBeHeldInMemoryEndsInTheErrorBoxNotACrash) {
+    if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1')
+        GTEST_SKIP() << "memory is overcommitted always here: the list would be read to its end";
+    const std::string table = temp.write("Data/letters.tab", kLetters);
+    const std::string list = temp.write("Data/letters.gdb", "00001=a |\r\n");
+    std::filesystem::resize_file(list, std::uintmax_t{1} << 40);
+    state.setLoadAsideFrom(1024);
+    state.ActiveTable = table;
+    prompts.expectErrorStartingWith(QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+    state.procLoadEvalTableAtStart();
+    QSignalSpy ready(&state, &Workspace::wordListReady);
+    ASSERT_TRUE(ready.wait(60000));
+    EXPECT_EQ(funcEvaluate("bath", state.Table), 111);
+    EXPECT_TRUE(state.Words.heldBack());
+    EXPECT_FALSE(state.procStoreWord("bath", "", 111)) << "a word there could never be saved";
+    EXPECT_TRUE(state.lastStoreRefusal().contains(QStringLiteral("could not be read"))) << state.lastStoreRefusal().toStdString();
+    EXPECT_TRUE(state.saveBeforeClose());
+    EXPECT_EQ(std::filesystem::file_size(list), std::uintmax_t{1} << 40);
+}
+
+TEST_F(WorkspaceTest, BusyCommandsInsideABusyCommandLeaveItBusy) {
+    state.procDisable();
+    state.procDisable();
+    state.procEnable();
+    EXPECT_TRUE(state.Busy);
+    state.procEnable();
+    EXPECT_FALSE(state.Busy);
+    state.procEnable();  // one too many ends nothing
+    state.procDisable();
+    EXPECT_TRUE(state.Busy);
+    state.procEnable();
+    EXPECT_EQ(events, (std::vector<std::string>{"busy", "free", "busy", "free"}));
 }
 
 TEST_F(WorkspaceTest, ASmallWordListIsReadAtOnceAtTheStart) {
@@ -351,20 +411,6 @@ TEST_F(WorkspaceTest, ASmallWordListIsReadAtOnceAtTheStart) {
     EXPECT_FALSE(state.wordListLoading());
     EXPECT_FALSE(state.Busy);
     EXPECT_EQ(state.Words.lines().size(), 1u);
-}
-
-TEST_F(WorkspaceTest, EndingWhileALargeWordListIsReadLosesNothing) {
-    const std::string table = temp.write("Data/letters.tab", kLetters);
-    size_t count = 0;
-    const std::string bytes = largeWordList(count);
-    const std::string list = temp.write("Data/letters.gdb", bytes);
-    {
-        Workspace early(prompts, foldersIn(temp));
-        early.ActiveTable = table;
-        early.procLoadEvalTableAtStart();
-        EXPECT_TRUE(early.saveBeforeClose());
-    }  // destroyed while reading: it waits for the reading thread
-    EXPECT_EQ(TempDir::read(list), bytes);
 }
 
 }  // namespace
