@@ -53,6 +53,7 @@ WordListLoad WordList::load(const std::string& file) {
     changed_ = false;
     heldBack_ = false;
     recreated_ = false;
+    readMissing_ = false;
     loadError_.clear();
     written_ = {};
     utf8Rewrite_ = Utf8Rewrite::NotNeeded;
@@ -60,7 +61,10 @@ WordListLoad WordList::load(const std::string& file) {
     linesRead_ = 0;
     try {
         ReadResult read = readTextFile(file);
-        if (read.status == ReadStatus::Missing) return WordListLoad::NoFile;
+        if (read.status == ReadStatus::Missing) {
+            readMissing_ = true;
+            return WordListLoad::NoFile;
+        }
         if (read.status != ReadStatus::Ok) {
             holdBack(file, read.error);
             return WordListLoad::Unreadable;
@@ -252,6 +256,10 @@ bool WordList::diskIsAsWritten(const std::string& target) const {
 }
 
 bool WordList::changedOnDisk() const {
+    if (file_.empty()) return false;
+    // Read as missing: changed when a file is there now. Read from UTF-16
+    // (no fingerprint of its bytes): nothing to tell by.
+    if (written_.file.empty()) return readMissing_ && fileExists(file_);
     try {
         return !diskIsAsWritten(saveTarget(file_));
     } catch (const FileError&) {

@@ -170,6 +170,7 @@ private:
     bool heldBack_ = false;
     bool recreated_ = false;
     bool merged_ = false;
+    bool readMissing_ = false;
     std::string loadError_;
     Utf8Rewrite utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     size_t linesRead_ = 0;

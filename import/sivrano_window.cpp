@@ -24,7 +24,10 @@
 #include <sys/stat.h>
 
 #include "core/errors.h"
+#include "core/file_writer.h"
 #include "core/lines.h"
+#include "core/list_encoding.h"
+#include "core/sorted_list.h"
 #include "core/text.h"
 #include "import/about_box.h"
 #include "import/parse_dialog.h"
@@ -135,6 +138,10 @@ public:
             case Question::ReplaceWordList:
                 text = QStringLiteral("Do you want to replace ") + shownText(wordList) +
                        QStringLiteral(" with the displayed list of words?");
+                // Another program's words since the read are kept, and the user is told so.
+                if (window_.TableWords.file() == wordList && window_.TableWords.changedOnDisk())
+                    text += QStringLiteral(" The file changed on disk since Sivrano read it: the words other programs "
+                                           "added meanwhile are kept.");
                 break;
         }
         return window_.prompts.question(&window_, text) == Answer::Yes;
@@ -315,8 +322,10 @@ void TfSivrano::FormCreate(const std::optional<std::string>& tableArgument) {
             loaded = Zel.funcLoadWords(Zel.WordFile);
         }
         if (loaded) {
+            rememberTableWords(Zel.WordFile);
             procShowResults();
         } else if (isMissing(Zel.WordFile)) {
+            rememberTableWords(Zel.WordFile);
             procShowEmptyWordList();
         } else {
             prompts.error(this, QStringLiteral("Words too big or not found"));
@@ -338,7 +347,8 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
         prompts.error(this, QStringLiteral("Table too big or not found"));
         return false;
     }
-    if (!Zel.DroppedKeys.empty()) prompts.warning(this, shownText(droppedKeysMessage(Zel.DroppedKeys)));
+    if (const std::string said = droppedKeysMessage(Zel.DroppedKeys, Zel.LostLines); !said.empty())
+        prompts.warning(this, shownText(said));
     Loadwords1->setEnabled(true);
     setWindowTitle(shownText(Zel.TableName));
     QPalette palette = AlphaSource->palette();
@@ -385,10 +395,18 @@ void TfSivrano::OpenTable1Click() {
     // The table's own word list, not there yet: another table's lines must
     // not stay unasked, to be saved later under this table.
     if (Zel.WordFile == replaceExtension(Zel.TablePath, ".gdb") && isMissing(Zel.WordFile)) {
+        rememberTableWords(Zel.WordFile);
         procShowEmptyWordList();
         return;
     }
-    funcImportWords(Zel.WordFile);
+    if (funcImportWords(Zel.WordFile)) rememberTableWords(Zel.WordFile);
+}
+
+// The table's word list as Sivrano read it: the replace at the exit keeps
+// what other programs write to it meanwhile.
+void TfSivrano::rememberTableWords(const std::string& file) {
+    if (file != replaceExtension(Zel.TablePath, ".gdb")) return;
+    TableWords.load(file);
 }
 
 void TfSivrano::Loadwords1Click() {
@@ -413,7 +431,30 @@ bool TfSivrano::funcSaveResults() {
 
 bool TfSivrano::writeShownList(const std::string& path) {
     try {
-        writeLinesAtomic(path, ShownLines);
+        if (path != replaceExtension(Zel.TablePath, ".gdb")) {
+            writeLinesAtomic(path, ShownLines);
+            return true;
+        }
+        // The table's word list: the shown list, and the lines other programs
+        // added since Sivrano read it, written under the list's save lock.
+        FileLock lock = lockForSave(path);
+        std::vector<std::string> lines = ShownLines;
+        if (TableWords.file() == path) {
+            const ReadResult now = readTextFile(path);
+            if (now.status == ReadStatus::Ok) {
+                std::vector<std::string> added;
+                for (std::string& line : splitLines(now.bytes))
+                    if (!line.empty() && !TableWords.lines().contains(line)) added.push_back(std::move(line));
+                if (!added.empty()) {
+                    std::vector<std::string> shownOnes = ShownLines, addedOnes = added;
+                    putInOneEncoding(addedOnes, shownOnes);
+                    SortedLines merged;
+                    merged.assign(funcMergeResults(std::move(addedOnes), shownOnes));
+                    lines = merged.lines();
+                }
+            }
+        }
+        writeLinesAtomic(path, lines, lock);
         return true;
     } catch (const FileError& e) {
         prompts.error(this, shownText(e.what()));

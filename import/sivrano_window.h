@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wordlist.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -79,6 +81,7 @@ private:
 
     bool funcSaveResults();
     void procShowEmptyWordList();
+    void rememberTableWords(const std::string& file);
     void procShowValue(int32_t value);
     void procProgress(size_t done, size_t total);
     void procSetShown(std::vector<std::string> lines);
@@ -115,6 +118,7 @@ private:
 
     // The shown list as bytes; the results area shows it decoded once.
     std::vector<std::string> ShownLines;
+    WordList TableWords;  // the table's word list as last read, for the exit's merge
     QString ShownText;
     QFont FontDialog1Font;
 

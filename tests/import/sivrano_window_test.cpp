@@ -121,6 +121,13 @@ protected:
     void expectExitQuestion(const std::string& table, Answer answer) {
         prompts.expectQuestion(q("Do you want to replace " + table + " with the displayed list of words?"), answer);
     }
+    // The same, when another program changed the list since Sivrano read it.
+    void expectExitQuestionAfterAChange(const std::string& table, Answer answer) {
+        prompts.expectQuestion(q("Do you want to replace " + table +
+                                 " with the displayed list of words? The file changed on disk since Sivrano read it: "
+                                 "the words other programs added meanwhile are kept."),
+                               answer);
+    }
 
     // Load Words from the menu with the file chosen, answering the
     // recalculation question; on Yes the parse dialog gets the mode.
@@ -258,14 +265,24 @@ TEST_F(SivranoWindowTest, ALetterTableNamesTheKeysOfOnlyMarksItDropped) {
     EXPECT_EQ(zel.funcValueOf("אְא", "|"), 2);
 }
 
-TEST_F(SivranoWindowTest, ExitYesWritesTheShownListByteForByte) {
+TEST_F(SivranoWindowTest, ExitYesWritesTheShownListByteForByteAndKeepsLinesAddedMeanwhile) {
     // Latin-1 and UTF-8 lines, each shown decoded, come back unchanged.
     for (const Lines& words : {Lines{"00001=caf\xE9", "00002=\xFFz"}, Lines{"00001=\xD7\x90\xD7\x91", "00002=b"}}) {
         startWithWords(words);
         expectExitQuestion(path("eng.gdb"), Answer::Yes);
-        write("eng.gdb", "changed meanwhile\r\n");
         EXPECT_TRUE(window->close());
         EXPECT_EQ(read("eng.gdb"), crlf(words));
+        window.reset();
+
+        // Another program stored a word while Sivrano was open: the question
+        // says so, and the word stays.
+        startWithWords(words);
+        write("eng.gdb", crlf(words) + "00009=stored meanwhile |\r\n");
+        expectExitQuestionAfterAChange(path("eng.gdb"), Answer::Yes);
+        EXPECT_TRUE(window->close());
+        Lines both = words;
+        both.push_back("00009=stored meanwhile |");
+        EXPECT_EQ(read("eng.gdb"), crlf(both));
         window.reset();
     }
     EXPECT_EQ(bytesToShown("00001=caf\xE9").text, QString::fromUtf16(u"00001=caf\u00E9"));
@@ -276,7 +293,7 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitKeepsTheWindowOpen) {
     // A folder in the word list's place cannot be replaced.
     std::filesystem::remove(path("eng.gdb"));
     std::filesystem::create_directory(path("eng.gdb"));
-    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    expectExitQuestionAfterAChange(path("eng.gdb"), Answer::Yes);
     prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb") + ": "));
     // Save Results is offered; cancelled, the window stays.
     prompts.expectSaveFile("");
@@ -284,7 +301,7 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitKeepsTheWindowOpen) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(settings().read("Tables", "Last Table", ""), path("eng.tab"));
 
-    expectExitQuestion(path("eng.gdb"), Answer::No);
+    expectExitQuestionAfterAChange(path("eng.gdb"), Answer::No);
     EXPECT_TRUE(window->close());
 }
 
@@ -292,7 +309,7 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitCanKeepTheListInAnotherFile) {
     startWithWords({"00002=b", "00111=bath"});
     std::filesystem::remove(path("eng.gdb"));
     std::filesystem::create_directory(path("eng.gdb"));
-    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    expectExitQuestionAfterAChange(path("eng.gdb"), Answer::Yes);
     prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb") + ": "));
     prompts.expectSaveFile(q(path("kept.gdb")));
     EXPECT_TRUE(window->close());
@@ -303,12 +320,12 @@ TEST_F(SivranoWindowTest, FailedWriteAtExitCanKeepTheListInAnotherFile) {
     startWithWords({"00002=b"});
     std::filesystem::remove(path("eng.gdb"));
     std::filesystem::create_directory(path("eng.gdb"));
-    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    expectExitQuestionAfterAChange(path("eng.gdb"), Answer::Yes);
     prompts.expectErrorStartingWith(q("Cannot create file " + path("eng.gdb") + ": "));
     prompts.expectSaveFile(q(path("no/such/folder/kept.gdb")));
     prompts.expectErrorStartingWith(q("Cannot create file " + path("no/such/folder/kept.gdb") + ": "));
     EXPECT_FALSE(window->close());
-    expectExitQuestion(path("eng.gdb"), Answer::No);
+    expectExitQuestionAfterAChange(path("eng.gdb"), Answer::No);
     EXPECT_TRUE(window->close());
 }
 
@@ -364,7 +381,7 @@ TEST_F(SivranoWindowTest, ExitWriteOfAReadOnlyWordListInAFolderThatTakesNoNewFil
     if (!readOnly.holds()) GTEST_SKIP() << readOnly.why();
     if (!locked.holds()) GTEST_SKIP() << locked.why();
 
-    expectExitQuestion(path("locked/eng.gdb"), Answer::Yes);
+    expectExitQuestionAfterAChange(path("locked/eng.gdb"), Answer::Yes);
     prompts.expectErrorStartingWith(q("Cannot create file " + path("locked/eng.gdb") + ": "));
     prompts.expectSaveFile(q(path("kept.gdb")));
     EXPECT_TRUE(window->close());
