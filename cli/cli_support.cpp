@@ -17,7 +17,8 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
     }
     return guarded(err, [&] {
         table = buildEvalTable(file.lines);
-        if (!table.DroppedKeys.empty()) err << path << ": " << droppedKeysMessage(table.DroppedKeys) << "\n";
+        if (const std::string said = droppedKeysMessage(table.DroppedKeys, table.LostLines); !said.empty())
+            err << path << ": " << said << "\n";
         return kExitOk;
     });
 }

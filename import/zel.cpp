@@ -202,6 +202,7 @@ void TZel::procUseEntries(TableEntries table) {
     unicode_ = table.unicode;
     comparedKeys_ = std::move(table.matchKeys);
     DroppedKeys = std::move(table.dropped);
+    LostLines = std::move(table.lost);
 }
 
 bool TZel::funcLoadWords(const std::string& path) {

@@ -37,6 +37,7 @@ public:
     SortedTextList Entries;
     // Keys of the loaded Unicode table that held only marks and were dropped.
     std::vector<std::string> DroppedKeys;
+    std::vector<std::string> LostLines;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;
