@@ -40,13 +40,18 @@ void createNewTableFiles(const NewTableFiles& files, const std::function<void(st
     writeLinesAtomic(files.table, files.baseTable.empty() ? builtInTableLines() : readLinesOrThrow(files.baseTable));
 
     const std::string words = replaceExtension(files.table, ".gdb");
+    // Under the list's save lock, as every writer of a word list.
+    const auto writeWords = [&](const std::vector<std::string>& lines) {
+        FileLock lock = lockForSave(words);
+        writeLinesAtomic(words, lines, lock);
+    };
     if (!files.copyWords) {
-        writeLinesAtomic(words, {});
+        writeWords({});
         return;
     }
     // A replaced table's own words never stay under the new one.
     const auto emptyOldWords = [&] {
-        if (fileExists(words)) writeLinesAtomic(words, {});
+        if (fileExists(words)) writeWords({});
     };
     if (files.baseTable.empty()) return emptyOldWords();
     const std::string baseMap = replaceExtension(files.baseTable, ".map");
@@ -58,7 +63,7 @@ void createNewTableFiles(const NewTableFiles& files, const std::function<void(st
     const std::string baseWords = replaceExtension(files.baseTable, ".gdb");
     if (fileExists(baseWords)) {
         report("Copying words");
-        writeLinesAtomic(words, readLinesOrThrow(baseWords));
+        writeWords(readLinesOrThrow(baseWords));
     } else {
         emptyOldWords();
     }
