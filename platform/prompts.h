@@ -37,6 +37,8 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // Yes / No.
     virtual Answer question(QWidget* parent, const QString& text) = 0;
+    // The same with No as the default button, for a Yes that loses data.
+    virtual Answer questionDefaultNo(QWidget* parent, const QString& text) { return question(parent, text); }
 
     // The chosen path, or empty when cancelled.
     virtual QString openFile(QWidget* parent, const FileDialogOptions& options) = 0;

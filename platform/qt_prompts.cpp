@@ -57,6 +57,12 @@ Answer QtPrompts::question(QWidget* parent, const QString& text) {
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+Answer QtPrompts::questionDefaultNo(QWidget* parent, const QString& text) {
+    const auto button = QMessageBox::question(parent, title(), text, QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::No);
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 QString QtPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {
     std::unique_ptr<QFileDialog> dialog(makeFileDialog(parent, options));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

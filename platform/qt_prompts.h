@@ -13,6 +13,7 @@ public:
     void warning(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     Answer question(QWidget* parent, const QString& text) override;
+    Answer questionDefaultNo(QWidget* parent, const QString& text) override;
     QString openFile(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,

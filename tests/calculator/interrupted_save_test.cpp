@@ -26,8 +26,8 @@ protected:
     }
     QString offer(const std::string& copy) const {
         const QString list = q(wordListOf(calcTable));
-        return QStringLiteral("A save of %1 was interrupted. The content it had before is kept in %2. Put that content "
-                              "back into %1?")
+        return QStringLiteral("A save of %1 was interrupted and left the file incomplete. The content it had before "
+                              "is kept in %2. Put that content back into %1?")
             .arg(list, q(copy));
     }
     QString deleteQuestion() const {
@@ -70,13 +70,28 @@ TEST_F(WordListSaves, ACopyIsDeletedOnlyWhenTheUserSaysSo) {
     startOn(calcTable);
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, "00007=ab");
+    // Answered: the list takes words again.
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
     ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(wordList(), (Lines{"00007=ab", "00111=bath |"}));
 
     prompts.expectQuestion(offer(copy), Answer::No);
     prompts.expectQuestion(deleteQuestion(), Answer::Yes);
     start();
     EXPECT_FALSE(fs::exists(copy));
-    EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, "00007=ab");
+    EXPECT_EQ(wordList(), (Lines{"00007=ab", "00111=bath |"}));
+    ASSERT_TRUE(exitProgram());
+}
+
+TEST_F(WordListSaves, ACopyWhoseSaveFinishedGoesWithoutAQuestion) {
+    const std::string list = wordListOf(calcTable);
+    temp.write(fs::relative(list, temp.path()).string(), "00006=abc |\r\n");
+    KeptCopy kept = keepCopy(list, "00001=a |\r\n", std::string_view("00006=abc |\r\n"));
+    ::close(kept.lockFd);  // killed after the sync, before the copy went
+    startOn(calcTable);   // the scripted prompts fail on any question
+    EXPECT_FALSE(fs::exists(kept.copy));
+    EXPECT_EQ(wordList(), (Lines{"00006=abc |"}));
     ASSERT_TRUE(exitProgram());
 }
 
