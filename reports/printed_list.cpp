@@ -1,5 +1,7 @@
 #include "reports/printed_list.h"
 
+#include "platform/pdf_output.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -174,12 +176,17 @@ void TQRListForm::runReport(QPrinter& printer) {
 }
 
 bool TQRListForm::printToPdf(const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    runReport(printer);
-    return QFileInfo::exists(path);
+    PdfOutput pdf(path);
+    if (!pdf.temporaryPath().isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPrinter(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf.temporaryPath());
+        runReport(printer);
+        if (pdf.commit(printer.printerState() != QPrinter::Error)) return true;
+    }
+    if (!pdf.why().isEmpty()) prompts_.error(this, QStringLiteral("Cannot print %1: %2").arg(path, pdf.why()));
+    return false;
 }
 
 void TQRListForm::Preview() {

@@ -1,5 +1,7 @@
 #include "windows/text_editor.h"
 
+#include "platform/pdf_output.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -264,6 +266,7 @@ void TfrmEdit::SpeedButton5Click() {
     printer.setDocName(windowTitle());
     setPrintMargins(printer);
     QString pdfFile;
+    std::unique_ptr<PdfOutput> pdf;
     if (QPrinterInfo::defaultPrinter().isNull()) {
         FileDialogOptions options;
         options.title = QStringLiteral("Print to PDF File");
@@ -271,8 +274,13 @@ void TfrmEdit::SpeedButton5Click() {
         options.defaultExtension = QStringLiteral("pdf");
         pdfFile = prompts.saveFile(this, options);
         if (pdfFile.isEmpty()) return;
+        pdf = std::make_unique<PdfOutput>(pdfFile);
+        if (pdf->temporaryPath().isEmpty()) {
+            prompts.error(this, QStringLiteral("Cannot print %1: %2").arg(pdfFile, pdf->why()));
+            return;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfFile);
+        printer.setOutputFileName(pdf->temporaryPath());
     }
     // A copy laid out on the printable part of the page, inside the
     // program's print margins, without the document's own margin on top.
@@ -286,8 +294,13 @@ void TfrmEdit::SpeedButton5Click() {
     document->rootFrame()->setFrameFormat(frame);
     document->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
     document->print(&printer);
-    if (printer.printerState() == QPrinter::Error)
-        prompts.error(this, QStringLiteral("Cannot print ") + (pdfFile.isEmpty() ? windowTitle() : pdfFile));
+    const bool printed = printer.printerState() != QPrinter::Error;
+    if (pdf) {
+        if (!pdf->commit(printed) && !pdf->why().isEmpty())
+            prompts.error(this, QStringLiteral("Cannot print %1: %2").arg(pdfFile, pdf->why()));
+    } else if (!printed) {
+        prompts.error(this, QStringLiteral("Cannot print ") + windowTitle());
+    }
 }
 
 void TfrmEdit::SpeedButton6Click() {

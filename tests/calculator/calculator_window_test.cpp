@@ -284,7 +284,9 @@ TEST_F(CalculatorTest, ATableThatFailsToLoadStaysActiveWhileThePreviousOneEvalua
 TEST_F(CalculatorTest, AnUnreadableWordListIsReportedAndNeverOverwritten) {
     const std::string letters = data("Test/letters.tab");
     fs::create_directories(wordListOf(letters));  // a folder where the list should be
-    prompts.expectError(QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!"));
+    // With the list and the system's reason.
+    prompts.expectErrorStartingWith(QStringLiteral("Table Overflow, Reduce the size of your Word GDB File!\n") +
+                                    QString::fromStdString(wordListOf(letters) + ": "));
     startOn(letters);
     EXPECT_EQ(casePanel(), QString());
     enter(QStringLiteral("bath"));

@@ -1,6 +1,8 @@
 // The printed list rendered to PDF and read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
@@ -11,6 +13,7 @@
 #include "reports/printed_list.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unwritable.h"
 
 namespace numerel {
 namespace {
@@ -135,6 +138,19 @@ TEST_F(PrintedList, PrintWithoutAPrinterWritesThePdfTheUserNames) {
     prompts.expectAllAnswered();
     EXPECT_EQ(TempDir::read(pdf).substr(0, 5), "%PDF-");
     EXPECT_EQ(prompts.lastFileOptions().defaultExtension, "pdf");
+}
+
+TEST_F(PrintedList, AFailedPrintLeavesTheOldFileAndSaysWhy) {
+    writeWorkFile({"00026=YHVH |"}, RecordLayout::ValueFirst);
+    const FontMap noMap;
+    form.setReport(workFile, {}, noMap);
+    std::filesystem::create_directory(dir.file("out"));
+    const std::string old = dir.write("out/list.pdf", "the PDF printed last week");
+    Unwritable locked(dir.file("out"));
+    if (!locked.holds()) GTEST_SKIP() << locked.why();
+    prompts.expectErrorStartingWith(QString::fromStdString("Cannot print " + old + ": "));
+    EXPECT_FALSE(form.printToPdf(QString::fromStdString(old)));
+    EXPECT_EQ(TempDir::read(old), "the PDF printed last week");
 }
 
 TEST_F(PrintedList, AReportWithoutRecordsPrintsNothing) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace numerel {
+
+// A PDF printed to a file the user chose: QPrinter writes it under a
+// temporary name beside that file, and only a print that succeeded takes
+// the file's place, so a failed print leaves the old file as it was.
+class PdfOutput {
+public:
+    explicit PdfOutput(const QString& target);
+    ~PdfOutput();
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    // Where QPrinter is to write; empty when no file could be made beside
+    // the target (why() says why).
+    const QString& temporaryPath() const { return temporary_; }
+    // Puts the printed file in place when printed is true and it holds a
+    // document; false, with the target untouched, otherwise: why() says what
+    // failed, and is empty when nothing was printed at all (no page).
+    bool commit(bool printed);
+    const QString& why() const { return why_; }
+
+private:
+    QString target_;
+    QString temporary_;
+    QString why_;
+};
+
+}  // namespace numerel
