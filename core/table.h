@@ -8,6 +8,7 @@
 
 #include "core/key_index.h"
 #include "core/key_list.h"
+#include "core/unicode_text.h"
 
 namespace numerel {
 
@@ -26,6 +27,7 @@ struct EvalTable {
     // MatchKeys holds that form of each key of KeyList, and the keys that
     // held only marks, dropped at the load, are named in DroppedKeys.
     bool Unicode = false;
+    MarkRule Marks;  // the marks the keys carry, the only ones that count
     std::vector<std::string> MatchKeys;
     std::vector<std::string> DroppedKeys;
 
@@ -37,6 +39,18 @@ struct EvalTable {
     void clear();
     void prepareIndex();
 };
+
+// A table of Latin letters that holds this note line (blanks and case
+// aside) counts a letter with accents as its letter: it is compared as a
+// Unicode table, whose compared form drops every mark its keys do not carry,
+// with Unicode's case folding and case rule. Without it a table whose keys
+// are ASCII keeps its byte rules.
+constexpr std::string_view kFoldAccentsNote = "[fold accents]";
+bool isFoldAccentsNote(std::string_view line);
+
+// The compared form of text in a Unicode table: folded unless case counts,
+// keeping the marks its keys carry.
+std::string comparedForm(std::string_view text, const EvalTable& table);
 
 // Whether a Unicode table has a key that compares equal to text; a plain
 // table never has.
@@ -61,7 +75,9 @@ struct TableEntries {
     KeyList valueTexts;
     KeyList matchKeys;  // Unicode tables only; empty otherwise
     bool unicode = false;
+    bool foldsAccents = false;  // the table holds the fold-accents note
     bool caseSensitive = false;
+    MarkRule marks;  // Unicode tables: the marks the keys carry
     // Unicode tables: keys that held only marks, so compare as nothing.
     std::vector<std::string> dropped;
 

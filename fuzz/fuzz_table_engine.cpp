@@ -56,7 +56,7 @@ size_t utf8Characters(std::string_view text) {
 int64_t scanSide(std::string_view side, const EvalTable& table, bool* overflow) {
     const auto valueOf = [&](size_t k) { return table.Values[k]; };
     if (table.Unicode)
-        return plainScan(comparedForm(side, !table.CaseSensitive), table.MatchKeys, true, valueOf, overflow);
+        return plainScan(comparedForm(side, table), table.MatchKeys, true, valueOf, overflow);
     return plainScan(side, table.KeyList, table.CaseSensitive, valueOf, overflow);
 }
 

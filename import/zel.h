@@ -72,6 +72,7 @@ public:
     // text is then compared in comparedForm, folded unless MatchCase).
     bool isUnicode() const { return unicode_; }
     const KeyList& comparedKeys() const { return unicode_ ? comparedKeys_ : Keys; }
+    const MarkRule& keptMarks() const { return marks_; }
 
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
@@ -87,6 +88,7 @@ private:
 
     bool tableLoaded_ = false;
     bool unicode_ = false;  // keys and text compared in their compared form
+    MarkRule marks_;        // the marks the keys carry, the only ones that count
     KeyList comparedKeys_;
     KeyIndex keyIndex_;
 };

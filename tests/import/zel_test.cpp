@@ -611,7 +611,7 @@ TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
     ASSERT_EQ(zel.Keys.size(), 10000u);
     std::string text;
     for (int i = 0; i < 3000; ++i) text += letters[(i * 5) % 22] + (i % 4 == 0 ? "ְ" : "") + (i % 9 == 0 ? " " : "");
-    const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true,
+    const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase, zel.keptMarks()), zel.comparedKeys(), true,
                                          [&](size_t k) { return int64_t{zel.KeyValues[k]}; });
     EXPECT_GT(expected, 0);
     EXPECT_EQ(zel.funcValueOf(text, "|"), expected);
