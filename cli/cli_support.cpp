@@ -17,7 +17,8 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
     }
     return guarded(err, [&] {
         table = buildEvalTable(file.lines);
-        if (!table.DroppedKeys.empty()) err << path << ": " << droppedKeysMessage(table.DroppedKeys) << "\n";
+        const std::string problems = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys);
+        if (!problems.empty()) err << path << ": " << problems << "\n";
         return kExitOk;
     });
 }

@@ -20,6 +20,7 @@ void EvalTable::clear() {
     Marks = MarkRule();
     MatchKeys.clear();
     DroppedKeys.clear();
+    ShadowedKeys.clear();
     index.build(KeyList, CaseSensitive);
 }
 
@@ -156,6 +157,15 @@ TableEntries entriesOf(const Lines& lines) {
         // compared form keeps its own marks.
         for (const std::string_view key : keys) table.marks.learn(key, !table.caseSensitive);
         for (const std::string_view key : keys) matchKeys.push_back(comparedForm(key, !table.caseSensitive, table.marks));
+        std::vector<std::string_view> seen(matchKeys.begin(), matchKeys.end());
+        std::vector<uint32_t> byForm(seen.size());
+        std::iota(byForm.begin(), byForm.end(), 0u);
+        std::stable_sort(byForm.begin(), byForm.end(), [&](uint32_t a, uint32_t b) { return seen[a] < seen[b]; });
+        std::vector<bool> shadowed(seen.size(), false);
+        for (size_t i = 1; i < byForm.size(); ++i)
+            if (seen[byForm[i]] == seen[byForm[i - 1]]) shadowed[byForm[i]] = true;
+        for (size_t i = 0; i < shadowed.size(); ++i)
+            if (shadowed[i]) table.shadowed.emplace_back(keys[i]);
     } else {
         table.caseSensitive = std::any_of(keys.begin(), keys.end(), [](std::string_view key) {
             return std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -201,6 +211,15 @@ std::string droppedKeysMessage(const std::vector<std::string>& dropped) {
     return message;
 }
 
+std::string keyProblemsMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& shadowed) {
+    std::string message = droppedKeysMessage(dropped);
+    if (shadowed.empty()) return message;
+    if (!message.empty()) message += "\n";
+    message += "Keys that compare equal to a key before them never count:";
+    for (const auto& key : shadowed) message += " " + key;
+    return message;
+}
+
 std::vector<std::string> orderTableLines(const std::vector<std::string>& lines) {
     std::vector<std::pair<size_t, const std::string*>> keyed;
     keyed.reserve(lines.size());
@@ -232,6 +251,7 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     table.Unicode = read.unicode;
     table.Marks = std::move(read.marks);
     table.DroppedKeys = std::move(read.dropped);
+    table.ShadowedKeys = std::move(read.shadowed);
     table.prepareIndex();
     return table;
 }

@@ -30,6 +30,10 @@ struct EvalTable {
     MarkRule Marks;  // the marks the keys carry, the only ones that count
     std::vector<std::string> MatchKeys;
     std::vector<std::string> DroppedKeys;
+    // Keys that compare equal to a key listed before them (й typed as и and
+    // a breve beside a precomposed й, A beside a in a table that folds case):
+    // the earlier one always matches first, so these never count.
+    std::vector<std::string> ShadowedKeys;
 
     // Finds the first key of KeyList that matches at a position without
     // trying every key, and gives the unlogged total. Built by
@@ -80,6 +84,8 @@ struct TableEntries {
     MarkRule marks;  // Unicode tables: the marks the keys carry
     // Unicode tables: keys that held only marks, so compare as nothing.
     std::vector<std::string> dropped;
+    // Unicode tables: keys that compare equal to one before them in the file.
+    std::vector<std::string> shadowed;
 
     size_t size() const { return keys.size(); }
 };
@@ -97,6 +103,10 @@ TableEntries tableEntries(const std::vector<std::string_view>& lines);
 // What a load says about the keys of a Unicode table it dropped; empty when
 // none was dropped.
 std::string droppedKeysMessage(const std::vector<std::string>& dropped);
+
+// What a load says about the keys of a Unicode table it dropped or that
+// compare equal to an earlier key; empty when there are none.
+std::string keyProblemsMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& shadowed);
 
 // Whole lines in the same longest-key-first order, notes included (a line
 // without "=" is ordered by its whole cleaned text). Font maps, which have a

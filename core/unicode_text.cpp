@@ -127,9 +127,12 @@ void writeCompared(std::string_view text, bool fold, const MarkRule& rule, Place
         [&](int32_t mark) {
             if (letter >= 0 && rule.keeps(letter, mark)) pending.push_back(mark);
         },
-        [&](char byte, size_t origin) {
+        [&](char, size_t origin) {
+            // Each stray byte becomes FF, which no UTF-8 key holds: two stray
+            // bytes side by side (D7 91 once a mark between them is dropped)
+            // must not read as the letter ב.
             placeMarks();
-            place(std::string_view(&byte, 1), origin);
+            place("\xFF", origin);
             letter = -1;
         });
     placeMarks();
@@ -160,6 +163,17 @@ std::vector<std::string_view> splitCharacters(std::string_view text) {
         at += length;
     }
     return characters;
+}
+
+bool holdsRightToLeftLetter(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        at += c.length;
+        if (c.codePoint < 0x80) continue;
+        const auto bidi = utf8proc_get_property(c.codePoint)->bidi_class;
+        if (bidi == UTF8PROC_BIDI_CLASS_R || bidi == UTF8PROC_BIDI_CLASS_AL) return true;
+    }
+    return false;
 }
 
 bool isUnicodeBlank(char32_t codePoint) {
@@ -239,6 +253,32 @@ std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks
     std::string out;
     out.reserve(text.size());
     writeCompared(text, fold, marks, [&](std::string_view bytes, size_t) { out += bytes; });
+    return out;
+}
+
+std::string canonicalMarkOrder(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    // A run of marks with a combining class above 0, each with its bytes.
+    std::vector<std::pair<uint8_t, std::string_view>> run;
+    const auto flush = [&] {
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& mark : run) out += mark.second;
+        run.clear();
+    };
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        const std::string_view bytes = text.substr(at, c.length);
+        at += c.length;
+        const auto combining = c.codePoint < 0 ? 0 : utf8proc_get_property(c.codePoint)->combining_class;
+        if (combining > 0) {
+            run.emplace_back(static_cast<uint8_t>(combining), bytes);
+            continue;
+        }
+        flush();
+        out += bytes;
+    }
+    flush();
     return out;
 }
 

@@ -30,6 +30,10 @@ std::vector<std::string_view> splitCharacters(std::string_view text);
 // valid UTF-8 counts as a character of its own.
 std::string reverseGraphemes(std::string_view text);
 
+// Whether the text holds a letter of a right-to-left script (Unicode's
+// bidirectional classes R and AL: Hebrew, Arabic, Syriac, ...).
+bool holdsRightToLeftLetter(std::string_view text);
+
 // A blank of any script: a space, a control character (C0 and C1), a
 // character Unicode counts as white space, or the byte order mark.
 bool isUnicodeBlank(char32_t codePoint);
@@ -66,9 +70,17 @@ bool isCombiningMark(int32_t codePoint);
 // letter (the Greek iota subscript is not an iota). Of the marks on a letter
 // only those marks keeps for that letter remain, in code point order and
 // each once, so the marks of one letter compare as a set whatever the order
-// they were typed in. Bytes that are not valid UTF-8 stay as they are; they
-// never match a key, which is valid UTF-8.
+// they were typed in. Each byte that is not valid UTF-8 becomes the byte FF,
+// which never matches a key (keys are valid UTF-8), even where two such
+// bytes would otherwise form a letter once a mark between them is dropped.
 std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks = {});
+
+// The text with the marks on each letter in canonical order (stably sorted
+// by their combining class), as canonical decomposition orders them: two
+// spellings of a pointed word whose marks were typed in another order come
+// out as the same bytes. Nothing else changes: letters stay composed as
+// typed, and bytes that are not valid UTF-8 stay where they are.
+std::string canonicalMarkOrder(std::string_view text);
 
 // The case rule of a Unicode table: a key that holds a letter of an
 // upper-case or title-case category and no lower-case letter makes its table

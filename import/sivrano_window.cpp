@@ -205,6 +205,7 @@ void TfSivrano::createControls() {
     RichEdit1->setReadOnly(true);
     RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layLinesLeftToRight(*RichEdit1);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setUndoRedoEnabled(false);
@@ -338,7 +339,8 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
         prompts.error(this, QStringLiteral("Table too big or not found"));
         return false;
     }
-    if (!Zel.DroppedKeys.empty()) prompts.warning(this, shownText(droppedKeysMessage(Zel.DroppedKeys)));
+    if (const std::string problems = keyProblemsMessage(Zel.DroppedKeys, Zel.ShadowedKeys); !problems.empty())
+        prompts.warning(this, shownText(problems));
     Loadwords1->setEnabled(true);
     setWindowTitle(shownText(Zel.TableName));
     QPalette palette = AlphaSource->palette();

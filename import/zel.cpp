@@ -203,6 +203,7 @@ void TZel::procUseEntries(TableEntries table) {
     marks_ = std::move(table.marks);
     comparedKeys_ = std::move(table.matchKeys);
     DroppedKeys = std::move(table.dropped);
+    ShadowedKeys = std::move(table.shadowed);
 }
 
 bool TZel::funcLoadWords(const std::string& path) {

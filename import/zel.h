@@ -37,6 +37,8 @@ public:
     SortedTextList Entries;
     // Keys of the loaded Unicode table that held only marks and were dropped.
     std::vector<std::string> DroppedKeys;
+    // Keys that compare equal to a key before them, so never count.
+    std::vector<std::string> ShadowedKeys;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ComparedCase{"LatinAccentGoes", "Café", true, "cafe"},
                     ComparedCase{"SharpSFoldsToTwoLetters", "Straße", true, "strasse"},
                     ComparedCase{"OnlyMarksGiveNothing", "\u05B0\u05BC\u0301", true, ""},
-                    ComparedCase{"BytesThatAreNotUtf8StayAsTheyAre", "a\xE9\xFF" "b", true, "a\xE9\xFF" "b"},
+                    ComparedCase{"BytesThatAreNotUtf8BecomeFF", "a\xE9\xFF" "b", true, "a\xFF\xFF" "b"},
+                    // Two stray bytes that would make ב once the mark between them goes.
+                    ComparedCase{"StrayBytesNeverJoinIntoALetter", "\xD7\u05C1\x91", false, "\xFF\xFF"},
                     ComparedCase{"AsciiFoldsOnlyWhenAsked", "AbC", false, "AbC"}),
     [](const testing::TestParamInfo<ComparedCase>& info) { return info.param.name; });
 
@@ -394,4 +396,15 @@ TEST(UnicodeTable, TwoHundredUnicodeKeysLoad) {
     const EvalTable table = tableOf(text);
     EXPECT_EQ(table.KeyList.size(), 200u);
     EXPECT_EQ(funcEvaluate("а7\u0301", table), 8);
+}
+
+TEST(UnicodeTable, KeysThatCompareEqualToAnEarlierKeyAreNamed) {
+    // й precomposed and и with a breve; β and its capital in a folding table.
+    const EvalTable table = tableOf("й=11\nи\u0306=99\nβ=2\nа=1\nБ\u0431=5\nбБ=6\n");
+    EXPECT_EQ(table.ShadowedKeys, (std::vector<std::string>{"и\u0306", "бБ"}));
+    EXPECT_EQ(funcEvaluate("и\u0306", table), 11);
+    const std::string message = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys);
+    EXPECT_NE(message.find("и\u0306"), std::string::npos) << message;
+    EXPECT_TRUE(tableOf(kRussianPairs).ShadowedKeys.empty());
+    EXPECT_EQ(keyProblemsMessage({}, {}), "");
 }
