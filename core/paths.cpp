@@ -32,9 +32,10 @@ bool isFolder(const std::string& path) {
 
 namespace {
 
-// Regular files (or links to them) of a folder, by name; errors list nothing.
+// Regular files (or links to them) of a folder, or with folders its
+// sub-folders, by name; errors list nothing.
 template <typename Keep>
-std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
+std::vector<std::string> namesIn(const std::string& folder, Keep keep, bool folders = false) {
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error);
@@ -43,7 +44,8 @@ std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
         if (error) break;
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (!it->is_regular_file(typeError) || typeError) continue;
+        const bool wanted = folders ? it->is_directory(typeError) : it->is_regular_file(typeError);
+        if (!wanted || typeError) continue;
         if (keep(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -70,6 +72,11 @@ std::vector<std::string> listFilesWithExtension(const std::string& folder, std::
         return name.size() > extension.size() &&
                equalNoCase(std::string_view(name).substr(name.size() - extension.size()), extension);
     });
+}
+
+std::vector<std::string> listSubfolders(const std::string& folder) {
+    if (folder.empty()) return {};
+    return namesIn(folder, [](const std::string&) { return true; }, true);
 }
 
 }  // namespace numerel

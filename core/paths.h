@@ -29,4 +29,8 @@ std::string findFileNoCase(const std::string& path);
 // without regard to case. An unreadable or missing folder lists nothing.
 std::vector<std::string> listFilesWithExtension(const std::string& folder, std::string_view extension);
 
+// The names of the folders in folder (links to folders included), sorted as
+// listFilesWithExtension sorts. An unreadable or missing folder lists nothing.
+std::vector<std::string> listSubfolders(const std::string& folder);
+
 }  // namespace numerel
