@@ -162,8 +162,15 @@ TableEntries entriesOf(const Lines& lines) {
         std::iota(byForm.begin(), byForm.end(), 0u);
         std::stable_sort(byForm.begin(), byForm.end(), [&](uint32_t a, uint32_t b) { return seen[a] < seen[b]; });
         std::vector<bool> shadowed(seen.size(), false);
-        for (size_t i = 1; i < byForm.size(); ++i)
-            if (seen[byForm[i]] == seen[byForm[i - 1]]) shadowed[byForm[i]] = true;
+        // Only a key whose value differs from the one that shadows it is
+        // worth a word: ς beside σ in a table that folds case changes no total.
+        for (size_t i = 1, first = 0; i < byForm.size(); ++i) {
+            if (seen[byForm[i]] != seen[byForm[first]]) {
+                first = i;
+                continue;
+            }
+            if (valueTexts[byForm[i]] != valueTexts[byForm[first]]) shadowed[byForm[i]] = true;
+        }
         for (size_t i = 0; i < shadowed.size(); ++i)
             if (shadowed[i]) table.shadowed.emplace_back(keys[i]);
     } else {

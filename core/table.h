@@ -30,9 +30,10 @@ struct EvalTable {
     MarkRule Marks;  // the marks the keys carry, the only ones that count
     std::vector<std::string> MatchKeys;
     std::vector<std::string> DroppedKeys;
-    // Keys that compare equal to a key listed before them (й typed as и and
-    // a breve beside a precomposed й, A beside a in a table that folds case):
-    // the earlier one always matches first, so these never count.
+    // Keys that compare equal to a key listed before them with another value
+    // (й typed as и and a breve beside a precomposed й, A beside a in a table
+    // that folds case): the earlier one always matches first, so these never
+    // count. Equal keys with the same value (ς beside σ) are not named.
     std::vector<std::string> ShadowedKeys;
 
     // Finds the first key of KeyList that matches at a position without

@@ -406,5 +406,8 @@ TEST(UnicodeTable, KeysThatCompareEqualToAnEarlierKeyAreNamed) {
     const std::string message = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys);
     EXPECT_NE(message.find("и\u0306"), std::string::npos) << message;
     EXPECT_TRUE(tableOf(kRussianPairs).ShadowedKeys.empty());
+    // Final sigma folds to sigma: with the same value it changes nothing.
+    EXPECT_TRUE(tableOf("σ=200\nς=200\nΣ=200\n").ShadowedKeys.empty());
+    EXPECT_EQ(tableOf("σ=200\nς=6\n").ShadowedKeys, std::vector<std::string>{"ς"});
     EXPECT_EQ(keyProblemsMessage({}, {}), "");
 }

@@ -364,6 +364,9 @@ TEST(ShippedData, EveryTableLoadsWithinTheLimits) {
         ASSERT_NO_THROW(table = loadTable(path));
         EXPECT_FALSE(table.KeyList.empty());
         EXPECT_LE(table.KeyList.size(), kMaxTableValues);
+        // A shipped table loads without a warning about its keys.
+        EXPECT_TRUE(table.DroppedKeys.empty());
+        EXPECT_TRUE(table.ShadowedKeys.empty());
     }
     EXPECT_EQ(tables, static_cast<int>(kSystems.size() + kLetterTables.size()));
 }
