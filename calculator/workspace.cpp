@@ -125,8 +125,8 @@ void Workspace::procLoadEvalTable(Reload reload) {
     Table = std::move(table);
     LoadedTable = ActiveTable;
     emit tableLoaded();
-    if (const std::string said = droppedKeysMessage(Table.DroppedKeys, Table.LostLines); !said.empty())
-        prompts.warning(dialogParent_, shownText(said));
+    if (const std::string problems = keyProblemsMessage(Table.DroppedKeys, Table.ShadowedKeys, Table.LostLines); !problems.empty())
+        prompts.warning(dialogParent_, shownText(problems));
 
     PanelMsg(QStringLiteral("Loading word list"));
     const std::string listFile = replaceExtension(ActiveTable, ".gdb");
@@ -305,6 +305,13 @@ std::vector<std::string> Workspace::workingAndSystemFolders() const {
     for (const std::string* table : {&EnglishTable, &EnochianTable, &GreekTable, &HebrewTable, &CustomTable}) {
         if (table->empty()) continue;
         const std::string folder = folderOf(*table);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    // And every folder of the data folder: the cipher library's folders
+    // (Arabic, Russian, ...) have no system of their own.
+    const std::string data = defaultDataPath(Folders.home);
+    for (const std::string& name : listSubfolders(data)) {
+        const std::string folder = joinPath(data, name);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     return folders;

@@ -103,7 +103,8 @@ public:
     // system switch does; refused, with nothing moved, when the words of the
     // list cannot be saved first.
     bool switchToTable(std::string table);
-    // The working folder and the folders of the systems' tables, each once.
+    // The working folder, the folders of the systems' tables and every
+    // folder of the data folder, each once.
     std::vector<std::string> workingAndSystemFolders() const;
     // Moves to the system's folder and loads its table. False, with nothing
     // changed, when the words of the table now loaded cannot be saved.

@@ -17,8 +17,8 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
     }
     return guarded(err, [&] {
         table = buildEvalTable(file.lines);
-        if (const std::string said = droppedKeysMessage(table.DroppedKeys, table.LostLines); !said.empty())
-            err << path << ": " << said << "\n";
+        const std::string problems = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys, table.LostLines);
+        if (!problems.empty()) err << path << ": " << problems << "\n";
         return kExitOk;
     });
 }

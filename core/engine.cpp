@@ -19,7 +19,7 @@ template <typename OnMatch>
 int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
     // A Unicode table scans the compared form and shows each match as typed.
     std::optional<ComparedText> compared;
-    if (table.Unicode) compared.emplace(text, !table.CaseSensitive);
+    if (table.Unicode) compared.emplace(text, !table.CaseSensitive, table.Marks);
     const std::string_view scanned = compared ? std::string_view(compared->text()) : text;
     int32_t total = 0;
     size_t pos = 0;
@@ -37,7 +37,7 @@ int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
 }
 
 int32_t scanPlain(std::string_view text, const EvalTable& table) {
-    if (table.Unicode) return table.index.total(comparedForm(text, !table.CaseSensitive));
+    if (table.Unicode) return table.index.total(comparedForm(text, table));
     return table.index.total(text);
 }
 

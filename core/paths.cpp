@@ -35,9 +35,10 @@ bool isFolder(const std::string& path) {
 
 namespace {
 
-// Regular files (or links to them) of a folder, by name; errors list nothing.
+// Regular files (or links to them) of a folder, or with folders its
+// sub-folders, by name; errors list nothing.
 template <typename Keep>
-std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
+std::vector<std::string> namesIn(const std::string& folder, Keep keep, bool folders = false) {
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error);
@@ -46,7 +47,8 @@ std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
         if (error) break;
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (!it->is_regular_file(typeError) || typeError) continue;
+        const bool wanted = folders ? it->is_directory(typeError) : it->is_regular_file(typeError);
+        if (!wanted || typeError) continue;
         if (keep(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -107,6 +109,11 @@ std::vector<UnusableEntry> unusableEntriesWithExtension(const std::string& folde
         return byFold != 0 ? byFold < 0 : a.name < b.name;
     });
     return entries;
+}
+
+std::vector<std::string> listSubfolders(const std::string& folder) {
+    if (folder.empty()) return {};
+    return namesIn(folder, [](const std::string&) { return true; }, true);
 }
 
 }  // namespace numerel

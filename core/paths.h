@@ -37,5 +37,8 @@ struct UnusableEntry {
     std::string why;
 };
 std::vector<UnusableEntry> unusableEntriesWithExtension(const std::string& folder, std::string_view extension);
+// The names of the folders in folder (links to folders included), sorted as
+// listFilesWithExtension sorts. An unreadable or missing folder lists nothing.
+std::vector<std::string> listSubfolders(const std::string& folder);
 
 }  // namespace numerel

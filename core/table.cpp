@@ -17,9 +17,11 @@ void EvalTable::clear() {
     ValueList.clear();
     CaseSensitive = false;
     Unicode = false;
+    Marks = MarkRule();
     MatchKeys.clear();
     DroppedKeys.clear();
     LostLines.clear();
+    ShadowedKeys.clear();
     index.build(KeyList, CaseSensitive);
 }
 
@@ -31,9 +33,17 @@ void EvalTable::prepareIndex() {
     else index.build(KeyList, CaseSensitive, values);
 }
 
+bool isFoldAccentsNote(std::string_view line) {
+    return equalNoCase(funcStripBlanks(line), funcStripBlanks(kFoldAccentsNote));
+}
+
+std::string comparedForm(std::string_view text, const EvalTable& table) {
+    return comparedForm(text, !table.CaseSensitive, table.Marks);
+}
+
 bool hasUnicodeKeyFor(const EvalTable& table, std::string_view text) {
     if (!table.Unicode) return false;
-    const std::string compared = comparedForm(text, !table.CaseSensitive);
+    const std::string compared = comparedForm(text, table);
     return std::find(table.MatchKeys.begin(), table.MatchKeys.end(), compared) != table.MatchKeys.end();
 }
 
@@ -103,10 +113,29 @@ bool isUnicodeTableText(const Lines& lines) {
     return notUtf8 * 2 < valueLines;
 }
 
+// Value lines only: notes may hold any bytes.
+template <typename Lines>
+bool allValidUtf8(const Lines& lines) {
+    return std::all_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return line.find('=') == std::string_view::npos || isValidUtf8(line);
+    });
+}
+
+// The note line by which a table of Latin letters says that a letter with
+// accents counts as its letter: it is then compared as a Unicode table,
+// whose compared form drops the marks no key carries.
+template <typename Lines>
+bool saysFoldAccents(const Lines& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return line.find('=') == std::string_view::npos && isFoldAccentsNote(line);
+    });
+}
+
 template <typename Lines>
 TableEntries entriesOf(const Lines& lines) {
     TableEntries table;
-    table.unicode = isUnicodeTableText(lines);
+    table.foldsAccents = saysFoldAccents(lines);
+    table.unicode = isUnicodeTableText(lines) || (table.foldsAccents && allValidUtf8(lines));
     // The lists in file order first: their blocks take at most the lines' bytes.
     size_t lineBytes = 0;
     for (const std::string_view line : lines) lineBytes += line.size();
@@ -127,13 +156,12 @@ TableEntries entriesOf(const Lines& lines) {
         if (table.unicode) {
             std::string key = stripUnicodeBlanks(keyText);
             if (key.empty()) continue;
-            const std::string matchKey = comparedForm(key, false);
-            if (matchKey.empty()) {
+            // Marks alone, with no letter to stand on, compare as nothing.
+            if (comparedForm(key, false).empty()) {
                 table.dropped.push_back(std::move(key));
                 continue;
             }
             keys.push_back(key);
-            matchKeys.push_back(matchKey);
         } else if (keys.append([&](std::string& block) { appendStrippedBlanks(block, keyText); }).empty()) {
             keys.pop_back();
             // A key of letters this plain table cannot compare (above 126)
@@ -145,13 +173,27 @@ TableEntries entriesOf(const Lines& lines) {
         valueTexts.append([&](std::string& block) { appendStrippedBlanks(block, line.substr(equals + 1)); });
     }
     if (table.unicode) {
-        table.caseSensitive = std::any_of(matchKeys.begin(), matchKeys.end(), hasNoLowerCase);
-        if (!table.caseSensitive) {
-            KeyList folded;
-            folded.reserve(matchKeys.size(), matchKeys.bytes());
-            for (const std::string_view key : matchKeys) folded.push_back(comparedForm(key, true));
-            matchKeys = std::move(folded);
+        table.caseSensitive = std::any_of(keys.begin(), keys.end(), makesCaseSensitive);
+        // The marks the keys carry count, letter by letter; then each key's
+        // compared form keeps its own marks.
+        for (const std::string_view key : keys) table.marks.learn(key, !table.caseSensitive);
+        for (const std::string_view key : keys) matchKeys.push_back(comparedForm(key, !table.caseSensitive, table.marks));
+        std::vector<std::string_view> seen(matchKeys.begin(), matchKeys.end());
+        std::vector<uint32_t> byForm(seen.size());
+        std::iota(byForm.begin(), byForm.end(), 0u);
+        std::stable_sort(byForm.begin(), byForm.end(), [&](uint32_t a, uint32_t b) { return seen[a] < seen[b]; });
+        std::vector<bool> shadowed(seen.size(), false);
+        // Only a key whose value differs from the one that shadows it is
+        // worth a word: ς beside σ in a table that folds case changes no total.
+        for (size_t i = 1, first = 0; i < byForm.size(); ++i) {
+            if (seen[byForm[i]] != seen[byForm[first]]) {
+                first = i;
+                continue;
+            }
+            if (valueTexts[byForm[i]] != valueTexts[byForm[first]]) shadowed[byForm[i]] = true;
         }
+        for (size_t i = 0; i < shadowed.size(); ++i)
+            if (shadowed[i]) table.shadowed.emplace_back(keys[i]);
     } else {
         table.caseSensitive = std::any_of(keys.begin(), keys.end(), [](std::string_view key) {
             return std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -204,6 +246,16 @@ std::string droppedKeysMessage(const std::vector<std::string>& dropped, const st
     return message;
 }
 
+std::string keyProblemsMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& shadowed,
+                               const std::vector<std::string>& lost) {
+    std::string message = droppedKeysMessage(dropped, lost);
+    if (shadowed.empty()) return message;
+    if (!message.empty()) message += "\n";
+    message += "Keys that compare equal to a key before them never count:";
+    for (const auto& key : shadowed) message += " " + key;
+    return message;
+}
+
 std::vector<std::string> orderTableLines(const std::vector<std::string>& lines) {
     std::vector<std::pair<size_t, const std::string*>> keyed;
     keyed.reserve(lines.size());
@@ -233,8 +285,10 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < table.ValueList.size(); ++i) table.Values[i] = parseValueText(table.ValueList[i]);
     table.CaseSensitive = read.caseSensitive;
     table.Unicode = read.unicode;
+    table.Marks = std::move(read.marks);
     table.DroppedKeys = std::move(read.dropped);
     table.LostLines = std::move(read.lost);
+    table.ShadowedKeys = std::move(read.shadowed);
     table.prepareIndex();
     return table;
 }

@@ -8,6 +8,7 @@
 
 #include "core/key_index.h"
 #include "core/key_list.h"
+#include "core/unicode_text.h"
 
 namespace numerel {
 
@@ -26,12 +27,18 @@ struct EvalTable {
     // MatchKeys holds that form of each key of KeyList, and the keys that
     // held only marks, dropped at the load, are named in DroppedKeys.
     bool Unicode = false;
+    MarkRule Marks;  // the marks the keys carry, the only ones that count
     std::vector<std::string> MatchKeys;
     std::vector<std::string> DroppedKeys;
     // Value lines the load left out, each said as "line N (why)": a line
     // that is not UTF-8 in a Unicode table, a key whose every character a
     // plain table drops.
     std::vector<std::string> LostLines;
+    // Keys that compare equal to a key listed before them with another value
+    // (й typed as и and a breve beside a precomposed й, A beside a in a table
+    // that folds case): the earlier one always matches first, so these never
+    // count. Equal keys with the same value (ς beside σ) are not named.
+    std::vector<std::string> ShadowedKeys;
 
     // Finds the first key of KeyList that matches at a position without
     // trying every key, and gives the unlogged total. Built by
@@ -41,6 +48,18 @@ struct EvalTable {
     void clear();
     void prepareIndex();
 };
+
+// A table of Latin letters that holds this note line (blanks and case
+// aside) counts a letter with accents as its letter: it is compared as a
+// Unicode table, whose compared form drops every mark its keys do not carry,
+// with Unicode's case folding and case rule. Without it a table whose keys
+// are ASCII keeps its byte rules.
+constexpr std::string_view kFoldAccentsNote = "[fold accents]";
+bool isFoldAccentsNote(std::string_view line);
+
+// The compared form of text in a Unicode table: folded unless case counts,
+// keeping the marks its keys carry.
+std::string comparedForm(std::string_view text, const EvalTable& table);
 
 // Whether a Unicode table has a key that compares equal to text; a plain
 // table never has.
@@ -65,11 +84,15 @@ struct TableEntries {
     KeyList valueTexts;
     KeyList matchKeys;  // Unicode tables only; empty otherwise
     bool unicode = false;
+    bool foldsAccents = false;  // the table holds the fold-accents note
     bool caseSensitive = false;
+    MarkRule marks;  // Unicode tables: the marks the keys carry
     // Unicode tables: keys that held only marks, so compare as nothing.
     std::vector<std::string> dropped;
     // Value lines left out, as EvalTable::LostLines.
     std::vector<std::string> lost;
+    // Unicode tables: keys that compare equal to one before them in the file.
+    std::vector<std::string> shadowed;
 
     size_t size() const { return keys.size(); }
 };
@@ -88,6 +111,12 @@ TableEntries tableEntries(const std::vector<std::string_view>& lines);
 // What a load says about the keys it dropped (only marks) and the value
 // lines it left out; empty when there were none.
 std::string droppedKeysMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& lost = {});
+
+// What a load says about the keys of a Unicode table it dropped or that
+// compare equal to an earlier key; empty when there are none.
+// Value lines left out (lost) are said too.
+std::string keyProblemsMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& shadowed,
+                               const std::vector<std::string>& lost = {});
 
 // Whole lines in the same longest-key-first order, notes included (a line
 // without "=" is ordered by its whole cleaned text). Font maps, which have a

@@ -1,5 +1,6 @@
 #include "core/unicode_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <utf8proc.h>
@@ -24,39 +25,117 @@ Character characterAt(std::string_view text, size_t at) {
     return {static_cast<int32_t>(codePoint), length};
 }
 
-void appendUtf8(std::string& out, int32_t codePoint) {
-    utf8proc_uint8_t bytes[4];
-    const utf8proc_ssize_t length = utf8proc_encode_char(codePoint, bytes);
-    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-}
-
 bool isBlank(int32_t codePoint) { return codePoint >= 0 && isUnicodeBlank(static_cast<char32_t>(codePoint)); }
 
-// The compared form of one character, appended to out.
-void appendCompared(std::string& out, const Character& c, std::string_view bytes, bool fold) {
-    if (c.codePoint < 0) {
-        out += bytes;
-        return;
+bool isMarkCategory(int32_t codePoint) {
+    switch (utf8proc_category(codePoint)) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+        return true;
+    default:
+        return false;
     }
-    if (c.codePoint < 0x80) {
-        const char ascii = static_cast<char>(c.codePoint);
-        out += fold && ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii + ('a' - 'A')) : ascii;
-        return;
-    }
-    auto options = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK |
-                                                  (fold ? UTF8PROC_CASEFOLD : 0));
-    // Of the Hebrew presentation forms only some have a canonical
-    // decomposition; the wide letters and the alef-lamed ligature decompose
-    // to their letters by compatibility.
-    if (c.codePoint >= 0xFB1D && c.codePoint <= 0xFB4F)
-        options = static_cast<utf8proc_option_t>(options | UTF8PROC_COMPAT);
+}
+
+// Walks a text in its compared order: every letter (any code point that is
+// not a combining mark) after canonical decomposition, case-folded with fold,
+// goes to onLetter with where its input character starts; every combining
+// mark goes to onMark, unfolded, after the letter it stands on; a byte that
+// is not valid UTF-8 goes to onByte as it is. Marks are never folded, so a
+// mark cannot become a letter (the folding of the iota subscript is ι).
+template <typename OnLetter, typename OnMark, typename OnByte>
+void walkCompared(std::string_view text, bool fold, OnLetter&& onLetter, OnMark&& onMark, OnByte&& onByte) {
     utf8proc_int32_t parts[32];
-    const utf8proc_ssize_t count = utf8proc_decompose_char(c.codePoint, parts, 32, options, nullptr);
-    if (count < 0 || count > 32) {
-        out += bytes;  // cannot happen for a valid code point; kept as written
-        return;
+    utf8proc_int32_t folded[32];
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        if (c.codePoint < 0) {
+            onByte(text[at], at);
+        } else if (c.codePoint < 0x80) {
+            const auto ascii = static_cast<int32_t>(c.codePoint);
+            onLetter(fold && ascii >= 'A' && ascii <= 'Z' ? ascii + ('a' - 'A') : ascii, at);
+        } else {
+            auto options = UTF8PROC_DECOMPOSE;
+            // Of the Hebrew presentation forms only some have a canonical
+            // decomposition; the wide letters and the alef-lamed ligature
+            // decompose to their letters by compatibility.
+            if (c.codePoint >= 0xFB1D && c.codePoint <= 0xFB4F)
+                options = static_cast<utf8proc_option_t>(options | UTF8PROC_COMPAT);
+            const utf8proc_ssize_t count = utf8proc_decompose_char(c.codePoint, parts, 32, options, nullptr);
+            // A valid code point never fails; kept as written if it did.
+            if (count < 0 || count > 32) {
+                for (size_t i = 0; i < c.length; ++i) onByte(text[at + i], at);
+                at += c.length;
+                continue;
+            }
+            for (utf8proc_ssize_t i = 0; i < count; ++i) {
+                if (isMarkCategory(parts[i])) {
+                    onMark(parts[i]);
+                } else if (!fold) {
+                    onLetter(parts[i], at);
+                } else {
+                    const auto foldOptions = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD);
+                    const utf8proc_ssize_t n = utf8proc_decompose_char(parts[i], folded, 32, foldOptions, nullptr);
+                    if (n < 0 || n > 32) {
+                        onLetter(parts[i], at);
+                        continue;
+                    }
+                    // A letter may fold to a letter and a mark (İ to i and a dot above).
+                    for (utf8proc_ssize_t k = 0; k < n; ++k) {
+                        if (isMarkCategory(folded[k])) onMark(folded[k]);
+                        else onLetter(folded[k], at);
+                    }
+                }
+            }
+        }
+        at += c.length;
     }
-    for (utf8proc_ssize_t i = 0; i < count; ++i) appendUtf8(out, parts[i]);
+}
+
+// Writes the compared form of text; place(bytes, origin) takes each piece
+// with where its input character starts.
+template <typename Place>
+void writeCompared(std::string_view text, bool fold, const MarkRule& rule, Place&& place) {
+    int32_t letter = -1;  // the letter the next marks stand on; -1 for none
+    size_t letterOrigin = 0;
+    std::vector<int32_t> pending;
+    // The marks of the letter that kept ones, as a set: in code point order,
+    // each once. Given the letter's origin, so a match that ends among them
+    // shows the letter.
+    const auto placeMarks = [&] {
+        if (pending.empty()) return;
+        std::sort(pending.begin(), pending.end());
+        pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+        for (const int32_t mark : pending) {
+            utf8proc_uint8_t bytes[4];
+            const utf8proc_ssize_t length = utf8proc_encode_char(mark, bytes);
+            place(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), letterOrigin);
+        }
+        pending.clear();
+    };
+    walkCompared(
+        text, fold,
+        [&](int32_t codePoint, size_t origin) {
+            placeMarks();
+            utf8proc_uint8_t bytes[4];
+            const utf8proc_ssize_t length = utf8proc_encode_char(codePoint, bytes);
+            place(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), origin);
+            letter = codePoint;
+            letterOrigin = origin;
+        },
+        [&](int32_t mark) {
+            if (letter >= 0 && rule.keeps(letter, mark)) pending.push_back(mark);
+        },
+        [&](char, size_t origin) {
+            // Each stray byte becomes FF, which no UTF-8 key holds: two stray
+            // bytes side by side (D7 91 once a mark between them is dropped)
+            // must not read as the letter ב.
+            placeMarks();
+            place("\xFF", origin);
+            letter = -1;
+        });
+    placeMarks();
 }
 
 }  // namespace
@@ -84,6 +163,17 @@ std::vector<std::string_view> splitCharacters(std::string_view text) {
         at += length;
     }
     return characters;
+}
+
+bool holdsRightToLeftLetter(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        at += c.length;
+        if (c.codePoint < 0x80) continue;
+        const auto bidi = utf8proc_get_property(c.codePoint)->bidi_class;
+        if (bidi == UTF8PROC_BIDI_CLASS_R || bidi == UTF8PROC_BIDI_CLASS_AL) return true;
+    }
+    return false;
 }
 
 bool isUnicodeBlank(char32_t codePoint) {
@@ -138,44 +228,99 @@ std::string stripUnicodeBlanks(std::string_view text) {
     return kept;
 }
 
-std::string comparedForm(std::string_view text, bool fold) {
+bool isCombiningMark(int32_t codePoint) {
+    return codePoint >= 0 && codePoint <= 0x10FFFF && isMarkCategory(codePoint);
+}
+
+void MarkRule::learn(std::string_view key, bool fold) {
+    int32_t letter = -1;
+    walkCompared(
+        key, fold, [&](int32_t codePoint, size_t) { letter = codePoint; },
+        [&](int32_t mark) {
+            if (letter < 0) return;
+            const std::pair<int32_t, int32_t> entry{letter, mark};
+            const auto at = std::lower_bound(kept_.begin(), kept_.end(), entry);
+            if (at == kept_.end() || *at != entry) kept_.insert(at, entry);
+        },
+        [&](char, size_t) { letter = -1; });
+}
+
+bool MarkRule::keeps(int32_t letter, int32_t mark) const {
+    return std::binary_search(kept_.begin(), kept_.end(), std::pair<int32_t, int32_t>{letter, mark});
+}
+
+std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks) {
     std::string out;
     out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const Character c = characterAt(text, at);
-        appendCompared(out, c, text.substr(at, c.length), fold);
-        at += c.length;
-    }
+    writeCompared(text, fold, marks, [&](std::string_view bytes, size_t) { out += bytes; });
     return out;
 }
 
-bool hasNoLowerCase(std::string_view text) {
+std::string canonicalMarkOrder(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    // A run of marks with a combining class above 0, each with its bytes.
+    std::vector<std::pair<uint8_t, std::string_view>> run;
+    const auto flush = [&] {
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& mark : run) out += mark.second;
+        run.clear();
+    };
     for (size_t at = 0; at < text.size();) {
         const Character c = characterAt(text, at);
-        if (c.codePoint >= 0 && utf8proc_toupper(c.codePoint) != c.codePoint) return false;
+        const std::string_view bytes = text.substr(at, c.length);
         at += c.length;
+        const auto combining = c.codePoint < 0 ? 0 : utf8proc_get_property(c.codePoint)->combining_class;
+        if (combining > 0) {
+            run.emplace_back(static_cast<uint8_t>(combining), bytes);
+            continue;
+        }
+        flush();
+        out += bytes;
     }
-    return true;
+    flush();
+    return out;
 }
 
-ComparedText::ComparedText(std::string_view original, bool fold) : original_(original) {
+bool makesCaseSensitive(std::string_view key) {
+    bool upper = false;
+    for (size_t at = 0; at < key.size();) {
+        const Character c = characterAt(key, at);
+        at += c.length;
+        if (c.codePoint < 0) continue;
+        switch (utf8proc_category(c.codePoint)) {
+        case UTF8PROC_CATEGORY_LL:
+            return false;
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LT:
+            upper = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return upper;
+}
+
+ComparedText::ComparedText(std::string_view original, bool fold, const MarkRule& marks) : original_(original) {
     if (original.size() >= UINT32_MAX) throw std::length_error("text too long to compare");
     text_.reserve(original.size());
     origin_.reserve(original.size() + 1);
-    for (size_t at = 0; at < original.size();) {
-        const Character c = characterAt(original, at);
-        appendCompared(text_, c, original.substr(at, c.length), fold);
-        origin_.resize(text_.size(), static_cast<uint32_t>(at));
-        at += c.length;
-    }
+    writeCompared(original, fold, marks, [&](std::string_view bytes, size_t origin) {
+        text_ += bytes;
+        origin_.resize(text_.size(), static_cast<uint32_t>(origin));
+    });
     origin_.push_back(static_cast<uint32_t>(original.size()));
 }
 
 std::string_view ComparedText::originalOf(size_t start, size_t length) const {
     const size_t begin = origin_[start];
-    size_t end = origin_[start + length];
     // A match that ends inside the bytes one input character gave (a
-    // ligature of two letters) shows that whole character.
+    // ligature of two letters), or among the marks kept on its last letter,
+    // shows that character whole with its marks.
+    size_t next = start + length;
+    while (length > 0 && next < text_.size() && origin_[next] == origin_[next - 1]) ++next;
+    size_t end = origin_[next];
     if (end <= begin) end = begin + characterAt(original_, begin).length;
     return original_.substr(begin, end - begin);
 }

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a font map file, and its own lines as words to show:
 // the keys come longest first, and MapFont gives what trying every key in
-// order would give, reversed for right to left: by user-perceived character
+// order would give, reversed for right to left unless it holds a letter of a
+// right-to-left script (Hebrew, Arabic), which stays as it is: by user-perceived character
 // (the Unicode library's grapheme clusters) in a map that is UTF-8 with bytes
 // above 127, by byte in any other. A reversal keeps every byte and keeps
 // valid UTF-8 valid.
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <utf8proc.h>
 
 #include "core/lines.h"
 #include "core/unicode_text.h"
@@ -77,6 +80,20 @@ std::string mapByTryingEveryKey(const FontMap& map, bool unicode, std::string_vi
         if (!unicode) {
             std::reverse(out.begin(), out.end());
             return out;
+        }
+        // Text holding a letter of a right-to-left script stays as it is:
+        // the text engine lays it out.
+        for (size_t i = 0; i < out.size();) {
+            utf8proc_int32_t cp = 0;
+            const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(out.data()) + i,
+                                                 static_cast<utf8proc_ssize_t>(out.size() - i), &cp);
+            if (length <= 0) {
+                ++i;
+                continue;
+            }
+            i += static_cast<size_t>(length);
+            const auto bidi = utf8proc_get_property(cp)->bidi_class;
+            if (bidi == UTF8PROC_BIDI_CLASS_R || bidi == UTF8PROC_BIDI_CLASS_AL) return out;
         }
         std::string reversed = reverseGraphemes(out);
         std::string before = out, after = reversed;

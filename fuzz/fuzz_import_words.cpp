@@ -32,7 +32,7 @@ void check(bool condition) {
 int64_t plainScan(std::string_view text, const TZel& zel, bool& overflow) {
     const auto valueOf = [&](size_t k) { return int64_t{zel.KeyValues[k]}; };
     if (zel.isUnicode())
-        return ::plainScan(comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true, valueOf, &overflow);
+        return ::plainScan(comparedForm(text, !zel.MatchCase, zel.keptMarks()), zel.comparedKeys(), true, valueOf, &overflow);
     return ::plainScan(text, zel.Keys, zel.MatchCase, valueOf, &overflow);
 }
 

@@ -1,22 +1,28 @@
 // Arbitrary bytes as a table file and a text: loading either succeeds or fails
 // with one of the program's errors, and both evaluation entries give what a
-// plain scan (every key tried at every position, no key index) gives. A
-// Unicode table (UTF-8 with letters above 127 in its keys) is scanned
-// plainly on the compared form of the text, and its percent form counts
-// characters; the seeds hold Hebrew and Greek tables with pointed text.
+// plain scan (every key tried at every position, no key index) gives. The
+// plain scan and, for a Unicode table, the letter rules it scans under are
+// written here from the rules themselves, sharing no code with the engine:
+// canonical decomposition, folding of letters only (never of marks), the
+// marks each letter's keys carry kept as a set, the case rule by category.
+// The seeds hold Hebrew, Greek and Russian tables with pointed text and keys
+// that carry marks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <utf8proc.h>
 
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/table.h"
-#include "core/unicode_text.h"
-#include "tests/support/plain_scan.h"
 
 using namespace numerel;
 
@@ -29,57 +35,212 @@ struct Reference {
 
 bool outOfRange(int64_t value) { return value > INT32_MAX || value < INT32_MIN; }
 
-// Characters of a side as the percent form counts them in a Unicode table:
-// a well-formed UTF-8 sequence is one, any other byte is one. Decoded here by
-// the byte ranges of well-formed UTF-8, apart from the program's own reader.
-size_t utf8Characters(std::string_view text) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++count) {
-        const auto byte = [&](size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
-        const unsigned char lead = byte(i);
-        size_t length = 1;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-        else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-        bool whole = length > 1 && byte(i + 1) >= low && byte(i + 1) <= high;
-        for (size_t k = 2; whole && k < length; ++k) whole = byte(i + k) >= 0x80 && byte(i + k) <= 0xBF;
-        i += whole ? length : 1;
+// One step of well-formed UTF-8 at i: the code point and its length, or -1
+// and 1 for a byte that begins no well-formed sequence.
+std::pair<int32_t, size_t> decodeAt(std::string_view text, size_t i) {
+    const auto byte = [&](size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return {lead, 1};
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (length == 0) return {-1, 1};
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    if (byte(i + 1) < low || byte(i + 1) > high) return {-1, 1};
+    int32_t cp = lead & (0xFF >> (length + 1));
+    cp = (cp << 6) | (byte(i + 1) & 0x3F);
+    for (size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return {-1, 1};
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
-    return count;
+    return {cp, length};
 }
 
-int64_t scanSide(std::string_view side, const EvalTable& table, bool* overflow) {
-    const auto valueOf = [&](size_t k) { return table.Values[k]; };
-    if (table.Unicode)
-        return plainScan(comparedForm(side, !table.CaseSensitive), table.MatchKeys, true, valueOf, overflow);
-    return plainScan(side, table.KeyList, table.CaseSensitive, valueOf, overflow);
+bool isMark(int32_t cp) {
+    const auto category = utf8proc_category(cp);
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
 }
 
+// A text as the reference compares it: letters (code points, or -1 - byte
+// for a byte that is not UTF-8), each with the marks that stand on it.
+struct Letter {
+    int32_t cp;
+    std::vector<int32_t> marks;
+};
+
+std::vector<Letter> lettersOf(std::string_view text, bool fold) {
+    std::vector<Letter> letters;
+    const auto addLetter = [&](int32_t cp) { letters.push_back({cp, {}}); };
+    const auto addMark = [&](int32_t cp) {
+        if (!letters.empty() && letters.back().cp >= 0) letters.back().marks.push_back(cp);
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto [cp, length] = decodeAt(text, i);
+        i += length;
+        if (cp < 0) {
+            letters.push_back({-1 - static_cast<unsigned char>(text[i - 1]), {}});
+            continue;
+        }
+        utf8proc_int32_t parts[64];
+        auto options = UTF8PROC_DECOMPOSE;
+        if (cp >= 0xFB1D && cp <= 0xFB4F) options = static_cast<utf8proc_option_t>(options | UTF8PROC_COMPAT);
+        const auto n = utf8proc_decompose_char(cp, parts, 64, options, nullptr);
+        if (n < 0 || n > 64) std::abort();
+        for (utf8proc_ssize_t k = 0; k < n; ++k) {
+            if (isMark(parts[k])) {
+                addMark(parts[k]);
+                continue;
+            }
+            if (!fold) {
+                addLetter(parts[k]);
+                continue;
+            }
+            utf8proc_int32_t folded[64];
+            const auto m = utf8proc_decompose_char(
+                parts[k], folded, 64, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD), nullptr);
+            if (m < 0 || m > 64) std::abort();
+            for (utf8proc_ssize_t f = 0; f < m; ++f) {
+                if (isMark(folded[f])) addMark(folded[f]);
+                else addLetter(folded[f]);
+            }
+        }
+    }
+    return letters;
+}
+
+// The letter rules of a Unicode table, worked out from its keys.
+struct LetterRules {
+    bool fold = true;
+    std::set<std::pair<int32_t, int32_t>> kept;  // (letter, mark) some key carries
+    std::vector<std::vector<Letter>> keys;       // in the table's order
+};
+
+// Only the kept marks of each letter, as a set.
+void keepMarks(std::vector<Letter>& letters, const LetterRules& rules) {
+    for (Letter& letter : letters) {
+        std::set<int32_t> marks;
+        for (const int32_t mark : letter.marks)
+            if (rules.kept.count({letter.cp, mark})) marks.insert(mark);
+        letter.marks.assign(marks.begin(), marks.end());
+    }
+}
+
+bool sameLetter(const Letter& a, const Letter& b) { return a.cp == b.cp && a.marks == b.marks; }
+
+LetterRules rulesOf(const EvalTable& table) {
+    LetterRules rules;
+    // Case-sensitive when a key holds an upper- or title-case letter and no
+    // lower-case one.
+    for (const std::string& key : table.KeyList) {
+        bool upper = false, lower = false;
+        for (size_t i = 0; i < key.size();) {
+            const auto [cp, length] = decodeAt(key, i);
+            i += length;
+            if (cp < 0) continue;
+            const auto category = utf8proc_category(cp);
+            upper = upper || category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LT;
+            lower = lower || category == UTF8PROC_CATEGORY_LL;
+        }
+        if (upper && !lower) rules.fold = false;
+    }
+    if (rules.fold == table.CaseSensitive) std::abort();
+    for (const std::string& key : table.KeyList) {
+        std::vector<Letter> letters = lettersOf(key, rules.fold);
+        for (const Letter& letter : letters)
+            for (const int32_t mark : letter.marks) rules.kept.insert({letter.cp, mark});
+        rules.keys.push_back(std::move(letters));
+    }
+    for (auto& key : rules.keys) keepMarks(key, rules);
+    return rules;
+}
+
+// The plain scan over letters: at each letter every key tried in the
+// table's order, a key matching when its letters, marks as sets, equal the
+// text's; the first match counts and is consumed, else the letter skipped.
+// A key's last letter may carry fewer marks than the text's when the text's
+// other marks are the larger ones (the compared form lists marks by code
+// point, so a key's marks must be the text's first ones).
+int64_t scanLetters(std::string_view side, const EvalTable& table, const LetterRules& rules, bool* overflow) {
+    std::vector<Letter> text = lettersOf(side, rules.fold);
+    keepMarks(text, rules);
+    int64_t total = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t matched = 0;
+        for (size_t k = 0; k < rules.keys.size() && matched == 0; ++k) {
+            const auto& key = rules.keys[k];
+            if (key.empty() || key.size() > text.size() - pos) continue;
+            bool same = true;
+            for (size_t i = 0; i + 1 < key.size() && same; ++i) same = sameLetter(key[i], text[pos + i]);
+            const Letter& last = key.back();
+            const Letter& here = text[pos + key.size() - 1];
+            same = same && last.cp == here.cp && last.marks.size() <= here.marks.size() &&
+                   std::equal(last.marks.begin(), last.marks.end(), here.marks.begin());
+            if (!same) continue;
+            total += table.Values[k];
+            if (total > INT32_MAX || total < INT32_MIN) *overflow = true;
+            matched = key.size();
+        }
+        pos += matched == 0 ? 1 : matched;
+    }
+    return total;
+}
+
+// A plain table: bytes, a..z and A..Z equal unless the table is case-sensitive.
+int64_t scanBytes(std::string_view side, const EvalTable& table, bool* overflow) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    int64_t total = 0;
+    for (size_t pos = 0; pos < side.size();) {
+        size_t matched = 0;
+        for (size_t k = 0; k < table.KeyList.size() && matched == 0; ++k) {
+            const std::string& key = table.KeyList[k];
+            if (key.empty() || key.size() > side.size() - pos) continue;
+            bool same = true;
+            for (size_t i = 0; i < key.size() && same; ++i)
+                same = table.CaseSensitive ? key[i] == side[pos + i] : lower(key[i]) == lower(side[pos + i]);
+            if (!same) continue;
+            total += table.Values[k];
+            if (total > INT32_MAX || total < INT32_MIN) *overflow = true;
+            matched = key.size();
+        }
+        pos += matched == 0 ? 1 : matched;
+    }
+    return total;
+}
+
+int64_t scanSide(std::string_view side, const EvalTable& table, const LetterRules* rules, bool* overflow) {
+    return rules ? scanLetters(side, table, *rules, overflow) : scanBytes(side, table, overflow);
+}
+
+// Characters of a side as the percent form counts them in a Unicode table:
+// a well-formed UTF-8 sequence is one, any other byte is one.
 size_t sideLength(std::string_view side, const EvalTable& table) {
-    return table.Unicode ? utf8Characters(side) : side.size();
+    if (!table.Unicode) return side.size();
+    size_t count = 0;
+    for (size_t i = 0; i < side.size(); ++count) i += decodeAt(side, i).second;
+    return count;
 }
 
 // The percent form as the rules state it, over the plain scan: the text is
 // split at its first "%", the left part's value times the right part's
 // length plus the right part's value (through the rule again) times the
 // left part's length. Worked from the right end, so many "%" do not nest.
-Reference referenceTotal(std::string_view text, const EvalTable& table) {
+Reference referenceTotal(std::string_view text, const EvalTable& table, const LetterRules* rules) {
     Reference r;
     std::vector<size_t> percents;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '%') percents.push_back(i);
     const size_t lastStart = percents.empty() ? 0 : percents.back() + 1;
-    r.total = scanSide(text.substr(lastStart), table, &r.overflow);
+    r.total = scanSide(text.substr(lastStart), table, rules, &r.overflow);
     for (size_t level = percents.size(); level-- > 0 && !r.overflow;) {
         const size_t start = level == 0 ? 0 : percents[level - 1] + 1;
         const std::string_view left = text.substr(start, percents[level] - start);
         const auto rightLength = static_cast<int64_t>(sideLength(text.substr(percents[level] + 1), table));
-        const int64_t leftTotal = scanSide(left, table, &r.overflow);
+        const int64_t leftTotal = scanSide(left, table, rules, &r.overflow);
         const int64_t a = leftTotal * rightLength;
         const int64_t b = r.total * static_cast<int64_t>(sideLength(left, table));
         r.total = a + b;
@@ -112,7 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& key : table.MatchKeys)
         if (key.empty()) std::abort();
 
-    const Reference reference = referenceTotal(text, table);
+    LetterRules rules;
+    if (table.Unicode) rules = rulesOf(table);
+    const Reference reference = referenceTotal(text, table, table.Unicode ? &rules : nullptr);
     int32_t plain = 0;
     bool plainOverflow = false;
     try {

@@ -212,6 +212,7 @@ void TfSivrano::createControls() {
     RichEdit1->setReadOnly(true);
     RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layLinesLeftToRight(*RichEdit1);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setUndoRedoEnabled(false);
@@ -347,8 +348,8 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
         prompts.error(this, QStringLiteral("Table too big or not found"));
         return false;
     }
-    if (const std::string said = droppedKeysMessage(Zel.DroppedKeys, Zel.LostLines); !said.empty())
-        prompts.warning(this, shownText(said));
+    if (const std::string problems = keyProblemsMessage(Zel.DroppedKeys, Zel.ShadowedKeys, Zel.LostLines); !problems.empty())
+        prompts.warning(this, shownText(problems));
     Loadwords1->setEnabled(true);
     setWindowTitle(shownText(Zel.TableName));
     QPalette palette = AlphaSource->palette();

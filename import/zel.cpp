@@ -200,9 +200,11 @@ void TZel::procUseEntries(TableEntries table) {
     keyIndex_ = std::move(index);
     MatchCase = matchCase;
     unicode_ = table.unicode;
+    marks_ = std::move(table.marks);
     comparedKeys_ = std::move(table.matchKeys);
     DroppedKeys = std::move(table.dropped);
     LostLines = std::move(table.lost);
+    ShadowedKeys = std::move(table.shadowed);
 }
 
 bool TZel::funcLoadWords(const std::string& path) {
@@ -285,7 +287,7 @@ void TZel::procRecalc(std::string_view separator) {
         const size_t equals = entry.find('=');
         const std::string_view text = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
         scanned = 0;
-        const int32_t value = unicode_ ? keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase), onScan)
+        const int32_t value = unicode_ ? keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase, marks_), onScan)
                                        : keyIndex_.total(leftOf(text, separator), onScan);
         ticker.work(1, i + 1);
         if (value == 0) continue;
@@ -299,7 +301,7 @@ void TZel::procRecalc(std::string_view separator) {
 }
 
 int32_t TZel::funcValueOf(std::string_view text, std::string_view separator) const {
-    if (unicode_) return keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase));
+    if (unicode_) return keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase, marks_));
     return keyIndex_.total(leftOf(text, separator));
 }
 

@@ -38,6 +38,8 @@ public:
     // Keys of the loaded Unicode table that held only marks and were dropped.
     std::vector<std::string> DroppedKeys;
     std::vector<std::string> LostLines;
+    // Keys that compare equal to a key before them, so never count.
+    std::vector<std::string> ShadowedKeys;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;
@@ -73,6 +75,7 @@ public:
     // text is then compared in comparedForm, folded unless MatchCase).
     bool isUnicode() const { return unicode_; }
     const KeyList& comparedKeys() const { return unicode_ ? comparedKeys_ : Keys; }
+    const MarkRule& keptMarks() const { return marks_; }
 
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
@@ -88,6 +91,7 @@ private:
 
     bool tableLoaded_ = false;
     bool unicode_ = false;  // keys and text compared in their compared form
+    MarkRule marks_;        // the marks the keys carry, the only ones that count
     KeyList comparedKeys_;
     KeyIndex keyIndex_;
 };

@@ -1,5 +1,9 @@
 #include "platform/text_encoding.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
@@ -34,5 +38,12 @@ std::string shownToBytes(const QString& text, TextEncoding encoding) {
 std::string typedToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::string pathToBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void layLinesLeftToRight(QPlainTextEdit& area) {
+    QTextOption option = area.document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    area.document()->setDefaultTextOption(option);
+}
 
 }  // namespace numerel

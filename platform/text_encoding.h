@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QPlainTextEdit;
+
 #include "core/text.h"  // isValidUtf8
 
 // Texts are bytes in files and in the core; windows show them through here.
@@ -38,5 +40,11 @@ std::string typedToBytes(const QString& text);
 // A file name from a dialog as the bytes the system uses. Names are shown
 // like any other bytes, through bytesToShown.
 std::string pathToBytes(const QString& path);
+
+// Lays every line of the area out left to right, whatever script it begins
+// with: our lines (key=value, value=word | description) keep their fields in
+// order, so א=1 reads א=1; the Hebrew inside a line is still shaped right to
+// left by the text engine.
+void layLinesLeftToRight(QPlainTextEdit& area);
 
 }  // namespace numerel

@@ -62,12 +62,13 @@ void FontMap::loadLines(const std::vector<std::string>& lines) {
             fontSize_ = funcStripBlanks(funcRightOf(line, "="));
         } else if (line.find('=') != std::string::npos) {
             // A UTF-8 map's keys keep their letters, as a Unicode table's do.
-            std::string key = unicode_ ? stripUnicodeBlanks(funcLeftOf(line, "="))
+            // Quoted or not, the same: א=א, 'א'='א' and א='א' all map א to א.
+            std::string key = unicode_ ? withoutQuotes(stripUnicodeBlanks(funcLeftOf(line, "=")))
                                        : funcStripBlanks(funcLeftOf(line, "="));
             if (key.empty()) continue;
             keys_.push_back(std::move(key));
-            std::string value = funcStripBlanks(funcRightOf(line, "="));
-            values_.push_back(unicode_ ? withoutQuotes(value) : std::move(value));
+            values_.push_back(unicode_ ? withoutQuotes(stripUnicodeBlanks(funcRightOf(line, "=")))
+                                       : funcStripBlanks(funcRightOf(line, "=")));
         }
     }
     if (unicode_) {
@@ -113,7 +114,10 @@ std::string FontMap::MapFont(std::string_view text) const {
             i += match.length - 1;
         }
     }
-    if (rightToLeft_) {
+    // Right to left is for a font whose glyphs stand for the letters of a
+    // right-to-left script: text already in such a script is laid out by the
+    // text engine, so reversing it here would show it backwards.
+    if (rightToLeft_ && !(unicode_ && holdsRightToLeftLetter(result))) {
         if (unicode_)
             result = reverseGraphemes(result);
         else

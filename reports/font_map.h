@@ -40,9 +40,12 @@ public:
     // replaced through the longest key that matches there (case matters),
     // characters no key covers dropped; reversed for right to left. With no
     // keys every word comes out empty. In a Unicode map (valid UTF-8 with
-    // letters above 127) the reversal is by character, a UTF-8 sequence
-    // staying whole, and a replacement drawn loses the quotes it was
-    // written in (A='X' draws X); any other map works on bytes.
+    // letters above 127) keys and replacements keep their letters, quoted
+    // or not, and lose the quotes they were written in (A='X' draws X, and
+    // א=א, 'א'='א', א='א' all map א to א); the reversal is by character, a
+    // UTF-8 sequence staying whole, and a word already holding letters of a
+    // right-to-left script (Hebrew, Arabic) is not reversed. Any other map
+    // works on bytes.
     std::string MapFont(std::string_view text) const;
 
     // MapFontSize as a whole number of points; 10 when it is not a positive one.

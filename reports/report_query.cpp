@@ -6,6 +6,7 @@
 
 #include "core/sorted_list.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 #include "core/wordlist.h"
 
 namespace numerel {
@@ -63,13 +64,48 @@ bool funcDescTest(std::string_view text, std::string_view fragment) {
     return lowerAscii(text).find(lowerAscii(fragment)) != std::string::npos;
 }
 
+bool comparedWordTest(std::string_view text, std::string_view comparedPrefix) {
+    return comparedForm(text, true).starts_with(comparedPrefix);
+}
+
+bool comparedDescTest(std::string_view text, std::string_view comparedFragment) {
+    return comparedForm(text, true).find(comparedFragment) != std::string::npos;
+}
+
+namespace {
+
+bool holdsHighByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+}
+
+// An entry typed in UTF-8 keeps its letters; its compared form is what
+// lines are searched for. Other entries lose their bytes above 126 as
+// before, and are compared in the compared form only with UTF-8 lines.
+void takeEntry(std::string_view entry, std::string& kept, std::string& compared) {
+    if (holdsHighByte(entry) && isValidUtf8(entry)) {
+        kept = stripUnicodeBlanks(entry);
+    } else {
+        kept = funcStripBlanks(entry);
+    }
+    compared = comparedForm(kept, true);
+}
+
+// Whether a line part is compared in the compared form: when the entry
+// holds letters above 127, or the part holds them as valid UTF-8.
+bool comparesLetters(std::string_view part, std::string_view entry) {
+    if (holdsHighByte(entry)) return true;
+    return holdsHighByte(part) && isValidUtf8(part);
+}
+
+}  // namespace
+
 ReportSelection ReportSelection::fromEntries(std::string_view value, std::string_view word,
                                              std::string_view description) {
     ReportSelection selection;
     selection.valueEntry = std::string(value);
     selection.range = valueRangeOf(value);
-    selection.word = funcStripBlanks(word);
-    selection.description = funcStripBlanks(description);
+    takeEntry(word, selection.word, selection.comparedWord);
+    takeEntry(description, selection.description, selection.comparedDescription);
     return selection;
 }
 
@@ -103,8 +139,17 @@ bool ReportSelection::passes(std::string_view line) const {
     if ((range.low != 0 || range.high != 0) &&
         !funcValueTest(range.low, range.high, lineValueText(line)))
         return false;
-    if (!word.empty() && !funcWordTest(rightOfView(line, '='), word)) return false;
-    if (!description.empty() && !funcDescTest(rightOfView(line, kDescSeparator[0]), description)) return false;
+    if (!word.empty()) {
+        const std::string_view text = rightOfView(line, '=');
+        if (!(comparesLetters(text, word) ? comparedWordTest(text, comparedWord) : funcWordTest(text, word)))
+            return false;
+    }
+    if (!description.empty()) {
+        const std::string_view text = rightOfView(line, kDescSeparator[0]);
+        if (!(comparesLetters(text, description) ? comparedDescTest(text, comparedDescription)
+                                                 : funcDescTest(text, description)))
+            return false;
+    }
     return true;
 }
 

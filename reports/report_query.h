@@ -47,13 +47,28 @@ bool funcWordTest(std::string_view text, std::string_view prefix);
 // case. An empty fragment always passes.
 bool funcDescTest(std::string_view text, std::string_view fragment);
 
+// The text passes when its compared form (marks dropped, case folded)
+// begins with, or with contains, the compared form given.
+bool comparedWordTest(std::string_view text, std::string_view comparedPrefix);
+bool comparedDescTest(std::string_view text, std::string_view comparedFragment);
+
 // One report's selection, made from the three entries as typed (at most one
-// of them non-empty; all empty is All Words).
+// of them non-empty; all empty is All Words). An entry typed in UTF-8 keeps
+// its letters of any script; it is compared with a line that holds
+// characters above 127 as valid UTF-8 (or with any line, when the entry
+// holds such characters) in the compared form, so בר finds בְּרֵאשִׁית and αγ
+// finds ἀγάπη. Other lines and entries compare as funcWordTest and
+// funcDescTest do.
 struct ReportSelection {
     std::string valueEntry;   // as typed, for the title
     ValueRange range;
     std::string word;         // stripped of blanks
     std::string description;  // stripped of blanks
+    // The word and description in the compared form of letter tables (marks
+    // dropped, case folded), for entries typed in UTF-8: they find words of
+    // any script in UTF-8 lists, as table keys match them.
+    std::string comparedWord;
+    std::string comparedDescription;
 
     static ReportSelection fromEntries(std::string_view value, std::string_view word,
                                        std::string_view description);

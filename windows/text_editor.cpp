@@ -87,6 +87,7 @@ TfrmEdit::TfrmEdit(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     memEdit = new QPlainTextEdit(this);
     memEdit->setObjectName(QStringLiteral("memEdit"));
     memEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layLinesLeftToRight(*memEdit);
     memEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     // A match found from the find or replace dialog stays visible while

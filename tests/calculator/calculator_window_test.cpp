@@ -591,14 +591,21 @@ TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
 
 // ------------------------------------------------------------ systems and keypads
 
+// The Select table menu on the shipped Hebrew folder, the keypad table active.
+const QStringList kHebrewFolderItems = {
+    "Hebrew (Keypad).tab *",        "Hebrew Albam.tab",
+    "Hebrew Atbash.tab",            "Hebrew Avgad.tab",
+    "Hebrew Letters (Cubes).tab",   "Hebrew Letters (Finals 500-900).tab",
+    "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
+    "Hebrew Letters (Squares).tab", "Hebrew Letters (Triangular).tab",
+    "Hebrew Letters.tab"};
+
 TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
     startOn(data("Test/letters.tab"));
     QTest::keyClick(&calc(), Qt::Key_F7);
     EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(state().DataPath, programFolder + "/Data/Hebrew");
-    EXPECT_EQ(selectTableItems(), (QStringList{"Hebrew (Keypad).tab *", "Hebrew Letters (Finals 500-900).tab",
-                                               "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
-                                               "Hebrew Letters.tab"}));
+    EXPECT_EQ(selectTableItems(), kHebrewFolderItems);
     QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(pad->isVisible());
@@ -886,9 +893,7 @@ TEST_F(CalculatorTest, ChangeFolderAsksAgainForAFolderWithoutTables) {
     EXPECT_EQ(selectTableItems(), QStringList{"later.tab"});
     QTest::keyClick(&calc(), Qt::Key_F7);
     EXPECT_TRUE(openSelectTable());
-    EXPECT_EQ(selectTableItems(), (QStringList{"Hebrew (Keypad).tab *", "Hebrew Letters (Finals 500-900).tab",
-                                               "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
-                                               "Hebrew Letters.tab"}));
+    EXPECT_EQ(selectTableItems(), kHebrewFolderItems);
 }
 
 TEST_F(CalculatorTest, ChangeFolderLoadsTheFirstTableByName) {

@@ -2,6 +2,8 @@
 // word, the working folder's tables, and a row that becomes the active table.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
@@ -103,17 +105,27 @@ TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFold
     temp.write("Numerel program/Data/Custom/extra.tab", kDoubled);
     startOn(data("Test/letters.tab"));
     int rows = 0;
+    std::set<std::string> folders;
     prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) {
         EXPECT_FALSE(static_cast<TfrmCompare&>(window).allSystems());
         window.findChild<QCheckBox*>(QStringLiteral("chkAllSystems"))->click();
         QTRY_VERIFY(!static_cast<TfrmCompare&>(window).loading());
         rows = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"))->rowCount();
+        for (const auto& table : static_cast<TfrmCompare&>(window).tables().tables)
+            folders.insert(fileNameOf(folderOf(table.path)));
     });
     action("Compare1")->trigger();
-    // The words' row, the test folder's two tables, the five systems'
-    // tables, the six letter tables shipped beside them and the one beside
-    // the custom system's.
-    EXPECT_EQ(rows, 1 + 2 + 5 + 6 + 1);
+    // The words' row and every table of every folder of the data folder:
+    // the test folder's two, the systems' and the cipher library's, and the
+    // one added beside the custom system's.
+    int tables = 0;
+    for (const auto& folder : fs::directory_iterator(data("")))
+        if (folder.is_directory())
+            for (const auto& file : fs::directory_iterator(folder.path())) tables += file.path().extension() == ".tab";
+    EXPECT_GE(tables, 2 + 44 + 1);
+    EXPECT_EQ(rows, 1 + tables);
+    // The folders that no system owns are there too.
+    EXPECT_TRUE(folders.count("Arabic") && folders.count("Russian")) << folders.size();
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare All Systems"), "1");
 

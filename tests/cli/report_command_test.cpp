@@ -84,6 +84,25 @@ TEST_F(CliReport, NamedTablesInFolderOrderWithEachSelection) {
     }
 }
 
+TEST_F(CliReport, WordAndDescriptionSearchesFindHebrewAndGreek) {
+    dir.write("Hebrew.tab", "\xd7\x90=1\r\n");
+    dir.write("Hebrew.gdb", "00913=בְּרֵאשִׁית | in the beginning\r\n00376=x | עליכם שָׁלוֹם\r\n00002=ב |\r\n");
+    dir.write("greek.gdb", "00093=ἀγάπη | love\r\n00003=gamma | letter\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    for (const Case& c : {
+             Case{{"--word", "בר"}, "00913\tבְּרֵאשִׁית \t in the beginning\tHebrew\n"},
+             Case{{"--desc", "שלום"}, "00376\tx \t עליכם שָׁלוֹם\tHebrew\n"},
+             Case{{"--word", "ΑΓ"}, "00093\tἀγάπη \t love\tgreek\n"},
+         }) {
+        const CliResult run = report(c.args);
+        EXPECT_EQ(run.code, 0) << c.args[1] << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1];
+    }
+}
+
 TEST_F(CliReport, ManyRecordsFromTwoListsPrintInOrderPastEveryBlock) {
     // Lists whose output spans many blocks, with words equal but for case
     // in both tables and lines longer than a block; the expected output is

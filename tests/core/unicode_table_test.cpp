@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ComparedCase{"LatinAccentGoes", "Café", true, "cafe"},
                     ComparedCase{"SharpSFoldsToTwoLetters", "Straße", true, "strasse"},
                     ComparedCase{"OnlyMarksGiveNothing", "\u05B0\u05BC\u0301", true, ""},
-                    ComparedCase{"BytesThatAreNotUtf8StayAsTheyAre", "a\xE9\xFF" "b", true, "a\xE9\xFF" "b"},
+                    ComparedCase{"BytesThatAreNotUtf8BecomeFF", "a\xE9\xFF" "b", true, "a\xFF\xFF" "b"},
+                    // Two stray bytes that would make ב once the mark between them goes.
+                    ComparedCase{"StrayBytesNeverJoinIntoALetter", "\xD7\u05C1\x91", false, "\xFF\xFF"},
                     ComparedCase{"AsciiFoldsOnlyWhenAsked", "AbC", false, "AbC"}),
     [](const testing::TestParamInfo<ComparedCase>& info) { return info.param.name; });
 
@@ -131,17 +133,17 @@ TEST(UnicodeTable, AByteOrderMarkAloneKeepsAnAsciiTablePlain) {
 // ---- Keys, order and case --------------------------------------------------
 
 TEST(UnicodeTable, KeysAreOrderedByTheirComparedLength) {
-    // Written, the pointed shin is as long as the two letters; compared, it
-    // is one letter, so the two-letter key must be tried first.
-    const EvalTable table = tableOf("שׁ=300\nשב=5\n");
-    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"שב", "שׁ"}));
-    EXPECT_EQ(funcEvaluate("שב", table), 5);
-    EXPECT_EQ(funcEvaluate("שׁ", table), 300);
+    // Written, the two wide alefs are as long as the three letters; compared,
+    // they are two letters, so the three-letter key must be tried first.
+    const EvalTable table = tableOf("\uFB21\uFB21=7\nאאב=5\n");
+    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"אאב", "\uFB21\uFB21"}));
+    EXPECT_EQ(funcEvaluate("אאב", table), 5);
+    EXPECT_EQ(funcEvaluate("\uFB21\uFB21", table), 7);
 }
 
-TEST(UnicodeTable, PointedKeysMatchUnpointedInputAndTheOtherWayRound) {
+TEST(UnicodeTable, PointedKeysMatchOnlyLettersWithThosePoints) {
     const EvalTable table = tableOf("בּ=2\nשׁ=300\n");
-    EXPECT_EQ(funcEvaluate("בש", table), 302);
+    EXPECT_EQ(funcEvaluate("בש", table), 0);
     EXPECT_EQ(funcEvaluate("בְּשִׁ", table), 302);
 }
 
@@ -159,13 +161,14 @@ TEST(UnicodeTable, AKeyWithoutLowerCaseMakesTheTableCaseSensitive) {
     EXPECT_EQ(funcEvaluate("α", table), 1);
     EXPECT_EQ(funcEvaluate("Α", table), 1000);
     EXPECT_EQ(funcEvaluate("ΙΗΣ", table), 0);
-    // Hebrew letters have no case: a Hebrew table is case-sensitive.
-    EXPECT_TRUE(tableOf(kHebrew).CaseSensitive);
+    // Hebrew letters have no case: no key holds an upper-case letter.
+    EXPECT_FALSE(tableOf(kHebrew).CaseSensitive);
 }
 
 TEST(UnicodeTable, KeysOfOnlyMarksAreDroppedAndNamed) {
     const EvalTable table = tableOf("א=1\n\u05B0=7\n \u0301 =9\n'\u0301'=4\n");
-    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"א", "'\u0301'"}));
+    // The quote carries the mark, so that key is the longer compared.
+    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"'\u0301'", "א"}));
     EXPECT_EQ(table.DroppedKeys, (std::vector<std::string>{"\u05B0", "\u0301"}));
     const std::string message = droppedKeysMessage(table.DroppedKeys);
     EXPECT_NE(message.find("\u05B0"), std::string::npos) << message;
@@ -246,4 +249,181 @@ TEST(UnicodeTable, TenThousandKeysLoadAndScanLikeThePlainScan) {
     const std::string compared = comparedForm(text, false);
     EXPECT_EQ(index.total(compared),
               plainScan(compared, keys, true, [&](size_t k) { return int64_t{values[k]}; }));
+}
+
+// ---- Marks, case and accents ------------------------------------------------
+
+namespace {
+
+// Greek: the letters of the words below at their standard values.
+const char* const kGreekWords = "α=1\nδ=4\nη=8\nι=10\nρ=100\nσ=200\nς=200\nτ=300\nχ=600\nω=800\n";
+// Russian ordinal: й and и, ё and е are different letters.
+const char* const kRussianPairs = "е=6\nё=7\nи=10\nй=11\nж=8\n";
+// English ordinal letters with the fold-accents note.
+const char* const kFoldingEnglish =
+    "[fold accents]\na=1\nc=3\ne=5\nf=6\ni=9\nj=10\nn=14\no=15\ns=19\nv=22\n";
+
+}  // namespace
+
+struct LetterCase {
+    const char* name;
+    const char* table;
+    std::string text;
+    int32_t total;
+};
+
+class LetterRule : public testing::TestWithParam<LetterCase> {};
+
+TEST_P(LetterRule, CountsAsWorkedByHand) {
+    const EvalTable table = tableOf(GetParam().table);
+    EXPECT_EQ(funcEvaluate(GetParam().text, table), GetParam().total);
+    DecisionLog log;
+    EXPECT_EQ(funcEvaluateLogged(GetParam().text, table, log), GetParam().total);
+    if (GetParam().text.find('%') == std::string::npos) EXPECT_EQ(plainScan(GetParam().text, table), GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LetterRule,
+    testing::Values(
+        // ᾅ is α with marks and the iota subscript: α 1 + δ 4 + η 8 + ς 200.
+        LetterCase{"IotaSubscriptIsNoIotaInHades", kGreekWords, "ᾅδης", 213},
+        // τ 300 + ω 800 (the subscript under ω counts nothing).
+        LetterCase{"IotaSubscriptIsNoIotaInToi", kGreekWords, "τῷ", 1100},
+        // α 1 + ρ 100 + χ 600 + η 8.
+        LetterCase{"IotaSubscriptIsNoIotaInArchei", kGreekWords, "ἀρχῇ", 709},
+        // ᾼ: capital alpha with the subscript (a title-case letter) is α 1.
+        LetterCase{"CapitalWithSubscriptIsAlpha", kGreekWords, "ᾼ", 1},
+        LetterCase{"SubscriptWrittenApartIsNoIota", kGreekWords, "α\u0345", 1},
+        LetterCase{"ShortIIsNotI", kRussianPairs, "й", 11},
+        LetterCase{"IIsNotShortI", kRussianPairs, "и", 10},
+        LetterCase{"CapitalShortIFoldsToShortI", kRussianPairs, "Й", 11},
+        LetterCase{"ShortIWrittenDecomposed", kRussianPairs, "и\u0306", 11},
+        // ё 7 + ж 8 + е 6 + й 11 (ёжей).
+        LetterCase{"YoAndYeInOneWord", kRussianPairs, "ёжей", 32},
+        // A mark no key carries on и counts nothing: и with a diaeresis is и.
+        LetterCase{"AMarkNoKeyCarriesIsDropped", kRussianPairs, "и\u0308", 10},
+        // n 14 + i 9 + ñ 15 + o 15 = 53; nino: n 14 + i 9 + n 14 + o 15 = 52.
+        LetterCase{"EnyeIsNotN", "n=14\nñ=15\ni=9\no=15\n", "niño", 53},
+        LetterCase{"NWithoutTildeStaysN", "n=14\nñ=15\ni=9\no=15\n", "nino", 52},
+        LetterCase{"PlainEIsNotEAcute", "é=7\ne=5\n", "e", 5},
+        LetterCase{"EAcuteIsItsKey", "é=7\ne=5\n", "é", 7},
+        LetterCase{"ECircumflexIsE", "é=7\ne=5\n", "ê", 5},
+        // The marks of one letter are a set: shin, hiriq, shin dot matches שׁ.
+        LetterCase{"PointedShinMatchesShinWithDot", "שׁ=300\nש=1\n", "שִׁ", 300},
+        LetterCase{"MarksInAnyOrderMatch", "שּׁ=1000\nש=300\n", "ש\u05C1\u05BC", 1000},
+        LetterCase{"MarksInKeyOrderMatch", "שּׁ=1000\nש=300\n", "ש\u05BC\u05C1", 1000},
+        LetterCase{"AKeyNeedsAllItsMarks", "שּׁ=1000\nש=300\n", "ש\u05C1", 300},
+        LetterCase{"AMarkTwiceIsOnce", "שׁ=300\n", "ש\u05C1\u05C1", 300},
+        // The case rule by category: ﬀ is a lower-case letter, so Β folds to β.
+        LetterCase{"LowerCaseLigatureKeepsTheTableFolding", "ﬀ=5\nβ=2\n", "Β", 2},
+        LetterCase{"LigatureKeyMatchesItself", "ﬀ=5\nβ=2\n", "ﬀ", 5},
+        // Accents fold in a table that says so: c 3 + a 1 + f 6 + e 5.
+        LetterCase{"CafeWithAccentIsCafe", kFoldingEnglish, "café", 15},
+        // n 14 + a 1 + i 9 + v 22 + e 5.
+        LetterCase{"NaiveWithDiaeresisIsNaive", kFoldingEnglish, "naïve", 51},
+        // j 10 + o 15 + s 19 + e 5, capitals folded.
+        LetterCase{"CapitalsWithAccentsFold", kFoldingEnglish, "JOSÉ", 49},
+        // Without the note the table compares bytes: é counts nothing.
+        LetterCase{"WithoutTheNoteAccentsCountNothing", "a=1\nc=3\ne=5\nf=6\n", "café", 10}),
+    [](const testing::TestParamInfo<LetterCase>& info) { return info.param.name; });
+
+TEST(UnicodeTable, DecisionLinesQuoteLettersWithMarksAsTyped) {
+    EXPECT_EQ(logOf("Йи", tableOf(kRussianPairs)), (DecisionLog{"[Й] 0 + 11 = 11", "[и] 11 + 10 = 21"}));
+    EXPECT_EQ(logOf("ᾅδ", tableOf(kGreekWords)), (DecisionLog{"[ᾅ] 0 + 1 = 1", "[δ] 1 + 4 = 5"}));
+    // A key without the marks matches the letter; the marks go with it.
+    EXPECT_EQ(logOf("ש\u05C1ב", tableOf("שּׁ=1000\nש=300\nב=2\n")),
+              (DecisionLog{"[ש\u05C1] 0 + 300 = 300", "[ב] 300 + 2 = 302"}));
+}
+
+struct UnicodeCaseRuleCase {
+    const char* name;
+    const char* table;
+    bool caseSensitive;
+};
+
+class UnicodeCaseRule : public testing::TestWithParam<UnicodeCaseRuleCase> {};
+
+TEST_P(UnicodeCaseRule, FollowsTheLettersCategories) {
+    EXPECT_EQ(tableOf(GetParam().table).CaseSensitive, GetParam().caseSensitive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnicodeCaseRule,
+    testing::Values(UnicodeCaseRuleCase{"LowerCaseKeysFold", "α=1\nβ=2\n", false},
+                    UnicodeCaseRuleCase{"AnUpperCaseKeyCounts", "α=1\nΑ=1000\n", true},
+                    UnicodeCaseRuleCase{"ATitleCaseKeyCounts", "α=1\nǅ=4\n", true},
+                    UnicodeCaseRuleCase{"AKeyWithBothCasesFolds", "α=1\nΑα=4\n", false},
+                    UnicodeCaseRuleCase{"ALowerCaseLigatureFolds", "ﬀ=5\nβ=2\n", false},
+                    UnicodeCaseRuleCase{"LettersWithoutCaseFold", "א=1\nب=2\n", false},
+                    UnicodeCaseRuleCase{"DigitsAndSignsFold", "α=1\n1=1\n&=25\n", false},
+                    UnicodeCaseRuleCase{"CapitalsOfAFoldingLatinTableCount", "[fold accents]\na=1\nA=27\n", true}),
+    [](const testing::TestParamInfo<UnicodeCaseRuleCase>& info) { return info.param.name; });
+
+TEST(UnicodeTable, TheFoldAccentsNoteMakesALatinTableCompareLetters) {
+    const EvalTable folding = tableOf(kFoldingEnglish);
+    EXPECT_TRUE(folding.Unicode);
+    EXPECT_FALSE(folding.CaseSensitive);
+    EXPECT_EQ(folding.KeyList.size(), 10u);  // the note is no key
+    EXPECT_TRUE(tableOf("[ Fold Accents ]\na=1\n").Unicode);
+    EXPECT_FALSE(tableOf("fold accents please\na=1\n").Unicode);
+    // A note that is not valid UTF-8 keeps the byte rules.
+    EXPECT_FALSE(tableOf("[fold accents]\ncaf\xE9\na=1\n").Unicode);
+}
+
+struct BadLetterCase {
+    const char* name;
+    std::string table;
+    std::string text;
+    int32_t total;
+};
+
+class BadLetters : public testing::TestWithParam<BadLetterCase> {};
+
+TEST_P(BadLetters, GiveAClearResult) {
+    const EvalTable table = tableOf(GetParam().table);
+    DecisionLog log;
+    EXPECT_EQ(funcEvaluateLogged(GetParam().text, table, log), GetParam().total);
+    EXPECT_EQ(funcEvaluate(GetParam().text, table), GetParam().total);
+    EXPECT_EQ(plainScan(GetParam().text, table), GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLetters,
+    testing::Values(
+        BadLetterCase{"ManyMarksOnOneLetterAreOneSet", kRussianPairs, "и" + [] {
+                         std::string marks;
+                         for (int i = 0; i < 100000; ++i) marks += "\u0306";
+                         return marks;
+                     }(), 11},
+        BadLetterCase{"OnlyMarks", kRussianPairs, "\u0306\u0308\u0306", 0},
+        // The override and the joiner are no letters and stand on none.
+        BadLetterCase{"RightToLeftOverride", kRussianPairs, "\u202Eйи", 21},
+        BadLetterCase{"ZeroWidthJoinerBetweenLetterAndMark", kRussianPairs, "и\u200D\u0306", 10},
+        // Keys equal after folding: the first listed counts.
+        BadLetterCase{"KeysEqualAfterFolding", "й=11\nи\u0306=99\n", "й", 11},
+        BadLetterCase{"DotlessIIsItsOwnLetter", "ı=5\ni=9\n", "ıiI", 23},
+        BadLetterCase{"SharpSIsTwoLettersFolded", "ss=7\nß=3\n", "ß", 7},
+        BadLetterCase{"LigatureInput", "f=6\nﬀ=50\n", "ﬀf", 56}),
+    [](const testing::TestParamInfo<BadLetterCase>& info) { return info.param.name; });
+
+TEST(UnicodeTable, TwoHundredUnicodeKeysLoad) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += std::string("а") + std::to_string(i) + "\u0301=" + std::to_string(i + 1) + "\n";
+    const EvalTable table = tableOf(text);
+    EXPECT_EQ(table.KeyList.size(), 200u);
+    EXPECT_EQ(funcEvaluate("а7\u0301", table), 8);
+}
+
+TEST(UnicodeTable, KeysThatCompareEqualToAnEarlierKeyAreNamed) {
+    // й precomposed and и with a breve; β and its capital in a folding table.
+    const EvalTable table = tableOf("й=11\nи\u0306=99\nβ=2\nа=1\nБ\u0431=5\nбБ=6\n");
+    EXPECT_EQ(table.ShadowedKeys, (std::vector<std::string>{"и\u0306", "бБ"}));
+    EXPECT_EQ(funcEvaluate("и\u0306", table), 11);
+    const std::string message = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys);
+    EXPECT_NE(message.find("и\u0306"), std::string::npos) << message;
+    EXPECT_TRUE(tableOf(kRussianPairs).ShadowedKeys.empty());
+    // Final sigma folds to sigma: with the same value it changes nothing.
+    EXPECT_TRUE(tableOf("σ=200\nς=200\nΣ=200\n").ShadowedKeys.empty());
+    EXPECT_EQ(tableOf("σ=200\nς=6\n").ShadowedKeys, std::vector<std::string>{"ς"});
+    EXPECT_EQ(keyProblemsMessage({}, {}), "");
 }

@@ -132,11 +132,86 @@ const std::vector<Letter> kGreekLetterValues = {
     {"υ", 400}, {"φ", 500}, {"χ", 600}, {"ψ", 700}, {"ω", 800}, {"ϡ", 900},
 };
 
-std::vector<Letter> englishOrdinal() {
+// The Latin letters a..z with the value each formula gives its place (1..26).
+template <typename Value>
+std::vector<Letter> latin(Value&& value) {
     std::vector<Letter> letters;
-    for (char c = 'a'; c <= 'z'; ++c) letters.push_back({std::string(1, c), c - 'a' + 1});
+    for (char c = 'a'; c <= 'z'; ++c) letters.push_back({std::string(1, c), value(c - 'a' + 1)});
     return letters;
 }
+
+// A number reduced to one digit by adding its digits until one is left.
+int32_t reduced(int32_t n) {
+    while (n > 9) {
+        int32_t sum = 0;
+        for (; n > 0; n /= 10) sum += n % 10;
+        n = sum;
+    }
+    return n;
+}
+
+std::vector<Letter> englishOrdinal() {
+    return latin([](int32_t place) { return place; });
+}
+
+// The place of a letter in the Elizabethan 24-letter alphabet, where i and
+// j are one letter and u and v are one: a..i 1..9, j 9, k..t 10..19,
+// u and v 20, w 21, x 22, y 23, z 24.
+int32_t elizabethan(int32_t place) {
+    if (place <= 9) return place;
+    if (place <= 21) return place - 1;
+    return place - 2;
+}
+
+// Letters as listed, values from the place in that list.
+std::vector<Letter> lettersWith(const std::vector<std::string>& keys, const std::vector<int32_t>& values) {
+    std::vector<Letter> letters;
+    for (size_t i = 0; i < keys.size(); ++i) letters.push_back({keys[i], values[i]});
+    return letters;
+}
+
+// Hebrew values of each letter from the standard value (finals as their letters).
+template <typename Value>
+std::vector<Letter> hebrewBy(Value&& value) {
+    std::vector<int32_t> values;
+    for (size_t i = 0; i < kAlephBet.size(); ++i) values.push_back(value(i));
+    return hebrewLetters(values, {values[10], values[12], values[13], values[16], values[17]});
+}
+
+const std::vector<std::string> kGreekOrder = {"α", "β", "γ", "δ", "ε", "ϝ", "ϛ", "ζ", "η", "θ",
+                                              "ι", "κ", "λ", "μ", "ν", "ξ", "ο", "π", "ϙ", "ϟ",
+                                              "ρ", "σ", "ς", "τ", "υ", "φ", "χ", "ψ", "ω", "ϡ"};
+// The places of those keys: digamma and stigma share 6, the two koppas 18,
+// the two sigmas 20.
+const std::vector<int32_t> kGreekPlaces = {1,  2,  3,  4,  5,  6,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                           15, 16, 17, 18, 18, 19, 20, 20, 21, 22, 23, 24, 25, 26, 27};
+
+std::vector<Letter> greekBy(int32_t (*value)(int32_t)) {
+    std::vector<int32_t> values;
+    for (const int32_t place : kGreekPlaces) values.push_back(value(place));
+    return lettersWith(kGreekOrder, values);
+}
+
+const std::vector<std::string> kRussianAlphabet = {"а", "б", "в", "г", "д", "е", "ё", "ж", "з", "и", "й",
+                                                   "к", "л", "м", "н", "о", "п", "р", "с", "т", "у", "ф",
+                                                   "х", "ц", "ч", "ш", "щ", "ъ", "ы", "ь", "э", "ю", "я"};
+
+std::vector<Letter> russianBy(int32_t (*value)(int32_t)) {
+    std::vector<int32_t> values;
+    for (int32_t place = 1; place <= 33; ++place) values.push_back(value(place));
+    return lettersWith(kRussianAlphabet, values);
+}
+
+// Abjad in the eastern order, then the letters that count as others.
+const std::vector<Letter> kAbjad = {
+    {"ا", 1},   {"ب", 2},   {"ج", 3},   {"د", 4},   {"ه", 5},   {"و", 6},   {"ز", 7},   {"ح", 8},
+    {"ط", 9},   {"ي", 10},  {"ك", 20},  {"ل", 30},  {"م", 40},  {"ن", 50},  {"س", 60},  {"ع", 70},
+    {"ف", 80},  {"ص", 90},  {"ق", 100}, {"ر", 200}, {"ش", 300}, {"ت", 400}, {"ث", 500}, {"خ", 600},
+    {"ذ", 700}, {"ض", 800}, {"ظ", 900}, {"غ", 1000}, {"ة", 5},  {"ى", 10},  {"ٱ", 1},
+};
+
+const std::vector<int32_t> kPrimes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                      43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101};
 
 void PrintTo(const SystemCase& system, std::ostream* os) { *os << system.name; }
 
@@ -148,15 +223,94 @@ const std::vector<SystemCase> kSystems = {
     {"Coptic", kCoptic, kCopticKeypad, false},
 };
 
-// Hebrew letters have no case, so the case rule makes their tables
-// case-sensitive; the Greek keys are all lower case.
+fs::path english(const char* name) { return fs::path("English") / (std::string(name) + ".tab"); }
+fs::path hebrew(const char* name) { return fs::path("Hebrew") / (std::string(name) + ".tab"); }
+
+// The cipher library: every table whose keys are the letters themselves,
+// each key with the value its formula gives. Letters without case (Hebrew,
+// Arabic) and lower-case keys leave a table folding case; only capital keys
+// make it case-sensitive.
 const std::vector<SystemCase> kLetterTables = {
-    {"HebrewLetters", kHebrewLetters, kHebrewLetterValues, true},
-    {"HebrewFinals", kHebrewFinals, kHebrewFinalValues, true},
-    {"HebrewOrdinal", kHebrewOrdinal, kHebrewOrdinalValues, true},
-    {"HebrewReduced", kHebrewReduced, kHebrewReducedValues, true},
+    {"HebrewLetters", kHebrewLetters, kHebrewLetterValues, false},
+    {"HebrewFinals", kHebrewFinals, kHebrewFinalValues, false},
+    {"HebrewOrdinal", kHebrewOrdinal, kHebrewOrdinalValues, false},
+    {"HebrewReduced", kHebrewReduced, kHebrewReducedValues, false},
+    {"HebrewSquares", hebrew("Hebrew Letters (Squares)"),
+     hebrewBy([](size_t i) { return kHebrewStandard[i] * kHebrewStandard[i]; }), false},
+    {"HebrewCubes", hebrew("Hebrew Letters (Cubes)"),
+     hebrewBy([](size_t i) { return kHebrewStandard[i] * kHebrewStandard[i] * kHebrewStandard[i]; }), false},
+    {"HebrewTriangular", hebrew("Hebrew Letters (Triangular)"),
+     hebrewBy([](size_t i) {
+         int32_t sum = 0;
+         for (size_t k = 0; k <= i; ++k) sum += kHebrewStandard[k];
+         return sum;
+     }),
+     false},
+    {"HebrewAtbash", hebrew("Hebrew Atbash"), hebrewBy([](size_t i) { return kHebrewStandard[21 - i]; }), false},
+    {"HebrewAlbam", hebrew("Hebrew Albam"), hebrewBy([](size_t i) { return kHebrewStandard[(i + 11) % 22]; }), false},
+    {"HebrewAvgad", hebrew("Hebrew Avgad"), hebrewBy([](size_t i) { return kHebrewStandard[(i + 1) % 22]; }), false},
     {"GreekLetters", kGreekLetters, kGreekLetterValues, false},
+    {"GreekOrdinal", fs::path("Greek") / "Greek Letters (Ordinal).tab", greekBy([](int32_t p) { return p; }), false},
+    {"GreekReduced", fs::path("Greek") / "Greek Letters (Reduced).tab", greekBy(reduced), false},
+    {"Abjad", fs::path("Arabic") / "Abjad.tab", kAbjad, false},
+    {"RussianOrdinal", fs::path("Russian") / "Russian Ordinal.tab", russianBy([](int32_t p) { return p; }), false},
+    {"RussianReverseOrdinal", fs::path("Russian") / "Russian Reverse Ordinal.tab",
+     russianBy([](int32_t p) { return 34 - p; }), false},
+    {"RussianReduced", fs::path("Russian") / "Russian Reduced.tab", russianBy(reduced), false},
+    {"RussianReverseReduced", fs::path("Russian") / "Russian Reverse Reduced.tab",
+     russianBy([](int32_t p) { return reduced(34 - p); }), false},
     {"EnglishOrdinal", kEnglishOrdinal, englishOrdinal(), false},
+    {"EnglishReverseOrdinal", english("English Reverse Ordinal"), latin([](int32_t p) { return 27 - p; }), false},
+    {"EnglishReduced", english("English Reduced"), latin(reduced), false},
+    {"EnglishReverseReduced", english("English Reverse Reduced"), latin([](int32_t p) { return reduced(27 - p); }),
+     false},
+    {"EnglishStandard", english("English Standard"),
+     latin([](int32_t p) { return p <= 9 ? p : p <= 18 ? (p - 9) * 10 : (p - 18) * 100; }), false},
+    {"AgrippaKey", english("Agrippa Key"),
+     lettersWith({"a", "b", "c", "d", "e", "f", "g", "h", "i", "k", "l", "m", "n",
+                  "o", "p", "q", "r", "s", "t", "u", "x", "y", "z", "j", "v", "w"},
+                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 200, 300, 400, 500, 600, 700, 900}),
+     false},
+    {"ElizabethanSimple", english("Elizabethan Simple"), latin(elizabethan), false},
+    {"ElizabethanReverse", english("Elizabethan Reverse"), latin([](int32_t p) { return 25 - elizabethan(p); }), false},
+    {"ElizabethanShort", english("Elizabethan Short"), latin([](int32_t p) { return reduced(elizabethan(p)); }), false},
+    {"ElizabethanReverseShort", english("Elizabethan Reverse Short"),
+     latin([](int32_t p) { return reduced(25 - elizabethan(p)); }), false},
+    // Kay: the Elizabethan count begun at k (k 10), the ampersand 25, a 27.
+    {"KayCipher", english("Kay Cipher"),
+     [] {
+         auto letters = latin([](int32_t p) { return p <= 10 ? elizabethan(p) + 26 : elizabethan(p); });
+         letters.push_back({"&", 25});
+         return letters;
+     }(),
+     false},
+    {"JayCipher", english("Jay Cipher"), latin([](int32_t p) { return p >= 10 ? p : p + 26; }), false},
+    {"EnglishCaseSensitive", english("English Case Sensitive"),
+     [] {
+         auto letters = englishOrdinal();
+         for (char c = 'A'; c <= 'Z'; ++c) letters.push_back({std::string(1, c), c - 'A' + 27});
+         return letters;
+     }(),
+     true},
+    {"EnglishAlternatingCase", english("English Alternating Case"),
+     [] {
+         auto letters = latin([](int32_t p) { return 2 * p; });
+         for (char c = 'A'; c <= 'Z'; ++c) letters.push_back({std::string(1, c), 2 * (c - 'A') + 1});
+         return letters;
+     }(),
+     true},
+    {"EnglishQaballa", english("English Qaballa"),
+     lettersWith({"a", "l", "w", "h", "s", "d", "o", "z", "k", "v", "g", "r", "c",
+                  "n", "y", "j", "u", "f", "q", "b", "m", "x", "i", "t", "e", "p"},
+                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}),
+     false},
+    {"EnglishSumerian", english("English Sumerian"), latin([](int32_t p) { return 6 * p; }), false},
+    {"EnglishReverseSumerian", english("English Reverse Sumerian"), latin([](int32_t p) { return 6 * (27 - p); }),
+     false},
+    {"EnglishSatanic", english("English Satanic"), latin([](int32_t p) { return p + 35; }), false},
+    {"EnglishPrimes", english("English Primes"), latin([](int32_t p) { return kPrimes[p - 1]; }), false},
+    {"EnglishTrigonal", english("English Trigonal"), latin([](int32_t p) { return p * (p + 1) / 2; }), false},
+    {"EnglishSquares", english("English Squares"), latin([](int32_t p) { return p * p; }), false},
 };
 
 std::string keyOf(const Letter& letter) { return funcTrimRight(letter.typed); }
@@ -210,6 +364,9 @@ TEST(ShippedData, EveryTableLoadsWithinTheLimits) {
         ASSERT_NO_THROW(table = loadTable(path));
         EXPECT_FALSE(table.KeyList.empty());
         EXPECT_LE(table.KeyList.size(), kMaxTableValues);
+        // A shipped table loads without a warning about its keys.
+        EXPECT_TRUE(table.DroppedKeys.empty());
+        EXPECT_TRUE(table.ShadowedKeys.empty());
     }
     EXPECT_EQ(tables, static_cast<int>(kSystems.size() + kLetterTables.size()));
 }
@@ -302,10 +459,25 @@ INSTANTIATE_TEST_SUITE_P(Systems, SystemTable, testing::ValuesIn(kSystems),
 INSTANTIATE_TEST_SUITE_P(Letters, SystemTable, testing::ValuesIn(kLetterTables),
                          [](const testing::TestParamInfo<SystemCase>& info) { return info.param.name; });
 
-TEST(ShippedData, HebrewAndGreekLetterTablesAreUnicodeTablesAndEnglishOrdinalIsPlain) {
+// Every letter table compares letters: the scripts' own by their keys, the
+// Latin ciphers by their note that accents fold.
+TEST(ShippedData, EveryLetterTableComparesLetters) {
     for (const auto& letters : kLetterTables) {
         SCOPED_TRACE(letters.name);
-        EXPECT_EQ(loadTable(kDataDir / letters.table).Unicode, letters.table != kEnglishOrdinal);
+        EXPECT_TRUE(loadTable(kDataDir / letters.table).Unicode);
+    }
+    EXPECT_TRUE(loadTable(kDataDir / kEnglish).Unicode);
+}
+
+// Each file opens with notes that say what it is and where its values come
+// from: at least two note lines before the first value line.
+TEST(ShippedData, EveryLetterTableOpensWithItsNotes) {
+    for (const auto& letters : kLetterTables) {
+        SCOPED_TRACE(letters.name);
+        const auto lines = readLines(kDataDir / letters.table);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0].find('='), std::string::npos);
+        EXPECT_EQ(lines[1].find('='), std::string::npos);
     }
 }
 
@@ -379,7 +551,124 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"GreekLettersIesousInCapitals", kGreekLetters, "ΙΗΣΟΥΣ", 888},
         WordCase{"GreekLettersIesousPolytonic", kGreekLetters, "Ἰησοῦς", 888},
         WordCase{"EnglishOrdinalGematria", kEnglishOrdinal, "gematria", 74},
-        WordCase{"EnglishOrdinalInCapitals", kEnglishOrdinal, "GEMATRIA", 74}),
+        WordCase{"EnglishOrdinalInCapitals", kEnglishOrdinal, "GEMATRIA", 74},
+        // The Greek iota subscript is no iota: α 1 + δ 4 + η 8 + ς 200.
+        WordCase{"GreekLettersHadesWithSubscript", kGreekLetters, "ᾅδης", 213},
+        // τ 300 + ω 800.
+        WordCase{"GreekLettersToiWithSubscript", kGreekLetters, "τῷ", 1100},
+        // α 1 + ρ 100 + χ 600 + η 8.
+        WordCase{"GreekLettersArcheiWithSubscript", kGreekLetters, "ἀρχῇ", 709},
+        WordCase{"GreekLettersCapitalAlphaWithSubscript", kGreekLetters, "ᾼ", 1},
+        // Accents fold in the Latin ciphers: c 3 + a 1 + f 6 + e 5.
+        WordCase{"EnglishOrdinalCafe", kEnglishOrdinal, "café", 15},
+        // n 14 + a 1 + i 9 + v 22 + e 5.
+        WordCase{"EnglishOrdinalNaive", kEnglishOrdinal, "naïve", 51},
+        // j 10 + o 15 + s 19 + e 5.
+        WordCase{"EnglishOrdinalJoseInCapitals", kEnglishOrdinal, "JOSÉ", 49},
+        // NAEQ: a 1 + l 2 + w 3, the accent folded on a.
+        WordCase{"EnglishNaeqFoldsAccents", kEnglish, "ÀLW", 6},
+        // g 20 + e 22 + m 14 + a 26 + t 7 + r 9 + i 18 + a 26.
+        WordCase{"EnglishReverseOrdinalGematria", english("English Reverse Ordinal"), "gematria", 142},
+        // g 7 + e 5 + m 4 + a 1 + t 2 + r 9 + i 9 + a 1.
+        WordCase{"EnglishReducedGematria", english("English Reduced"), "gematria", 38},
+        // g 2 + e 4 + m 5 + a 8 + t 7 + r 9 + i 9 + a 8.
+        WordCase{"EnglishReverseReducedGematria", english("English Reverse Reduced"), "gematria", 52},
+        // j 10 + e 5 + s 100 + u 300 + s 100.
+        WordCase{"EnglishStandardJesus", english("English Standard"), "jesus", 515},
+        // j 600 + e 5 + s 90 + u 200 + s 90.
+        WordCase{"AgrippaKeyJesus", english("Agrippa Key"), "jesus", 985},
+        // w 900 + a 1 + v 700 + e 5.
+        WordCase{"AgrippaKeyWave", english("Agrippa Key"), "wave", 1606},
+        // j 9 + i 9 + v 20 + e 5.
+        WordCase{"ElizabethanSimpleJive", english("Elizabethan Simple"), "jive", 43},
+        // j 16 + i 16 + v 5 + e 20.
+        WordCase{"ElizabethanReverseJive", english("Elizabethan Reverse"), "jive", 57},
+        // j 9 + i 9 + v 2 + e 5.
+        WordCase{"ElizabethanShortJive", english("Elizabethan Short"), "jive", 25},
+        // j 7 + i 7 + v 5 + e 2.
+        WordCase{"ElizabethanReverseShortJive", english("Elizabethan Reverse Short"), "jive", 21},
+        // b 28 + a 27 + c 29 + o 14 + n 13: Bacon's 111.
+        WordCase{"KayCipherBacon", english("Kay Cipher"), "Bacon", 111},
+        // the ampersand 25 + t 19 + c 29.
+        WordCase{"KayCipherAmpersand", english("Kay Cipher"), "&tc", 73},
+        // j 10 + a 27 + y 25.
+        WordCase{"JayCipherJay", english("Jay Cipher"), "jay", 62},
+        // B 28 + a 1 + c 3 + o 15 + n 14.
+        WordCase{"EnglishCaseSensitiveBacon", english("English Case Sensitive"), "Bacon", 61},
+        // É is E 31 with its accent folded, then a 1.
+        WordCase{"EnglishCaseSensitiveCapitalWithAccent", english("English Case Sensitive"), "Éa", 32},
+        // B 3 + a 2 + c 6 + o 30 + n 28.
+        WordCase{"EnglishAlternatingCaseBacon", english("English Alternating Case"), "Bacon", 69},
+        // a 1 + b 20 + r 12 + a 1 + h 4 + a 1 + d 6 + a 1 + b 20 + r 12 + a 1.
+        WordCase{"EnglishQaballaAbrahadabra", english("English Qaballa"), "abrahadabra", 79},
+        // the ordinal's 74 times 6.
+        WordCase{"EnglishSumerianGematria", english("English Sumerian"), "gematria", 444},
+        // the reverse ordinal's 142 times 6.
+        WordCase{"EnglishReverseSumerianGematria", english("English Reverse Sumerian"), "gematria", 852},
+        // a 36 + b 37 + c 38.
+        WordCase{"EnglishSatanicAbc", english("English Satanic"), "abc", 111},
+        // x 89 + y 97 + z 101.
+        WordCase{"EnglishPrimesXyz", english("English Primes"), "xyz", 287},
+        // a 1 + b 3 + c 6, z 351.
+        WordCase{"EnglishTrigonalAbcz", english("English Trigonal"), "abcz", 361},
+        // a 1 + b 4 + c 9, z 676.
+        WordCase{"EnglishSquaresAbcz", english("English Squares"), "abcz", 690},
+        // ש 90000 + ל 900 + ו 36 + ם (as מ) 1600.
+        WordCase{"HebrewSquaresShalom", hebrew("Hebrew Letters (Squares)"), "שלום", 92536},
+        // י 1000 + ה 125 + ו 216 + ה 125.
+        WordCase{"HebrewCubesTetragrammaton", hebrew("Hebrew Letters (Cubes)"), "יהוה", 1466},
+        // י 55 + ה 15 + ו 21 + ה 15.
+        WordCase{"HebrewTriangularTetragrammaton", hebrew("Hebrew Letters (Triangular)"), "יהוה", 106},
+        // ת 1495.
+        WordCase{"HebrewTriangularTav", hebrew("Hebrew Letters (Triangular)"), "ת", 1495},
+        // י as מ 40 + ה as צ 90 + ו as פ 80 + ה as צ 90.
+        WordCase{"HebrewAtbashTetragrammaton", hebrew("Hebrew Atbash"), "יהוה", 300},
+        // ש as ב 2 + ל as כ 20 + ו as פ 80 + ם (מ) as י 10.
+        WordCase{"HebrewAtbashShalom", hebrew("Hebrew Atbash"), "שלום", 112},
+        // י as ש 300 + ה as ע 70 + ו as פ 80 + ה as ע 70.
+        WordCase{"HebrewAlbamTetragrammaton", hebrew("Hebrew Albam"), "יהוה", 520},
+        // י as כ 20 + ה as ו 6 + ו as ז 7 + ה as ו 6.
+        WordCase{"HebrewAvgadTetragrammaton", hebrew("Hebrew Avgad"), "יהוה", 39},
+        // ת counts as א.
+        WordCase{"HebrewAvgadTav", hebrew("Hebrew Avgad"), "ת", 1},
+        // α 1 + γ 3 + α 1 + π 17 + η 8.
+        WordCase{"GreekOrdinalAgape", fs::path("Greek") / "Greek Letters (Ordinal).tab", "ἀγάπη", 30},
+        // ι 10 + η 8 + σ 20 + ο 16 + υ 22 + ς 20.
+        WordCase{"GreekOrdinalIesous", fs::path("Greek") / "Greek Letters (Ordinal).tab", "Ἰησοῦς", 96},
+        // ι 1 + η 8 + σ 2 + ο 7 + υ 4 + ς 2.
+        WordCase{"GreekReducedIesous", fs::path("Greek") / "Greek Letters (Reduced).tab", "ΙΗΣΟΥΣ", 24},
+        // م 40 + ح 8 + م 40 + د 4.
+        WordCase{"AbjadMuhammad", fs::path("Arabic") / "Abjad.tab", "محمد", 92},
+        // The same with its vowel signs and shadda, which never count.
+        WordCase{"AbjadMuhammadVowelled", fs::path("Arabic") / "Abjad.tab", "مُحَمَّد", 92},
+        // ا 1 + ل 30 + ل 30 + ه 5.
+        WordCase{"AbjadAllah", fs::path("Arabic") / "Abjad.tab", "الله", 66},
+        // أ as ا 1 + ح 8 + م 40 + د 4.
+        WordCase{"AbjadHamzaOnAlif", fs::path("Arabic") / "Abjad.tab", "أحمد", 53},
+        // آ as ا 1 + د 4 + م 40.
+        WordCase{"AbjadMaddaOnAlif", fs::path("Arabic") / "Abjad.tab", "آدم", 45},
+        // م 40 + ؤ as و 6 + م 40 + ن 50.
+        WordCase{"AbjadHamzaOnWaw", fs::path("Arabic") / "Abjad.tab", "مؤمن", 136},
+        // ف 80 + ا 1 + ط 9 + م 40 + ة as ه 5.
+        WordCase{"AbjadTaMarbuta", fs::path("Arabic") / "Abjad.tab", "فاطمة", 135},
+        // م 40 + و 6 + س 60 + ى as ي 10.
+        WordCase{"AbjadAlifMaqsura", fs::path("Arabic") / "Abjad.tab", "موسى", 116},
+        // м 14 + и 10 + р 18.
+        WordCase{"RussianOrdinalMir", fs::path("Russian") / "Russian Ordinal.tab", "мир", 42},
+        // М 14 + о 16 + с 19 + к 12 + в 3 + а 1, the capital folded.
+        WordCase{"RussianOrdinalMoskva", fs::path("Russian") / "Russian Ordinal.tab", "Москва", 65},
+        // й 11 + о 16 + д 5: й is not и.
+        WordCase{"RussianOrdinalShortI", fs::path("Russian") / "Russian Ordinal.tab", "ЙОД", 32},
+        // ё 7 + ж 8: ё is not е.
+        WordCase{"RussianOrdinalYo", fs::path("Russian") / "Russian Ordinal.tab", "ёж", 15},
+        // м 20 + и 24 + р 16.
+        WordCase{"RussianReverseOrdinalMir", fs::path("Russian") / "Russian Reverse Ordinal.tab", "мир", 60},
+        // м 5 (14) + и 1 (10) + р 9 (18).
+        WordCase{"RussianReducedMir", fs::path("Russian") / "Russian Reduced.tab", "мир", 15},
+        // й 2 (11).
+        WordCase{"RussianReducedShortI", fs::path("Russian") / "Russian Reduced.tab", "й", 2},
+        // ё 9 (reverse 27).
+        WordCase{"RussianReverseReducedYo", fs::path("Russian") / "Russian Reverse Reduced.tab", "ё", 9}),
     [](const testing::TestParamInfo<WordCase>& info) { return info.param.name; });
 
 TEST(CopticLayout, LinesAreTheCopticKeysInKeypadOrder) {

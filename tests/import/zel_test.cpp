@@ -584,9 +584,14 @@ TEST(ZelUnicodeTable, SameRulesAndTotalsAsTheCalculator) {
         SCOPED_TRACE(word);
         EXPECT_EQ(zel.funcValueOf(word, "|"), numerel::funcEvaluate(word, table));
     }
-    // The Hebrew keys have no case, so this table is case-sensitive.
-    EXPECT_TRUE(zel.MatchCase);
+    // The Hebrew keys have no case and the Greek ones are small letters, so
+    // this table folds case: capitals count as their small letters.
+    EXPECT_FALSE(zel.MatchCase);
     EXPECT_EQ(zel.funcValueOf("ἰησοῦς | ἀγάπη", "|"), 888);
+    EXPECT_EQ(zel.funcValueOf("ΙΗΣΟΥΣ", "|"), 888);
+    // The key שׁ carries the shin dot: a shin with the sin dot is not it.
+    EXPECT_EQ(zel.funcValueOf("שָׁלוֹם", "|"), 376);
+    EXPECT_EQ(zel.funcValueOf("\uFB2Bלום", "|"), 76);
 }
 
 TEST(ZelUnicodeTable, RecalculatedEntriesKeepTheirLettersAndMarks) {
@@ -611,7 +616,7 @@ TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
     ASSERT_EQ(zel.Keys.size(), 10000u);
     std::string text;
     for (int i = 0; i < 3000; ++i) text += letters[(i * 5) % 22] + (i % 4 == 0 ? "ְ" : "") + (i % 9 == 0 ? " " : "");
-    const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase), zel.comparedKeys(), true,
+    const int64_t expected = ::plainScan(numerel::comparedForm(text, !zel.MatchCase, zel.keptMarks()), zel.comparedKeys(), true,
                                          [&](size_t k) { return int64_t{zel.KeyValues[k]}; });
     EXPECT_GT(expected, 0);
     EXPECT_EQ(zel.funcValueOf(text, "|"), expected);

@@ -69,16 +69,18 @@ TEST_F(UtilitiesTest, ChoosingAnEntryMakesItTheActiveTableOnlyWhenItDiffers) {
     // Following a system switch moves the lists without choosing anything.
     QTest::keyClick(&calc(), Qt::Key_F9);
     EXPECT_EQ(state().ActiveTable, data("English/New Aeon English Qabala.tab"));
-    ASSERT_EQ(maintenanceList()->count(), 2);
-    EXPECT_EQ(maintenanceList()->item(0)->text(), QStringLiteral("English Ordinal.tab"));
-    EXPECT_EQ(maintenanceList()->item(1)->text(), QStringLiteral("New Aeon English Qabala.tab"));
+    // The English folder: the system's table and the 21 Latin ciphers.
+    ASSERT_EQ(maintenanceList()->count(), 22);
+    EXPECT_EQ(maintenanceList()->item(0)->text(), QStringLiteral("Agrippa Key.tab"));
+    EXPECT_EQ(maintenanceList()->findItems(QStringLiteral("New Aeon English Qabala.tab"), Qt::MatchExactly).size(), 1);
 }
 
 TEST_F(UtilitiesTest, AnActiveTableOutsideTheFolderSelectsEveryReportEntryAndNoMaintenanceEntry) {
     startOn(data("Test/letters.tab"));
     state().DataPath = data("Greek");
     action("CreateReports1")->trigger();
-    EXPECT_EQ(selected(reportList()), (QStringList{"Greek (Keypad).tab", "Greek Letters.tab"}));
+    EXPECT_EQ(selected(reportList()), (QStringList{"Greek (Keypad).tab", "Greek Letters (Ordinal).tab",
+                                                   "Greek Letters (Reduced).tab", "Greek Letters.tab"}));
     EXPECT_EQ(maintenanceList()->currentRow(), -1);
     EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
 }

@@ -39,30 +39,48 @@ TEST(FontMap, RightToLeftReversesTheMappedCharacters) {
 // שלום and its letters one by one.
 const std::string kShin = "\xd7\xa9", kLamed = "\xd7\x9c", kVav = "\xd7\x95", kFinalMem = "\xd7\x9d";
 
-TEST(FontMap, AUnicodeMapReversesByLetterAndDrawsQuotedReplacementsWithoutTheirQuotes) {
+TEST(FontMap, HebrewTextIsNeverReversedTheTextEngineLaysItOut) {
     const FontMap map = mapOf({"Sh='" + kShin + "'", "L='" + kLamed + "'", "V='" + kVav + "'", "M='" + kFinalMem + "'",
                                "righttoleft"});
     EXPECT_EQ(map.MapValues(), (std::vector<std::string>{kShin, kLamed, kVav, kFinalMem}));
-    // The letters of שלום reversed, each two-byte letter whole: םולש.
-    EXPECT_EQ(map.MapFont("ShLVM"), kFinalMem + kVav + kLamed + kShin);
-    EXPECT_EQ(map.MapFont("Sh LVM"), kFinalMem + kVav + kLamed + " " + kShin);
-
-    const FontMap leftToRight = mapOf({"Sh='" + kShin + "'", "L='" + kLamed + "'"});
-    EXPECT_EQ(leftToRight.MapFont("ShL"), kShin + kLamed);
+    // שלום in logical order, as typed: reversing it here would show םולש.
+    EXPECT_EQ(map.MapFont("ShLVM"), kShin + kLamed + kVav + kFinalMem);
+    EXPECT_EQ(map.MapFont("Sh LVM"), kShin + " " + kLamed + kVav + kFinalMem);
+    // The same for a Hebrew table's own letters mapped to themselves.
+    const FontMap same = mapOf({"יהוה=x", "י=י", "ה=ה", "ו=ו", "righttoleft"});
+    EXPECT_EQ(same.MapFont("יהוה"), "x");
+    EXPECT_EQ(same.MapFont("יהו"), "יהו");
 }
 
-TEST(FontMap, ReversingKeepsEachLetterWithItsPointsAndEverySequenceWhole) {
-    // Bet and its dagesh (two code points), an ideograph and a four-byte
-    // letter: every letter comes back whole, its point still after it.
-    const std::string bet = "\xd7\x91", dagesh = "\xd6\xbc", cjk = "\xe4\xb8\x80", gothic = "\xf0\x90\x8c\xb0";
-    const FontMap map = mapOf({"b='" + bet + dagesh + "'", "c='" + cjk + "'", "g='" + gothic + "'", "x=x", "righttoleft"});
-    EXPECT_EQ(map.MapFont("bcgx"), "x" + gothic + cjk + bet + dagesh);
-    // Pointed shin-lamed-vav-mem: the points travel with their letters.
-    const std::string shinDot = "\xd7\x81", holam = "\xd6\xb9", qamats = "\xd6\xb8";
-    const FontMap pointed = mapOf({"s='" + kShin + shinDot + qamats + "'", "l='" + kLamed + "'",
-                                   "o='" + kVav + holam + "'", "m='" + kFinalMem + "'", "righttoleft"});
-    EXPECT_EQ(pointed.MapFont("slom"), kFinalMem + kVav + holam + kLamed + kShin + shinDot + qamats);
+TEST(FontMap, RightToLeftReversesTextNotInARightToLeftScriptByLetter) {
+    // A font whose Latin glyphs stand for Hebrew letters: the word is turned
+    // around so it reads right to left. Greek alpha with its accent (two
+    // code points), an ideograph and a four-byte letter each come back whole.
+    const std::string alphaAcute = "\xce\xb1\xcc\x81", cjk = "\xe4\xb8\x80", gothic = "\xf0\x90\x8c\xb0";
+    const FontMap map = mapOf({"a='" + alphaAcute + "'", "c='" + cjk + "'", "g='" + gothic + "'", "x=x", "righttoleft"});
+    EXPECT_EQ(map.MapFont("acgx"), "x" + gothic + cjk + alphaAcute);
+    const FontMap leftToRight = mapOf({"a='" + alphaAcute + "'", "x=x"});
+    EXPECT_EQ(leftToRight.MapFont("ax"), alphaAcute + "x");
 }
+
+struct QuotingCase {
+    const char* name;
+    std::string line;
+};
+
+class HebrewMapLine : public testing::TestWithParam<QuotingCase> {};
+
+TEST_P(HebrewMapLine, MapsAlefToAlefQuotedOrNot) {
+    const FontMap map = mapOf({GetParam().line, "righttoleft"});
+    EXPECT_EQ(map.MapFont("\xd7\x90\xd7\x90"), "\xd7\x90\xd7\x90");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, HebrewMapLine,
+                         testing::Values(QuotingCase{"Unquoted", "\xd7\x90=\xd7\x90"},
+                                         QuotingCase{"BothQuoted", "'\xd7\x90'='\xd7\x90'"},
+                                         QuotingCase{"ReplacementQuoted", "\xd7\x90='\xd7\x90'"},
+                                         QuotingCase{"KeyQuotedWithBlanks", " '\xd7\x90' = \xd7\x90 "}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(FontMap, AUnicodeMapTakesKeysInTheirOwnLetters) {
     // Unquoted Hebrew keys count as keys, as in a table of Hebrew letters.
@@ -173,8 +191,8 @@ TEST(FontMap, AUtf16MapIsReadAsUtf8AndANulDoesNotEndIt) {
     EXPECT_EQ(map.load(dir.path().string(), "Greek"), FontMapLoad::Loaded);
     EXPECT_EQ(map.MapFontName(), "Symbol");
     // Read as UTF-8 with a letter above 127, it is a Unicode map: the quoted
-    // replacement is drawn without its quotes.
-    EXPECT_EQ(map.MapFont("ab"), "x");
+    // replacement is drawn without its quotes, the unquoted é kept.
+    EXPECT_EQ(map.MapFont("ab"), "x\xc3\xa9");
     dir.write("Latin.map", std::string("a=1\r\nq=\0\r\nb=2\r\n", 15));
     EXPECT_EQ(map.load(dir.path().string(), "Latin"), FontMapLoad::Loaded);
     EXPECT_EQ(map.MapFont("ab"), "12") << "the line after the NUL is read";

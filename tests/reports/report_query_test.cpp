@@ -111,7 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TextTestCase{"WordAfterTheFirstEquals", "b", "00001=a=b", false},
                     TextTestCase{"LineWithoutEqualsHasNoWord", "a", "abc", false},
                     TextTestCase{"EmptyEntryPassesEverything", "", "no equals at all", true},
-                    TextTestCase{"BlankEntryPassesEverything", "  ", "00001=x", true}),
+                    TextTestCase{"BlankEntryPassesEverything", "  ", "00001=x", true},
+                    // Letters of any script, compared as table keys compare them.
+                    TextTestCase{"HebrewFindsPointedWord", "בר", "00913=בְּרֵאשִׁית | in the beginning", true},
+                    TextTestCase{"PointedHebrewFindsPlainWord", "בְּ", "00913=בראשית", true},
+                    TextTestCase{"HebrewOnlyAtTheBeginning", "רא", "00913=בְּרֵאשִׁית", false},
+                    TextTestCase{"GreekFindsAccentedWord", "αγ", "00093=ἀγάπη | love", true},
+                    TextTestCase{"GreekCapitalsFindSmall", "ΑΓΑ", "00093=ἀγάπη", true},
+                    TextTestCase{"GreekMissesOtherWords", "αγ", "00888=Ἰησοῦς", false},
+                    TextTestCase{"CyrillicCaseFolded", "МИ", "00042=мир", true},
+                    TextTestCase{"ArabicFindsVowelledWord", "محم", "00092=مُحَمَّد", true},
+                    TextTestCase{"AsciiEntryFindsAccentedUtf8Word", "cafe", "00015=Café", true},
+                    TextTestCase{"HebrewNeverFindsLatin1Bytes", "בר", "00001=\xe9\xe0", false}),
     [](const auto& info) { return info.param.name; });
 
 class DescriptionEntry : public testing::TestWithParam<TextTestCase> {};
@@ -129,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextTestCase{"TheWordIsNotSearched", "zeal", "00001=zeal | eagerness", false},
                     TextTestCase{"NoSeparatorNeverPasses", "zeal", "00001=zeal", false},
                     TextTestCase{"TextAfterTheFirstSeparator", "b", "00001=x | a | b", true},
-                    TextTestCase{"EmptyEntryPassesWithoutSeparator", "", "00001=zeal", true}),
+                    TextTestCase{"EmptyEntryPassesWithoutSeparator", "", "00001=zeal", true},
+                    TextTestCase{"HebrewInsideTheDescription", "שלום", "00376=x | עליכם שָׁלוֹם", true},
+                    TextTestCase{"GreekInsideTheDescription", "λογος", "00373=x | ὁ Λόγος", true},
+                    TextTestCase{"HebrewNotInTheWord", "שלום", "00376=שלום | peace", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReportTitle, NamesTheSelection) {
@@ -138,6 +152,8 @@ TEST(ReportTitle, NamesTheSelection) {
     EXPECT_EQ(ReportSelection::fromEntries("10 - 20", "", "").title(), "Value Report [10 - 20]");
     EXPECT_EQ(ReportSelection::fromEntries("", " ab c", "").title(), "Word Report [abc]");
     EXPECT_EQ(ReportSelection::fromEntries("", "   ", "").title(), "All Words Report");
+    EXPECT_EQ(ReportSelection::fromEntries("", " ב ר", "").title(), "Word Report [בר]");
+    EXPECT_EQ(ReportSelection::fromEntries("", "", "שלום").title(), "Description Report [שלום]");
     EXPECT_EQ(ReportSelection::fromEntries("", "", "holy spirit").title(), "Description Report [holyspirit]");
     EXPECT_EQ(ReportSelection::fromEntries("", "", " \t").title(), "All Words Report");
 }

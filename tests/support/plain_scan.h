@@ -39,6 +39,6 @@ int64_t plainScan(std::string_view text, const Keys& keys, bool caseSensitive, V
 inline int64_t plainScan(std::string_view text, const numerel::EvalTable& table) {
     const auto valueOf = [&](size_t k) { return table.Values[k]; };
     if (table.Unicode)
-        return plainScan(numerel::comparedForm(text, !table.CaseSensitive), table.MatchKeys, true, valueOf);
+        return plainScan(numerel::comparedForm(text, table), table.MatchKeys, true, valueOf);
     return plainScan(text, table.KeyList, table.CaseSensitive, valueOf);
 }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include <cstdio>
@@ -164,6 +165,24 @@ TEST_F(TextEditor, LoadingTakesTheWholeFileOrNothing) {
         EXPECT_EQ(editor->lines(), Lines{"kept"}) << "a failed load changed the text: " << path;
     }
     EXPECT_TRUE(editor->loadFile(dir.write("fits.gdb", std::string(1000000, 'x'))));
+}
+
+TEST_F(TextEditor, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
+    const Lines lines{"\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name", "00026=\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name"};
+    editor->setLines(lines);
+    editor->show();
+    QTest::qWaitForWindowExposed(editor.get());
+    // Its fields stay in order: the Hebrew word stands left of "the Name";
+    // as a right-to-left paragraph the line would read "the Name | הוהי".
+    for (const int line : {0, 1}) {
+        const QTextBlock block = memEdit()->document()->findBlockByNumber(line);
+        const int the = static_cast<int>(block.text().indexOf(QStringLiteral("the")));
+        QTextCursor inHebrew(block), inLatin(block);
+        inHebrew.setPosition(block.position() + the - 5);
+        inLatin.setPosition(block.position() + the + 1);
+        EXPECT_LT(memEdit()->cursorRect(inHebrew).x(), memEdit()->cursorRect(inLatin).x()) << line;
+    }
+    EXPECT_EQ(editor->lines(), lines);
 }
 
 TEST_F(TextEditor, LinesFromTheCallerComeBackAsGiven) {
