@@ -17,6 +17,7 @@
 #include "maintenance/utilities_window.h"
 #include "reports/result_grid_window.h"
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/print_dialog.h"
 
 namespace numerel {
 namespace {
@@ -322,14 +323,15 @@ TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWi
     press("btnRAll");
     EXPECT_TRUE(fs::exists(workFile(2)));
 
-    // Printed at once: without a printer, into the PDF file the user names.
+    // Printed through the print dialog: without a printer, into the PDF file
+    // the user names there.
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed; not printing on it";
     box("cbPreview")->setChecked(false);
     box("TableTitle")->setChecked(true);
     const std::string pdf = temp.file("letters.pdf");
     prompts.expectInput("Enter Word or first letters", "ba");
     prompts.expectInput("Enter optional Report Title", "Printed Letters");
-    prompts.expectSaveFile(q(pdf));
+    prompts.expectModal("Print", [&](QDialog& dialog) { fillPrintDialog(dialog, {q(pdf)}); });
     press("btnRWord");
     ASSERT_TRUE(fs::exists(pdf));
     QProcess text;
