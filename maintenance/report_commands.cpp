@@ -8,7 +8,13 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "calculator/workspace.h"
 #include "core/lines.h"
@@ -16,6 +22,7 @@
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/work_progress.h"
 #include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
 
@@ -217,9 +224,11 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const ReportSelection selection =
         ReportSelection::fromEntries(typedToBytes(value), typedToBytes(word), typedToBytes(description));
     const RecordLayout layout = WordSort->isChecked() ? RecordLayout::WordFirst : RecordLayout::ValueFirst;
-    const auto progress = [this](const std::string& text) { state.PanelMsg(shownText(text)); };
-    const GeneratedReport report =
-        Reports.procGenReport(state.DataPath, selectedReportTables(), selection, layout, progress);
+    const GeneratedReport report = generateWithProgress(selection, layout);
+    if (report.status == GeneratedReport::Status::Cancelled) {
+        state.PanelMsg({});
+        return;
+    }
 
     // Tables left out are named once the report is shown, or before the
     // message that ends a report without one, which their lists may explain.
@@ -234,8 +243,63 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     if (report.status == GeneratedReport::Status::Ready) nameSkipped();
 }
 
+// The search and sort run on a worker thread; the window keeps painting and
+// shows the step in the panel and a progress window with Cancel.
+GeneratedReport TZelU::generateWithProgress(const ReportSelection& selection, RecordLayout layout) {
+    std::mutex lock;
+    std::condition_variable finished;
+    std::string latestText;
+    ReportCancel cancel{false};
+    bool done = false;
+    GeneratedReport report;
+    std::exception_ptr failure;
+    const std::string dataPath = state.DataPath;
+    const std::vector<std::string> tables = selectedReportTables();
+    std::thread worker([&] {  // joined before any of the captured locals go
+        try {
+            const auto progress = [&](const std::string& text) {
+                const std::lock_guard guard(lock);
+                latestText = text;
+            };
+            report = Reports.procGenReport(dataPath, tables, selection, layout, progress, &cancel);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard guard(lock);
+        done = true;
+        finished.notify_all();
+    });
+    {
+        WorkProgress progress(this, QStringLiteral("Generating the report..."), 0, reportProgressDelayMs);
+        std::string shown;
+        for (;;) {
+            std::string text;
+            {
+                std::unique_lock guard(lock);
+                // Wakes at the end at once, otherwise often enough to keep the windows alive.
+                if (finished.wait_for(guard, std::chrono::milliseconds(30), [&] { return done; })) break;
+                text = latestText;
+            }
+            if (text != shown) {
+                shown = text;
+                state.PanelMsg(shownText(shown));
+                progress.setLabel(shownText(shown));
+            }
+            if (!progress.step(0)) cancel = true;
+        }
+        worker.join();
+        if (failure) std::rethrow_exception(failure);
+        // A Cancel pressed while the last records were sorted or written
+        // still counts: the report is not shown and leaves nothing behind.
+        if (!progress.step(0)) Reports.discard(report);
+    }
+    return report;
+}
+
 void TZelU::showGeneratedReport(const GeneratedReport& report) {
     switch (report.status) {
+        case GeneratedReport::Status::Cancelled:
+            return;
         case GeneratedReport::Status::CapacityExceeded: {
             const NormalCursor normal;  // the error box beeps
             prompts.error(this, QString::fromUtf8(kCapacityExceededMessage));

@@ -18,6 +18,7 @@
 #include "reports/result_grid_window.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/print_dialog.h"
+#include "platform/work_progress.h"
 
 namespace numerel {
 namespace {
@@ -343,6 +344,48 @@ TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWi
     EXPECT_FALSE(printed.contains("zeal")) << "only the selected words";
     EXPECT_TRUE(printed.contains("Numerel 2.1"));
     EXPECT_TRUE(printed.contains("Page 1"));
+}
+
+// Presses Cancel in the report's progress window as soon as it appears.
+class CancelOnShow : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == WorkProgress::kObjectName && pressed == 0) {
+            if (auto* cancel = watched->findChild<QPushButton*>()) {
+                ++pressed;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        }
+        return false;
+    }
+
+public:
+    int pressed = 0;
+};
+
+TEST_F(ReportCommandsTest, ACancelledReportLeavesNothingChanged) {
+    openReports();
+    press("btnRAll");  // one report before: its work file and number stay
+    ASSERT_EQ(grids().size(), 1);
+    const std::string before = TempDir::read(workFile(1));
+    utilities().reportProgressDelayMs = 0;
+    CancelOnShow canceller;
+    qApp->installEventFilter(&canceller);
+    press("btnRAll");
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.pressed, 1);
+    EXPECT_EQ(grids().size(), 1) << "no grid for a cancelled report";
+    EXPECT_FALSE(fs::exists(workFile(2)));
+    EXPECT_EQ(TempDir::read(workFile(1)), before);
+    EXPECT_EQ(utilities().Reports.ReportCount, 1);
+    EXPECT_FALSE(state().Busy);
+    EXPECT_EQ(prompts.beeps(), 1) << "only the first report's grid beeped";
+
+    // The next report runs as if the cancelled one never had.
+    utilities().reportProgressDelayMs = 300;
+    press("btnRAll");
+    EXPECT_EQ(grids().size(), 2);
+    EXPECT_TRUE(fs::exists(workFile(2)));
 }
 
 TEST_F(ReportCommandsTest, DraggedTablesAreAcceptedOnlyFromAFileListAndADropRunsTheButtonsCommand) {

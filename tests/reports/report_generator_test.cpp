@@ -157,3 +157,29 @@ TEST_F(ReportGeneration, OddWordListLinesGiveTheirRecordsWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportGeneration, ACancelledReportWritesNothingAndUsesNoNumber) {
+    ReportCancel cancel{true};
+    const GeneratedReport cancelled = generator.procGenReport(folder(), {"Latin.tab"}, ReportSelection::fromEntries("", "", ""),
+                                                              RecordLayout::ValueFirst, {}, &cancel);
+    EXPECT_EQ(cancelled.status, Status::Cancelled);
+    EXPECT_TRUE(cancelled.records.empty());
+    EXPECT_EQ(generator.ReportCount, 0);
+    EXPECT_FALSE(fileExists(dir.file("report1.$$$")));
+}
+
+TEST_F(ReportGeneration, ADiscardedReportTakesItsWorkFileAndNumberBack) {
+    run({"Latin.tab"});
+    GeneratedReport second = run({"Latin.tab"}, "5");
+    ASSERT_TRUE(fileExists(dir.file("report2.$$$")));
+    generator.discard(second);
+    EXPECT_EQ(second.status, Status::Cancelled);
+    EXPECT_FALSE(fileExists(dir.file("report2.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report1.$$$"))) << "only the discarded report's file goes";
+    EXPECT_EQ(generator.ReportCount, 1);
+    EXPECT_EQ(run({"Latin.tab"}).workFile, dir.file("report2.$$$"));
+}
+
+}  // namespace
