@@ -98,6 +98,11 @@ GeneratedReport ReportGenerator::procGenReport(const std::string& dataPath,
         report.error = e.what();
         return report;
     }
+    if (ReportCount > keptWorkFiles) {
+        // Only a name this run made itself; a missing file is no news.
+        std::error_code ignored;
+        std::filesystem::remove(reportWorkFile(dataPath, ReportCount - keptWorkFiles), ignored);
+    }
     if (report.records.empty()) report.status = GeneratedReport::Status::NothingSelected;
     return report;
 }

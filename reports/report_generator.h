@@ -91,6 +91,9 @@ public:
     void discard(GeneratedReport& report);
 
     int ReportCount = 0;
+    // The work files of this many of the latest reports stay; older ones of
+    // this run (each as large as its report) are removed as new ones come.
+    int keptWorkFiles = 3;
 };
 
 }  // namespace numerel

@@ -183,3 +183,19 @@ TEST_F(ReportGeneration, ADiscardedReportTakesItsWorkFileAndNumberBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportGeneration, OnlyTheLatestWorkFilesStay) {
+    generator.keptWorkFiles = 2;
+    dir.write("report9.$$$", "a work file this run did not make\r\n");
+    for (int i = 1; i <= 4; ++i) ASSERT_EQ(run({"Latin.tab"}).status, Status::Ready);
+    EXPECT_FALSE(fileExists(dir.file("report1.$$$")));
+    EXPECT_FALSE(fileExists(dir.file("report2.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report3.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report4.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report9.$$$"))) << "a number this run has not reached is left alone";
+    EXPECT_TRUE(fileExists(dir.file("Latin.gdb")));
+}
+
+}  // namespace
