@@ -25,17 +25,6 @@ using namespace numerel;
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "million_steps_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
-
 std::string folder(benchmark::State& state) {
     const char* set = std::getenv("NUMEREL_MILLION_FOLDER");
     if (set == nullptr || *set == '\0') state.SkipWithError("NUMEREL_MILLION_FOLDER is not set");
@@ -43,7 +32,12 @@ std::string folder(benchmark::State& state) {
 }
 
 void AllWordsReportToTheGrid(benchmark::State& state) {
-    application();
+    // The application lives as long as the step, not into the program's exit.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "million_steps_bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
     const std::string dataPath = folder(state);
     if (dataPath.empty()) return;
     QtPrompts prompts;
