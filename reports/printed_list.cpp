@@ -112,22 +112,26 @@ void TQRListForm::setUpPrinter(QPrinter& printer) const {
     printer.setDocName(ReportTitle);
 }
 
-// The places of the bands on one page, in the printer's dots.
+// The places of the bands on one page, in the printer's dots, and the
+// measures of the wrapped fields' fonts (made once per run: every record is
+// measured).
 struct TQRListForm::PageGeometry {
-    explicit PageGeometry(QPrinter& printer)
+    PageGeometry(QPrinter& printer, const QFont& wordFont, const QFont& descFont)
         : dotsPerMm(printer.resolution() / 25.4),
           page(printer.pageLayout().paintRectPixels(printer.resolution()).translated(
               -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft())),
           width(std::min(page.width(), mm(kPrintableWidth))),
           bottom(page.height() - mm(kFooterHeight)),
-          device(&printer) {}
+          wordMetrics(wordFont, &printer),
+          descMetrics(descFont, &printer) {}
     double mm(double value) const { return value * dotsPerMm; }
 
     double dotsPerMm;
     QRectF page;
     double width;
     double bottom;
-    QPaintDevice* device;
+    QFontMetricsF wordMetrics;
+    QFontMetricsF descMetrics;
 };
 
 namespace {
@@ -162,11 +166,9 @@ PageRequest requestOf(const QPrinter& printer) {
 }  // namespace
 
 double TQRListForm::rowHeight(const PageGeometry& page, const PrintedRow& row) const {
-    const QFontMetricsF wordMetrics(wordFont_, page.device);
-    const QFontMetricsF descMetrics(arial(10), page.device);
     return std::max({page.mm(kDetailHeight),
-                     wrappedHeight(wordMetrics, shownText(row.word), page.mm(kWordWidth), kWrap | wordAlignment_),
-                     wrappedHeight(descMetrics, shownText(row.description), page.mm(kDescWidth), kWrap)});
+                     wrappedHeight(page.wordMetrics, shownText(row.word), page.mm(kWordWidth), kWrap | wordAlignment_),
+                     wrappedHeight(page.descMetrics, shownText(row.description), page.mm(kDescWidth), kWrap)});
 }
 
 bool TQRListForm::wholeReportWanted(int pageCount, bool previewing) {
@@ -189,7 +191,8 @@ bool TQRListForm::runReport(QPrinter& printer) {
     }
     const bool previewing = isPreview(printer);
     const PageRequest request = requestOf(printer);
-    const PageGeometry geometry(printer);
+    const QFont descFont = arial(10);
+    const PageGeometry geometry(printer, wordFont_, descFont);
     WorkProgress progress(this, QStringLiteral("Laying out pages..."), static_cast<long long>(records_.size()),
                           progressDelayMs);
 
@@ -243,7 +246,6 @@ bool TQRListForm::runReport(QPrinter& printer) {
         return false;
     }
     const QString printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    const QFont descFont = arial(10);
     const QFont tableFont = arial(8);
     const double width = geometry.width;
     auto mm = [&geometry](double value) { return geometry.mm(value); };
