@@ -8,13 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "calculator/workspace.h"
 #include "core/lines.h"
@@ -246,53 +240,18 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
 // The search and sort run on a worker thread; the window keeps painting and
 // shows the step in the panel and a progress window with Cancel.
 GeneratedReport TZelU::generateWithProgress(const ReportSelection& selection, RecordLayout layout) {
-    std::mutex lock;
-    std::condition_variable finished;
-    std::string latestText;
-    ReportCancel cancel{false};
-    bool done = false;
     GeneratedReport report;
-    std::exception_ptr failure;
     const std::string dataPath = state.DataPath;
     const std::vector<std::string> tables = selectedReportTables();
-    std::thread worker([&] {  // joined before any of the captured locals go
-        try {
-            const auto progress = [&](const std::string& text) {
-                const std::lock_guard guard(lock);
-                latestText = text;
-            };
-            report = Reports.procGenReport(dataPath, tables, selection, layout, progress, &cancel);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const std::lock_guard guard(lock);
-        done = true;
-        finished.notify_all();
-    });
-    {
-        WorkProgress progress(this, QStringLiteral("Generating the report..."), 0, reportProgressDelayMs);
-        std::string shown;
-        for (;;) {
-            std::string text;
-            {
-                std::unique_lock guard(lock);
-                // Wakes at the end at once, otherwise often enough to keep the windows alive.
-                if (finished.wait_for(guard, std::chrono::milliseconds(30), [&] { return done; })) break;
-                text = latestText;
-            }
-            if (text != shown) {
-                shown = text;
-                state.PanelMsg(shownText(shown));
-                progress.setLabel(shownText(shown));
-            }
-            if (!progress.step(0)) cancel = true;
-        }
-        worker.join();
-        if (failure) std::rethrow_exception(failure);
-        // A Cancel pressed while the last records were sorted or written
-        // still counts: the report is not shown and leaves nothing behind.
-        if (!progress.step(0)) Reports.discard(report);
-    }
+    const bool finished = runWithProgress(
+        this, QStringLiteral("Generating the report..."), reportProgressDelayMs,
+        [&](const std::atomic<bool>& cancel, const WorkStatus& status) {
+            report = Reports.procGenReport(dataPath, tables, selection, layout, status, &cancel);
+        },
+        [this](const std::string& text) { state.PanelMsg(shownText(text)); });
+    // A Cancel pressed while the last records were sorted or written still
+    // counts: the report is not shown and leaves nothing behind.
+    if (!finished) Reports.discard(report);
     return report;
 }
 

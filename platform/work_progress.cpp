@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace numerel {
 
@@ -58,6 +63,53 @@ void WorkProgress::keepAlive() {
     if (!dialog_->isVisible() && started_.elapsed() >= showAfterMs_) dialog_->show();
     QCoreApplication::processEvents();
     sinceEvents_.restart();
+}
+
+bool runWithProgress(QWidget* parent, const QString& label, int showAfterMs,
+                     const std::function<void(const std::atomic<bool>& cancel, const WorkStatus& status)>& work,
+                     const WorkStatus& onStatus) {
+    std::mutex lock;
+    std::condition_variable finished;
+    std::string latestStatus;
+    std::atomic<bool> cancel{false};
+    bool done = false;
+    std::exception_ptr failure;
+    const WorkStatus status = [&](const std::string& text) {
+        const std::lock_guard guard(lock);
+        latestStatus = text;
+    };
+    WorkProgress progress(parent, label, 0, showAfterMs);
+    cancel = progress.cancelled();  // pressed as soon as it appeared
+    std::thread worker([&] {  // joined before any of the captured locals go
+        try {
+            work(cancel, status);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard guard(lock);
+        done = true;
+        finished.notify_all();
+    });
+    std::string shown;
+    for (;;) {
+        std::string text;
+        {
+            std::unique_lock guard(lock);
+            // Wakes at the end at once, otherwise often enough to keep the windows alive.
+            if (finished.wait_for(guard, std::chrono::milliseconds(30), [&] { return done; })) break;
+            text = latestStatus;
+        }
+        if (text != shown) {
+            shown = text;
+            if (onStatus) onStatus(shown);
+            progress.setLabel(QString::fromStdString(shown));
+        }
+        if (!progress.step(0)) cancel = true;
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    // A Cancel pressed while the work ended still counts.
+    return progress.step(0);
 }
 
 }  // namespace numerel

@@ -2,7 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 
 class QProgressDialog;
 class QWidget;
@@ -39,5 +42,15 @@ private:
     long long total_;
     bool cancelled_ = false;
 };
+
+// Runs work on a worker thread while the windows keep painting; a progress
+// window with label (and the latest status work reports) appears after
+// showAfterMs, and its Cancel sets the flag work is given. Exceptions from
+// work come out here. False when Cancel was pressed at any time, even after
+// work had finished.
+using WorkStatus = std::function<void(const std::string&)>;
+bool runWithProgress(QWidget* parent, const QString& label, int showAfterMs,
+                     const std::function<void(const std::atomic<bool>& cancel, const WorkStatus& status)>& work,
+                     const WorkStatus& onStatus = {});
 
 }  // namespace numerel

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include "core/errors.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/work_progress.h"
 #include "reports/font_map.h"
 #include "reports/report_file.h"
+#include "reports/report_generator.h"
 
 namespace numerel {
 
@@ -242,8 +245,17 @@ void TfrmGrid::Save1Click() {
     options.startFolder = shownText(workingFolder_);
     const QString chosen = saveFileConfirmed(prompts_, this, options);
     if (chosen.isEmpty()) return;
+    const std::string path = pathToBytes(chosen);
+    const std::vector<ReportRow>& rows = content().rows;
     try {
-        writeReportFile(pathToBytes(chosen), content().rows);
+        // A large grid is written on a worker; Cancel leaves the file as it was.
+        runWithProgress(this, QStringLiteral("Exporting ") + QLocale().toString(static_cast<qlonglong>(rows.size())) +
+                                  QStringLiteral(" rows..."),
+                        progressDelayMs, [&](const std::atomic<bool>& cancel, const WorkStatus&) {
+                            writeReportFile(path, rows, &cancel);
+                        });
+    } catch (const ReportCancelled&) {
+        return;
     } catch (const FileError& e) {
         prompts_.error(this, shownText(e.what()));
     }

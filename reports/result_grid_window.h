@@ -67,6 +67,9 @@ public:
     void Save1Click();
     void Exit1Click();
 
+    // How long Export runs before its progress window (with Cancel) appears.
+    int progressDelayMs = 300;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

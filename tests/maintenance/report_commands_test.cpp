@@ -18,7 +18,7 @@
 #include "reports/result_grid_window.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/print_dialog.h"
-#include "platform/work_progress.h"
+#include "tests/support/cancel_progress.h"
 
 namespace numerel {
 namespace {
@@ -345,23 +345,6 @@ TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWi
     EXPECT_TRUE(printed.contains("Numerel 2.1"));
     EXPECT_TRUE(printed.contains("Page 1"));
 }
-
-// Presses Cancel in the report's progress window as soon as it appears.
-class CancelOnShow : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->objectName() == WorkProgress::kObjectName && pressed == 0) {
-            if (auto* cancel = watched->findChild<QPushButton*>()) {
-                ++pressed;
-                QTest::mouseClick(cancel, Qt::LeftButton);
-            }
-        }
-        return false;
-    }
-
-public:
-    int pressed = 0;
-};
 
 TEST_F(ReportCommandsTest, ACancelledReportLeavesNothingChanged) {
     openReports();

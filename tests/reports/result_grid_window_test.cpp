@@ -10,8 +10,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/lines.h"
 #include "reports/font_map.h"
 #include "reports/result_grid_window.h"
+#include "tests/support/cancel_progress.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,6 +149,28 @@ TEST_F(ResultGrid, ExportWritesEveryRowWithLoneCarriageReturns) {
     prompts.expectSaveFile({});
     trigger("Save2");
     EXPECT_EQ(TempDir::read(file), "old");
+}
+
+TEST_F(ResultGrid, ACancelledExportLeavesTheFileAsItWas) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    grid->progressDelayMs = 0;
+    const std::string file = dir.file("words.rpt");
+    for (const bool existed : {false, true}) {
+        if (existed) dir.write("words.rpt", "old");
+        prompts.expectSaveFile(QString::fromStdString(file));
+        if (existed)
+            prompts.expectQuestion(QString::fromStdString(file) + " already exists. Do you want to replace it?",
+                                   Answer::Yes);
+        CancelOnShow canceller;
+        qApp->installEventFilter(&canceller);
+        trigger("Save2");
+        qApp->removeEventFilter(&canceller);
+        EXPECT_EQ(canceller.pressed, 1);
+        if (existed)
+            EXPECT_EQ(TempDir::read(file), "old");
+        else
+            EXPECT_FALSE(fileExists(file));
+    }
 }
 
 TEST_F(ResultGrid, ExportThatCannotWriteSaysWhy) {
