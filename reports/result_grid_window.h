@@ -67,7 +67,8 @@ public:
     void Save1Click();
     void Exit1Click();
 
-    // How long Export runs before its progress window (with Cancel) appears.
+    // How long Export and Copy run before their progress window (with
+    // Cancel) appears.
     int progressDelayMs = 300;
 
 protected:

@@ -151,6 +151,26 @@ TEST_F(ResultGrid, ExportWritesEveryRowWithLoneCarriageReturns) {
     EXPECT_EQ(TempDir::read(file), "old");
 }
 
+TEST_F(ResultGrid, ACancelledCopyLeavesTheClipboardAsItWas) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(), "t");
+    QApplication::clipboard()->setText("kept");
+    grid->progressDelayMs = 0;
+    view->selectAll();
+    CancelOnShow canceller;
+    qApp->installEventFilter(&canceller);
+    trigger("Copy1");
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.pressed, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+
+    // Rows picked apart are copied in grid order.
+    view->clearSelection();
+    view->selectionModel()->select(view->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    trigger("Copy1");
+    EXPECT_EQ(QApplication::clipboard()->text(), "00005,beta,,Latin\r\n00300,house , a very long description,Latin");
+}
+
 TEST_F(ResultGrid, ACancelledExportLeavesTheFileAsItWas) {
     grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
     grid->progressDelayMs = 0;
