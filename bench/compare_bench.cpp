@@ -122,6 +122,7 @@ public:
     ProgramRun runAndWait(const QString&, const QStringList&) override { return {}; }
     bool startDetached(const QStringList&) override { return false; }
     bool openFolder(const QString&) override { return false; }
+    bool openFile(const QString&) override { return false; }
     void showHelp(QWidget*, int) override {}
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString&) override {}

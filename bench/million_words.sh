@@ -12,7 +12,8 @@
 # whole into a scratch folder, where the copy keeps its settings beside it.
 # The table is the shipped English one. LINES=n builds a list of about n
 # lines instead; KEEP=folder keeps the scratch folder there; ROWS=pattern
-# times only the rows whose names match the extended regular expression.
+# times only the rows whose names match the extended regular expression;
+# STEPS names the program of the window steps (bench/million_steps_bench).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -175,3 +176,22 @@ cp "$list" "$full/English.gdb"
 row "numerel-cli report vs grep|cut|sort" "" \
   "'$cli' report --folder '$full' --table English.tab" \
   "grep -a = '$full/English.gdb' | cut -d'|' -f1 | sort -f"
+
+# Steps of the windows on the same list, each in a process of its own so the
+# peak is the step's: an All Words report into a result grid beside
+# grep | cut | sort, and Compare's stored words of a total +-100 (the list
+# read into its index, then the range listed) beside awk | sort. STEPS names
+# the benchmark program (default: bench/ beside BIN_FOLDER).
+steps=${STEPS:-$bin/../bench/million_steps_bench}
+if [ -x "$steps" ]; then
+  export NUMEREL_MILLION_FOLDER=$full NUMEREL_MILLION_TOTAL=500
+  cp "$list" "$full/English.gdb"
+  row "All Words report to grid vs grep|cut|sort" "" \
+    "'$steps' --benchmark_filter=AllWordsReportToTheGrid" \
+    "grep -a = '$full/English.gdb' | cut -d'|' -f1 | sort -f"
+  row "Compare stored words 500+-100 vs awk|sort" "" \
+    "'$steps' --benchmark_filter=StoredWordsOfARange" \
+    "awk -F= '\$1 + 0 >= 400 && \$1 + 0 <= 600' '$full/English.gdb' | sort -f"
+else
+  echo "no $steps: the window steps were not timed (build million_steps_bench)" >&2
+fi

@@ -139,7 +139,7 @@ void TfrmNumerel::Whatsthis1Click() {
 void TfrmNumerel::SavedReports1Click() {
     // Reports are exported beside the tables, or were saved in the program's folder
     // (the user's Numerel folder when installed).
-    TfrmRpt window(prompts, {state.DataPath, state.folders().home}, this);
+    TfrmRpt window(prompts, desktop, {state.DataPath, state.folders().home}, this);
     prompts.showModal(window);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/work_progress.h"
 #include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
 
@@ -217,9 +218,11 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const ReportSelection selection =
         ReportSelection::fromEntries(typedToBytes(value), typedToBytes(word), typedToBytes(description));
     const RecordLayout layout = WordSort->isChecked() ? RecordLayout::WordFirst : RecordLayout::ValueFirst;
-    const auto progress = [this](const std::string& text) { state.PanelMsg(shownText(text)); };
-    const GeneratedReport report =
-        Reports.procGenReport(state.DataPath, selectedReportTables(), selection, layout, progress);
+    const GeneratedReport report = generateWithProgress(selection, layout);
+    if (report.status == GeneratedReport::Status::Cancelled) {
+        state.PanelMsg({});
+        return;
+    }
 
     // Tables left out are named once the report is shown, or before the
     // message that ends a report without one, which their lists may explain.
@@ -234,8 +237,28 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     if (report.status == GeneratedReport::Status::Ready) nameSkipped();
 }
 
+// The search and sort run on a worker thread; the window keeps painting and
+// shows the step in the panel and a progress window with Cancel.
+GeneratedReport TZelU::generateWithProgress(const ReportSelection& selection, RecordLayout layout) {
+    GeneratedReport report;
+    const std::string dataPath = state.DataPath;
+    const std::vector<std::string> tables = selectedReportTables();
+    const bool finished = runWithProgress(
+        this, QStringLiteral("Generating the report..."), reportProgressDelayMs,
+        [&](const std::atomic<bool>& cancel, const WorkStatus& status) {
+            report = Reports.procGenReport(dataPath, tables, selection, layout, status, &cancel);
+        },
+        [this](const std::string& text) { state.PanelMsg(shownText(text)); });
+    // A Cancel pressed while the last records were sorted or written still
+    // counts: the report is not shown and leaves nothing behind.
+    if (!finished) Reports.discard(report);
+    return report;
+}
+
 void TZelU::showGeneratedReport(const GeneratedReport& report) {
     switch (report.status) {
+        case GeneratedReport::Status::Cancelled:
+            return;
         case GeneratedReport::Status::CapacityExceeded: {
             const NormalCursor normal;  // the error box beeps
             prompts.error(this, QString::fromUtf8(kCapacityExceededMessage));

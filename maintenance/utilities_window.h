@@ -54,6 +54,8 @@ public:
     // Font map state and report counter of the reports.
     FontMap Map;
     ReportGenerator Reports;
+    // How long a report runs before its progress window (with Cancel) appears.
+    int reportProgressDelayMs = 300;
 
     // Help topic of the tab on top.
     int helpTopic() const;
@@ -111,6 +113,7 @@ private:
     // One report: busy state, save of the active word list, generation, display.
     void runReport(const QString& value, const QString& word, const QString& description);
     void procGenReport(const QString& value, const QString& word, const QString& description);
+    GeneratedReport generateWithProgress(const ReportSelection& selection, RecordLayout layout);
     void showGeneratedReport(const GeneratedReport& report);
     std::vector<std::string> selectedReportTables() const;
     bool fontMappingChecked() const;

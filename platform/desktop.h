@@ -31,6 +31,8 @@ public:
 
     // Opens the folder in the desktop's file manager.
     virtual bool openFolder(const QString& folder) = 0;
+    // Opens the file in the program the desktop has for its type.
+    virtual bool openFile(const QString& path) = 0;
 
     // Shows the help pages on a topic; 0 shows the contents.
     virtual void showHelp(QWidget* parent, int topic) = 0;

@@ -80,6 +80,8 @@ bool QtDesktop::startDetached(const QStringList& programs) {
 
 bool QtDesktop::openFolder(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
+bool QtDesktop::openFile(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
 void QtDesktop::showHelp(QWidget* parent, int topic) {
     if (!helpWindow_) {
         auto* window = new QDialog(nullptr, Qt::Window);

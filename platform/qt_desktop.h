@@ -18,6 +18,7 @@ public:
     ProgramRun runAndWait(const QString& program, const QStringList& arguments) override;
     bool startDetached(const QStringList& programs) override;
     bool openFolder(const QString& folder) override;
+    bool openFile(const QString& path) override;
     void showHelp(QWidget* parent, int topic) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;

@@ -8,14 +8,22 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <limits>
+#include <malloc.h>
 
 #include "core/lines.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/work_progress.h"
+#include "reports/page_order.h"
 #include "reports/font_map.h"
 #include "windows/print_margins.h"
 
@@ -90,7 +98,8 @@ bool TQRListForm::QuickReportNeedData(PrintedRow& row) {
 }
 
 void TQRListForm::QuickReportAfterPrint() {
-    records_.clear();
+    // The records of a large report are given back, not kept for the next run.
+    std::vector<std::string>().swap(records_);
     next_ = 0;
     open_ = false;
 }
@@ -105,116 +114,266 @@ void TQRListForm::setUpPrinter(QPrinter& printer) const {
     printer.setDocName(ReportTitle);
 }
 
-void TQRListForm::runReport(QPrinter& printer) {
-    QuickReportBeforePrint();
-    PrintedRow row;
-    if (!QuickReportNeedData(row)) {
-        QuickReportAfterPrint();
-        return;  // a report without records prints nothing
+// The places of the bands on one page, in the printer's dots, and the
+// measures of the wrapped fields' fonts (made once per run: every record is
+// measured).
+struct TQRListForm::PageGeometry {
+    PageGeometry(QPrinter& printer, const QFont& wordFont, const QFont& descFont)
+        : dotsPerMm(printer.resolution() / 25.4),
+          page(printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+              -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft())),
+          width(std::min(page.width(), mm(kPrintableWidth))),
+          bottom(page.height() - mm(kFooterHeight)),
+          wordMetrics(wordFont, &printer),
+          descMetrics(descFont, &printer) {}
+    double mm(double value) const { return value * dotsPerMm; }
+
+    double dotsPerMm;
+    QRectF page;
+    double width;
+    double bottom;
+    QFontMetricsF wordMetrics;
+    QFontMetricsF descMetrics;
+};
+
+namespace {
+
+constexpr int kWrap = Qt::TextWordWrap | Qt::AlignTop;
+
+// The height text takes wrapped into width; a line that fits is measured
+// without the wrapping layout, which is most of the work on a long report.
+double wrappedHeight(const QFontMetricsF& metrics, const QString& text, double width, int flags) {
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) return metrics.height();
+    return metrics.boundingRect(QRectF(0, 0, width, 1e7), flags, text).height();
+}
+
+// The previewing printer paints into pictures; a real run paints a document.
+bool isPreview(QPrinter& printer) {
+    const QPaintEngine* engine = printer.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Picture;
+}
+
+PageRequest requestOf(const QPrinter& printer) {
+    PageRequest request;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        request.from = printer.fromPage();
+        request.to = printer.toPage();
     }
+    request.copies = printer.copyCount();
+    request.collate = printer.collateCopies();
+    request.printerMakesCopies = printer.supportsMultipleCopies();
+    return request;
+}
+
+}  // namespace
+
+double TQRListForm::rowHeight(const PageGeometry& page, const PrintedRow& row) const {
+    return std::max({page.mm(kDetailHeight),
+                     wrappedHeight(page.wordMetrics, shownText(row.word), page.mm(kWordWidth), kWrap | wordAlignment_),
+                     wrappedHeight(page.descMetrics, shownText(row.description), page.mm(kDescWidth), kWrap)});
+}
+
+bool TQRListForm::wholeReportWanted(int pageCount, bool previewing) {
+    if (pageCount <= askAbovePages) return true;
+    const QString count = QString::fromStdString(pageCountText(pageCount));
+    if (!previewing) return prompts_.question(this, count + QStringLiteral(" Print all?")) == Answer::Yes;
+    if (!previewAll_) {
+        const QString first = QLocale().toString(askAbovePages);
+        previewAll_ = prompts_.question(this, count + QStringLiteral(" Show all in the preview? (No shows the first ") +
+                                                  first + QStringLiteral(".)")) == Answer::Yes;
+    }
+    return *previewAll_;
+}
+
+bool TQRListForm::runReport(QPrinter& printer) {
+    QuickReportBeforePrint();
+    if (!open_ || records_.empty()) {
+        QuickReportAfterPrint();
+        return false;  // a report without records prints nothing
+    }
+    const bool previewing = isPreview(printer);
+    const PageRequest request = requestOf(printer);
+    const QFont descFont = arial(10);
+    const PageGeometry geometry(printer, wordFont_, descFont);
+    WorkProgress progress(this, QStringLiteral("Laying out pages..."), static_cast<long long>(records_.size()),
+                          progressDelayMs);
+
+    // Where each page starts, as far as the request needs: a range stops at
+    // its last page, so "pages 1 to 2" of a huge report costs two pages.
+    std::vector<size_t> starts{0};
+    {
+        const int lastWanted = request.lastWanted();
+        double y = geometry.mm(kTitleHeight);
+        PrintedRow row;
+        for (size_t index = 0; QuickReportNeedData(row); ++index) {
+            const double height = rowHeight(geometry, row);
+            if (y + height > geometry.bottom && y > 0) {
+                if (lastWanted > 0 && static_cast<int>(starts.size()) == lastWanted) break;
+                starts.push_back(index);
+                y = 0;
+            }
+            y += height;
+            if ((index & 255) == 0 && !progress.step(static_cast<long long>(index))) break;
+        }
+    }
+    if (progress.cancelled() && !previewing) {
+        QuickReportAfterPrint();
+        return false;
+    }
+    const bool layoutComplete = !progress.cancelled();
+    int pageCount = static_cast<int>(starts.size());
+    // A preview cut short shows the pages laid out whole.
+    if (!layoutComplete && pageCount > 1) --pageCount;
+
+    PageRequest wanted = request;
+    if (request.allPages() && layoutComplete && !wholeReportWanted(pageCount, previewing)) {
+        if (!previewing) {
+            QuickReportAfterPrint();
+            return false;
+        }
+        wanted.from = 1;
+        wanted.to = askAbovePages;
+    }
+    const std::vector<int> order = printedPageOrder(pageCount, wanted);
+    if (order.empty()) {
+        if (!previewing && layoutComplete)
+            prompts_.warning(this, QString::fromStdString(rangeBeyondLastPageMessage(pageCount, request)));
+        QuickReportAfterPrint();
+        return false;
+    }
+
     QPainter painter;
     if (!painter.begin(&printer)) {
         QuickReportAfterPrint();
-        return;
+        return false;
     }
-    const double dotsPerMm = printer.resolution() / 25.4;
-    auto mm = [dotsPerMm](double value) { return value * dotsPerMm; };
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-    const double width = std::min(page.width(), mm(kPrintableWidth));
-    const double bottom = page.height() - mm(kFooterHeight);
     const QString printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    const QFont descFont = arial(10);
     const QFont tableFont = arial(8);
-    int pageNumber = 1;
+    const double width = geometry.width;
+    auto mm = [&geometry](double value) { return geometry.mm(value); };
 
-    auto footer = [&] {
+    auto drawPage = [&](int pageNumber) {
+        double y = 0;
+        if (pageNumber == 1) {
+            // Title band, on the first page.
+            painter.drawLine(QPointF(0, 0), QPointF(width, 0));
+            painter.setFont(arial(16, true));
+            painter.drawText(QRectF(0, 0, width, mm(kTitleHeight)),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ReportTitle);
+            y = mm(kTitleHeight);
+        }
+        next_ = starts[static_cast<size_t>(pageNumber - 1)];
+        const size_t end = static_cast<size_t>(pageNumber) < starts.size() ? starts[static_cast<size_t>(pageNumber)]
+                                                                            : records_.size();
+        PrintedRow row;
+        while (next_ < end && QuickReportNeedData(row)) {
+            const QString word = shownText(row.word);
+            const QString description = shownText(row.description);
+            const double height = rowHeight(geometry, row);
+            painter.setFont(wordFont_);
+            painter.drawText(QRectF(mm(kWordLeft), y, mm(kWordWidth), height), kWrap | wordAlignment_, word);
+            painter.setFont(descFont);
+            painter.drawText(QRectF(mm(kDescLeft), y, mm(kDescWidth), height), kWrap, description);
+            painter.drawText(QRectF(mm(kValueLeft), y, width - mm(kValueLeft), height),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(row.value));
+            painter.setFont(tableFont);
+            painter.drawText(QRectF(0, y, width, height), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                             shownText(row.table));
+            y += height;
+        }
         painter.setFont(arial(8));
-        const QRectF band(0, bottom, width, mm(kFooterHeight));
+        const QRectF band(0, geometry.bottom, width, mm(kFooterHeight));
         const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
         painter.drawText(band, flags | Qt::AlignLeft, QStringLiteral("Numerel 2.1"));
         painter.drawText(band, flags | Qt::AlignHCenter, printedAt);
         painter.drawText(band, flags | Qt::AlignRight, QStringLiteral("Page ") + QString::number(pageNumber));
     };
 
-    // Title band, once.
-    painter.drawLine(QPointF(0, 0), QPointF(width, 0));
-    painter.setFont(arial(16, true));
-    painter.drawText(QRectF(0, 0, width, mm(kTitleHeight)), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     ReportTitle);
-    double y = mm(kTitleHeight);
-
-    const int wrap = Qt::TextWordWrap | Qt::AlignTop;
-    do {
-        const QString word = shownText(row.word);
-        const QString description = shownText(row.description);
-        painter.setFont(wordFont_);
-        const QRectF wordBox = painter.boundingRect(QRectF(0, 0, mm(kWordWidth), 1e7), wrap | wordAlignment_, word);
-        painter.setFont(descFont);
-        const QRectF descBox = painter.boundingRect(QRectF(0, 0, mm(kDescWidth), 1e7), wrap, description);
-        const double height = std::max({mm(kDetailHeight), wordBox.height(), descBox.height()});
-        if (y + height > bottom && y > 0) {
-            footer();
-            printer.newPage();
-            ++pageNumber;
-            y = 0;
+    progress.setLabel(previewing ? QStringLiteral("Preparing the preview...") : QStringLiteral("Printing..."));
+    progress.setTotal(static_cast<long long>(order.size()));
+    bool cancelled = false;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) printer.newPage();
+        drawPage(order[i]);
+        if (!progress.step(static_cast<long long>(i))) {
+            cancelled = true;
+            break;
         }
-        painter.setFont(wordFont_);
-        painter.drawText(QRectF(mm(kWordLeft), y, mm(kWordWidth), height), wrap | wordAlignment_, word);
-        painter.setFont(descFont);
-        painter.drawText(QRectF(mm(kDescLeft), y, mm(kDescWidth), height), wrap, description);
-        painter.drawText(QRectF(mm(kValueLeft), y, width - mm(kValueLeft), height),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(row.value));
-        painter.setFont(tableFont);
-        painter.drawText(QRectF(0, y, width, height), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                         shownText(row.table));
-        y += height;
-    } while (QuickReportNeedData(row));
-    footer();
+    }
+    if (cancelled && !previewing) {
+        // A print cut short is no whole report: the queue drops its job,
+        // and a PDF file is not left behind as if it were complete.
+        printer.abort();
+        painter.end();
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+        QuickReportAfterPrint();
+        return false;
+    }
     painter.end();
     QuickReportAfterPrint();
+    return true;
 }
 
-bool TQRListForm::printToPdf(const QString& path) {
-    PdfOutput pdf(path);
-    if (!pdf.temporaryPath().isEmpty()) {
-        QPrinter printer(QPrinter::HighResolution);
-        setUpPrinter(printer);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf.temporaryPath());
-        runReport(printer);
-        if (pdf.commit(printer.printerState() != QPrinter::Error)) return true;
+// A PDF goes to a temporary file beside the chosen one and takes its place
+// only when the print succeeded: a failed or cancelled print leaves the old
+// file as it was.
+bool TQRListForm::runToPrinter(QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return runReport(printer);
+    const QString target = printer.outputFileName();
+    PdfOutput pdf(target);
+    if (pdf.temporaryPath().isEmpty()) {
+        prompts_.error(this, QStringLiteral("Cannot print %1: %2").arg(target, pdf.why()));
+        return false;
     }
-    if (!pdf.why().isEmpty()) prompts_.error(this, QStringLiteral("Cannot print %1: %2").arg(path, pdf.why()));
+    printer.setOutputFileName(pdf.temporaryPath());
+    const bool ran = runReport(printer);
+    printer.setOutputFileName(target);
+    if (!ran) return false;  // nothing to print, or cancelled
+    if (pdf.commit(printer.printerState() != QPrinter::Error)) return true;
+    if (!pdf.why().isEmpty()) prompts_.error(this, QStringLiteral("Cannot print %1: %2").arg(target, pdf.why()));
     return false;
 }
 
-void TQRListForm::Preview() {
+bool TQRListForm::printToPdf(const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PreviewDialog"));
-    dialog.setWindowTitle(ReportTitle);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-        setUpPrinter(*target);
-        runReport(*target);
-    });
-    prompts_.showModal(dialog);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return runToPrinter(printer);
+}
+
+void TQRListForm::Preview() {
+    previewAll_.reset();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPrinter(printer);
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PreviewDialog"));
+        dialog.setWindowTitle(ReportTitle);
+        // The printer keeps what the print dialog set (range, copies,
+        // collation): printing from the preview runs with those.
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { runReport(*target); });
+        prompts_.showModal(dialog);
+    }
+    // The pages of the preview were many small blocks: hand them back to the
+    // system rather than keep them for the rest of the run.
+    malloc_trim(0);
 }
 
 void TQRListForm::Print() {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        FileDialogOptions options;
-        options.title = QStringLiteral("Print to PDF File");
-        options.filter = QStringLiteral("PDF File|*.pdf");
-        options.defaultExtension = QStringLiteral("pdf");
-        const QString chosen = prompts_.saveFile(this, options);
-        if (!chosen.isEmpty()) printToPdf(chosen);
-        return;
-    }
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    runReport(printer);
+    // Without a print queue the dialog offers a PDF file.
+    if (QPrinterInfo::availablePrinters().isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(1, std::numeric_limits<int>::max() / 2);
+    if (prompts_.showModal(dialog) != QDialog::Accepted) return;
+    runToPrinter(printer);
 }
 
 }  // namespace numerel

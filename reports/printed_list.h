@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,26 @@ public:
     void setReport(std::string workFile, const PrintedListOptions& options, const FontMap& map);
     QString ReportTitle;
 
-    // On-screen preview from which the user can print; returns when it closes.
+    // On-screen preview from which the user can print; returns when it closes
+    // and gives the memory of its pages back.
     void Preview();
-    // Straight to the default printer; without a printer, to a PDF file the
-    // user names.
+    // The print dialog (a printer, or a PDF file), then the pages it asks for.
     void Print();
     // Runs the report into a PDF file; false when nothing could be printed.
     bool printToPdf(const QString& path);
+    bool runToPrinter(QPrinter& printer);
 
-    // One run of the report onto printer: before, each record, after.
-    void runReport(QPrinter& printer);
+    // One run of the report onto printer: the pages, copies and collation
+    // the printer was set to, laid out first (with progress and Cancel).
+    // A report of more than askAbovePages pages asks before it is printed
+    // whole. False when nothing was printed (cancelled, declined, empty).
+    bool runReport(QPrinter& printer);
+
+    // Above this many pages, printing every page asks first and the preview
+    // offers to show only the first pages.
+    int askAbovePages = 2000;
+    // How long work runs before its progress window appears.
+    int progressDelayMs = 300;
 
     bool QuickReportBeforePrint();
     bool QuickReportNeedData(PrintedRow& row);
@@ -67,6 +78,9 @@ public:
 
 private:
     void setUpPrinter(QPrinter& printer) const;
+    struct PageGeometry;
+    double rowHeight(const PageGeometry& page, const PrintedRow& row) const;
+    bool wholeReportWanted(int pageCount, bool previewing);
 
     Prompts& prompts_;
     std::string workFile_;
@@ -74,6 +88,7 @@ private:
     const FontMap* map_ = nullptr;
 
     std::vector<std::string> records_;  // the work file, open for one run
+    std::optional<bool> previewAll_;    // the answer for the preview now open
     size_t next_ = 0;
     bool open_ = false;
     QFont wordFont_;

@@ -1,6 +1,10 @@
 #include "reports/report_file.h"
 
+#include <filesystem>
+
+#include "core/file_writer.h"
 #include "core/lines.h"
+#include "reports/report_generator.h"
 
 namespace numerel {
 
@@ -22,8 +26,32 @@ std::string reportFileText(const std::vector<ReportRow>& rows) {
     return text;
 }
 
-void writeReportFile(const std::string& path, const std::vector<ReportRow>& rows) {
-    writeBytesAtomic(path, reportFileText(rows));
+void writeReportFile(const std::string& path, const std::vector<ReportRow>& rows, const std::atomic<bool>* cancel) {
+    const bool existed = fileExists(path);
+    FileLock held = lockForSave(path);  // makes the file when it is missing
+    try {
+    writeStreamAtomic(
+        path,
+        [&](const ByteSink& sink) {
+            std::string piece;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                piece += reportFileLine(rows[i]);
+                if (piece.size() < (1u << 20) && i + 1 < rows.size()) continue;
+                if (cancel != nullptr && cancel->load()) throw ReportCancelled{};
+                if (!sink(piece)) return false;
+                piece.clear();
+            }
+            return true;
+        },
+        held);
+    } catch (const ReportCancelled&) {
+        // A cancelled export leaves no empty file where there was none.
+        if (!existed) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+        throw;
+    }
 }
 
 }  // namespace numerel

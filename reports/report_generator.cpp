@@ -26,7 +26,10 @@ std::string tableNameOf(std::string_view entry) { return replaceExtension(fileNa
 
 CollectedRecords collectReportRecords(const std::string& dataPath, const std::vector<std::string>& tableEntries,
                                       const ReportSelection& selection, RecordLayout layout,
-                                      const ReportProgress& progress) {
+                                      const ReportProgress& progress, const ReportCancel* cancel) {
+    const auto stopIfCancelled = [cancel] {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw ReportCancelled{};
+    };
     CollectedRecords collected;
     for (const auto& entry : tableEntries) {
         if (progress) progress("Searching " + entry);
@@ -37,9 +40,12 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
         std::error_code sizeUnknown;
         const auto bytes = std::filesystem::file_size(file, sizeUnknown);
         if (!sizeUnknown) collected.records.expectLineBytes(bytes);
+        size_t lines = 0;
         const ReadResult read = forEachFileLine(file, [&](std::string_view line) {
+            if ((++lines & 4095) == 0) stopIfCancelled();
             if (selection.passes(line)) collected.records.add(line, table, layout);
         });
+        stopIfCancelled();
         if (read.status != ReadStatus::Ok) {
             // A list that could not be read to its end is left out whole.
             collected.records.truncate(before);
@@ -48,6 +54,7 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
     }
     if (progress) progress("Sorting result table");
     collected.records.sort();
+    stopIfCancelled();
     return collected;
 }
 
@@ -62,15 +69,21 @@ std::string reportWorkFile(const std::string& dataPath, int number) {
 GeneratedReport ReportGenerator::procGenReport(const std::string& dataPath,
                                                const std::vector<std::string>& tableEntries,
                                                const ReportSelection& selection, RecordLayout layout,
-                                               const ReportProgress& progress) {
+                                               const ReportProgress& progress, const ReportCancel* cancel) {
     GeneratedReport report;
     report.layout = layout;
     report.title = selection.title();
     try {
-        CollectedRecords collected = collectReportRecords(dataPath, tableEntries, selection, layout, progress);
+        CollectedRecords collected =
+            collectReportRecords(dataPath, tableEntries, selection, layout, progress, cancel);
         // The windows and the work file keep one string per record.
         report.records = collected.records.strings();
         report.skipped = std::move(collected.skipped);
+        if (cancel != nullptr && cancel->load()) throw ReportCancelled{};
+    } catch (const ReportCancelled&) {
+        report = GeneratedReport{};
+        report.status = GeneratedReport::Status::Cancelled;
+        return report;
     } catch (const std::bad_alloc&) {
         report.records = {};
         report.status = GeneratedReport::Status::CapacityExceeded;
@@ -85,8 +98,25 @@ GeneratedReport ReportGenerator::procGenReport(const std::string& dataPath,
         report.error = e.what();
         return report;
     }
+    if (ReportCount > keptWorkFiles) {
+        // Only a name this run made itself; a missing file is no news.
+        std::error_code ignored;
+        std::filesystem::remove(reportWorkFile(dataPath, ReportCount - keptWorkFiles), ignored);
+    }
     if (report.records.empty()) report.status = GeneratedReport::Status::NothingSelected;
     return report;
+}
+
+void ReportGenerator::discard(GeneratedReport& report) {
+    if (report.status == GeneratedReport::Status::Cancelled) return;
+    if (!report.workFile.empty()) {
+        // A work file is named only after its number was counted.
+        --ReportCount;
+        std::error_code ignored;
+        std::filesystem::remove(report.workFile, ignored);
+    }
+    report = GeneratedReport{};
+    report.status = GeneratedReport::Status::Cancelled;
 }
 
 }  // namespace numerel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ std::string skippedWordListsMessage(const std::vector<SkippedWordList>& skipped)
 // Shows a progress text in the message panel.
 using ReportProgress = std::function<void(const std::string&)>;
 
+// Set (from another thread) to stop a report; the report then changes nothing.
+using ReportCancel = std::atomic<bool>;
+
+// Thrown out of collectReportRecords when its cancel flag is set.
+struct ReportCancelled {};
+
 struct CollectedRecords {
     ReportRecords records;  // sorted
     std::vector<SkippedWordList> skipped;
@@ -37,10 +44,10 @@ struct CollectedRecords {
 // entry, in the order given, keeps the lines that pass, makes them records
 // tagged with the table's name without extension, and sorts them. Progress
 // shows "Searching " + entry per table and "Sorting result table". Throws
-// std::bad_alloc when memory runs out.
+// std::bad_alloc when memory runs out, ReportCancelled once cancel is set.
 CollectedRecords collectReportRecords(const std::string& dataPath, const std::vector<std::string>& tableEntries,
                                       const ReportSelection& selection, RecordLayout layout,
-                                      const ReportProgress& progress = {});
+                                      const ReportProgress& progress = {}, const ReportCancel* cancel = nullptr);
 
 // "report" + number + ".$$$" in dataPath.
 std::string reportWorkFile(const std::string& dataPath, int number);
@@ -51,6 +58,7 @@ struct GeneratedReport {
         NothingSelected,  // work file written empty; show kNothingSelectedMessage
         CapacityExceeded, // no work file; show kCapacityExceededMessage
         WorkFileFailed,   // error names the work file and the reason; nothing to show
+        Cancelled,        // stopped by the user: no work file, no number used
     };
     Status status = Status::Ready;
     std::vector<std::string> records;  // sorted records, in layout
@@ -70,13 +78,22 @@ struct GeneratedReport {
 class ReportGenerator {
 public:
     // Collects, sorts, counts the report and writes its work file (also
-    // when nothing matched). Running out of memory ends the report before
-    // the count; a work file that cannot be written ends it after.
+    // when nothing matched). Running out of memory or a cancel ends the
+    // report before the count; a work file that cannot be written ends it
+    // after. Safe to run on a worker thread while the window waits.
     GeneratedReport procGenReport(const std::string& dataPath, const std::vector<std::string>& tableEntries,
                                   const ReportSelection& selection, RecordLayout layout,
-                                  const ReportProgress& progress = {});
+                                  const ReportProgress& progress = {}, const ReportCancel* cancel = nullptr);
+
+    // A report the user cancelled after it was made (call it before the next
+    // report): its work file goes and its number is free again, as if it had
+    // never run.
+    void discard(GeneratedReport& report);
 
     int ReportCount = 0;
+    // The work files of this many of the latest reports stay; older ones of
+    // this run (each as large as its report) are removed as new ones come.
+    int keptWorkFiles = 3;
 };
 
 }  // namespace numerel

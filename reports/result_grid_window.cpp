@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include "core/errors.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/work_progress.h"
 #include "reports/font_map.h"
 #include "reports/report_file.h"
+#include "reports/report_generator.h"
 
 namespace numerel {
 
@@ -227,11 +230,36 @@ void TfrmGrid::FormResize() {
 }
 
 void TfrmGrid::Copy1Click() {
-    QModelIndexList selected = StringGrid1->selectionModel()->selectedRows();
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<ReportRow> rows;
-    for (const QModelIndex& index : selected) rows.push_back(content().rows[static_cast<size_t>(index.row())]);
-    QApplication::clipboard()->setText(shownText(gridCopyText(rows)));
+    // The selected rows from the selection's ranges (Select all is one range),
+    // in grid order; a list of every selected index would be as long as the grid.
+    const std::vector<ReportRow>& all = content().rows;
+    std::vector<char> picked(all.size(), 0);
+    size_t count = 0;
+    for (const QItemSelectionRange& range : StringGrid1->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (row >= 0 && static_cast<size_t>(row) < picked.size() && !picked[static_cast<size_t>(row)]) {
+                picked[static_cast<size_t>(row)] = 1;
+                ++count;
+            }
+    std::string text;
+    try {
+        // Many rows are gathered on a worker; Cancel leaves the clipboard as it was.
+        const bool finished = runWithProgress(
+            this, QStringLiteral("Copying ") + QLocale().toString(static_cast<qulonglong>(count)) + QStringLiteral(" rows..."),
+            progressDelayMs, [&](const std::atomic<bool>& cancel, const WorkStatus&) {
+                std::vector<ReportRow> rows;
+                rows.reserve(count);
+                for (size_t row = 0; row < all.size(); ++row) {
+                    if ((row & 4095) == 0 && cancel.load()) throw ReportCancelled{};
+                    if (picked[row]) rows.push_back(all[row]);
+                }
+                text = gridCopyText(rows);
+            });
+        if (!finished) return;
+    } catch (const ReportCancelled&) {
+        return;
+    }
+    QApplication::clipboard()->setText(shownText(text));
 }
 
 void TfrmGrid::Save1Click() {
@@ -242,8 +270,17 @@ void TfrmGrid::Save1Click() {
     options.startFolder = shownText(workingFolder_);
     const QString chosen = saveFileConfirmed(prompts_, this, options);
     if (chosen.isEmpty()) return;
+    const std::string path = pathToBytes(chosen);
+    const std::vector<ReportRow>& rows = content().rows;
     try {
-        writeReportFile(pathToBytes(chosen), content().rows);
+        // A large grid is written on a worker; Cancel leaves the file as it was.
+        runWithProgress(this, QStringLiteral("Exporting ") + QLocale().toString(static_cast<qlonglong>(rows.size())) +
+                                  QStringLiteral(" rows..."),
+                        progressDelayMs, [&](const std::atomic<bool>& cancel, const WorkStatus&) {
+                            writeReportFile(path, rows, &cancel);
+                        });
+    } catch (const ReportCancelled&) {
+        return;
     } catch (const FileError& e) {
         prompts_.error(this, shownText(e.what()));
     }

@@ -67,6 +67,10 @@ public:
     void Save1Click();
     void Exit1Click();
 
+    // How long Export and Copy run before their progress window (with
+    // Cancel) appears.
+    int progressDelayMs = 300;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

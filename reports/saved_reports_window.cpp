@@ -1,6 +1,7 @@
 #include "reports/saved_reports_window.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/lines.h"
 #include "core/paths.h"
+#include "platform/desktop.h"
 #include "core/text.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
@@ -34,8 +37,12 @@ QPushButton* barButton(QWidget* bar, const char* name, const QString& caption, Q
 
 }  // namespace
 
-TfrmRpt::TfrmRpt(Prompts& prompts, std::vector<std::string> folders, QWidget* parent)
-    : QDialog(parent), prompts(prompts), folders_(std::move(folders)) {
+TfrmRpt::TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> folders, QWidget* parent)
+    : QDialog(parent),
+      editorCapacity(kEditorCapacityBytes),
+      prompts(prompts),
+      desktop(desktop),
+      folders_(std::move(folders)) {
     setObjectName(QStringLiteral("frmRpt"));
     setWindowTitle(QStringLiteral("Saved Reports"));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 13));
@@ -124,9 +131,28 @@ void TfrmRpt::showSelectedPath() { StatusBar1->showMessage(shownText(selectedRep
 void TfrmRpt::btnOpenReportClick() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to view
+    std::error_code sizeUnknown;
+    const auto bytes = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown && bytes > editorCapacity) {
+        const QLocale locale;
+        const auto size = [&locale](qint64 count) {
+            return locale.formattedDataSize(count, 1, QLocale::DataSizeTraditionalFormat);
+        };
+        const QString question = shownText(fileNameOf(path)) + QStringLiteral(" is too large for the editor (") +
+                                 size(static_cast<qint64>(bytes)) + QStringLiteral("; it holds up to ") +
+                                 size(static_cast<qint64>(editorCapacity)) +
+                                 QStringLiteral("). Open it in the desktop's viewer for its type?");
+        if (prompts.question(this, question) == Answer::Yes && !desktop.openFile(shownText(path)))
+            prompts.error(this, QStringLiteral("No program of the desktop could open ") + shownText(path));
+        return;
+    }
     TfrmEdit editor(prompts, this);
     if (!editor.loadFile(path)) {
-        prompts.error(this, QStringLiteral("Cannot open ") + shownText(path));
+        const ReadResult read = readFileBytes(path, 1);
+        const QString reason = read.status == ReadStatus::Ok || read.status == ReadStatus::TooLarge
+                                   ? QStringLiteral("it is not a text file")
+                                   : QString::fromLocal8Bit(read.error);
+        prompts.error(this, QStringLiteral("Cannot open ") + shownText(path) + ": " + reason);
         return;
     }
     editor.setCaption(fileNameOf(path));

@@ -11,6 +11,7 @@ class QStatusBar;
 
 namespace numerel {
 
+class Desktop;
 class Prompts;
 
 // The saved reports: the report files (".rpt") the grid's Export wrote in
@@ -20,7 +21,7 @@ class TfrmRpt : public QDialog {
 public:
     // folders: the working folder, then the program's folder (which often
     // cannot be written, so reports are usually saved beside the tables).
-    TfrmRpt(Prompts& prompts, std::vector<std::string> folders, QWidget* parent = nullptr);
+    TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> folders, QWidget* parent = nullptr);
 
     // Reads the folders again: each entry shows a name and keeps its full
     // path; the names sorted without regard to case.
@@ -32,11 +33,16 @@ public:
     // The full paths of the listed reports, in list order.
     std::vector<std::string> listedReports() const;
 
+    // A report larger than this is offered to the desktop's viewer instead
+    // of the editor (which holds no more).
+    size_t editorCapacity;
+
 private:
     std::string selectedReport() const;
     void showSelectedPath();
 
     Prompts& prompts;
+    Desktop& desktop;
     std::vector<std::string> folders_;
     QPushButton* btnOpenReport = nullptr;
     QPushButton* btnDelete = nullptr;

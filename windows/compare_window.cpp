@@ -44,6 +44,8 @@ constexpr const char* kEqualColours[] = {"#ffe08a", "#a8e6a1", "#a7d3f5", "#f5b7
 constexpr int kWordRow = 0;
 // The widest "±" the box offers.
 constexpr int kMaxSpread = 1000000;
+// How long typing in the "±" box pauses before the stored words follow it.
+constexpr int kSpreadPauseMs = 400;
 
 QTableWidgetItem* fixedItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -241,6 +243,16 @@ void TfrmCompare::buildControls() {
         if (row > kWordRow && row <= static_cast<int>(loaded_.tables.size())) emit tableChosen(row - 1);
     });
     connect(grdCompare, &QTableWidget::currentCellChanged, this, [this] { showStoredWords(); });
+    // Typed digits are taken when typing pauses (or at Enter, or when the box
+    // loses the focus), not at every key: "9999" is one listing, not four.
+    spnSpread->setKeyboardTracking(false);
+    auto* spreadPause = new QTimer(this);
+    spreadPause->setObjectName(QStringLiteral("spreadPause"));
+    spreadPause->setSingleShot(true);
+    spreadPause->setInterval(kSpreadPauseMs);
+    // Without keyboard tracking the box tells nothing while typing; its editor does.
+    connect(spnSpread->findChild<QLineEdit*>(), &QLineEdit::textEdited, spreadPause, qOverload<>(&QTimer::start));
+    connect(spreadPause, &QTimer::timeout, spnSpread, &QSpinBox::interpretText);
     connect(spnSpread, &QSpinBox::valueChanged, this, [this] { showStoredWords(); });
     connect(grdStoredWords, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;

@@ -17,6 +17,8 @@
 #include "maintenance/utilities_window.h"
 #include "reports/result_grid_window.h"
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/print_dialog.h"
+#include "tests/support/cancel_progress.h"
 
 namespace numerel {
 namespace {
@@ -322,14 +324,15 @@ TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWi
     press("btnRAll");
     EXPECT_TRUE(fs::exists(workFile(2)));
 
-    // Printed at once: without a printer, into the PDF file the user names.
+    // Printed through the print dialog: without a printer, into the PDF file
+    // the user names there.
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed; not printing on it";
     box("cbPreview")->setChecked(false);
     box("TableTitle")->setChecked(true);
     const std::string pdf = temp.file("letters.pdf");
     prompts.expectInput("Enter Word or first letters", "ba");
     prompts.expectInput("Enter optional Report Title", "Printed Letters");
-    prompts.expectSaveFile(q(pdf));
+    prompts.expectModal("Print", [&](QDialog& dialog) { fillPrintDialog(dialog, {q(pdf)}); });
     press("btnRWord");
     ASSERT_TRUE(fs::exists(pdf));
     QProcess text;
@@ -341,6 +344,31 @@ TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWi
     EXPECT_FALSE(printed.contains("zeal")) << "only the selected words";
     EXPECT_TRUE(printed.contains("Numerel 2.1"));
     EXPECT_TRUE(printed.contains("Page 1"));
+}
+
+TEST_F(ReportCommandsTest, ACancelledReportLeavesNothingChanged) {
+    openReports();
+    press("btnRAll");  // one report before: its work file and number stay
+    ASSERT_EQ(grids().size(), 1);
+    const std::string before = TempDir::read(workFile(1));
+    utilities().reportProgressDelayMs = 0;
+    CancelOnShow canceller;
+    qApp->installEventFilter(&canceller);
+    press("btnRAll");
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.pressed, 1);
+    EXPECT_EQ(grids().size(), 1) << "no grid for a cancelled report";
+    EXPECT_FALSE(fs::exists(workFile(2)));
+    EXPECT_EQ(TempDir::read(workFile(1)), before);
+    EXPECT_EQ(utilities().Reports.ReportCount, 1);
+    EXPECT_FALSE(state().Busy);
+    EXPECT_EQ(prompts.beeps(), 1) << "only the first report's grid beeped";
+
+    // The next report runs as if the cancelled one never had.
+    utilities().reportProgressDelayMs = 300;
+    press("btnRAll");
+    EXPECT_EQ(grids().size(), 2);
+    EXPECT_TRUE(fs::exists(workFile(2)));
 }
 
 TEST_F(ReportCommandsTest, DraggedTablesAreAcceptedOnlyFromAFileListAndADropRunsTheButtonsCommand) {

@@ -1,16 +1,22 @@
 // The printed list rendered to PDF and read back with pdftotext.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QPrintDialog>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 
 #include "core/lines.h"
 #include "reports/font_map.h"
+#include "reports/page_order.h"
 #include "reports/printed_list.h"
+#include "tests/support/print_dialog.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
@@ -126,18 +132,143 @@ TEST_F(PrintedList, PreviewShowsEveryPageAndRunsAgainFromTheFirstLine) {
     EXPECT_EQ(pagesAgain, pages);
 }
 
-TEST_F(PrintedList, PrintWithoutAPrinterWritesThePdfTheUserNames) {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed; nothing is sent to it";
-    writeWorkFile({"00026=zeal | eagerness"}, RecordLayout::ValueFirst);
+std::string runTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return process.readAllStandardOutput().toStdString();
+}
+
+int pdfPages(const std::string& pdf) {
+    const std::string info = runTool("pdfinfo", {QString::fromStdString(pdf)});
+    const size_t at = info.find("Pages:");
+    if (at == std::string::npos) return -1;
+    return std::stoi(info.substr(at + 6));
+}
+
+// The page numbers in the footers of the PDF, page by page.
+std::vector<int> footerNumbers(const std::string& pdf) {
+    std::vector<int> numbers;
+    const std::string text = runTool("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    for (size_t at = text.find("Page "); at != std::string::npos; at = text.find("Page ", at + 1))
+        numbers.push_back(std::stoi(text.substr(at + 5)));
+    return numbers;
+}
+
+class PrintedPages : public PrintedList {
+protected:
+    // A report of several pages, its records numbered so pages can be told apart.
+    void SetUp() override {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 150; ++i) lines.push_back("00" + std::to_string(100 + i) + "=word" + std::to_string(100 + i));
+        writeWorkFile(lines, RecordLayout::ValueFirst);
+        form.setReport(workFile, {}, noMap);
+        form.ReportTitle = "All Words Report";
+        pdf = dir.file("printed.pdf");
+    }
+    // The print dialog, then what the run asks (planned by the caller in then).
+    void print(const PrintChoices& choices, const std::function<void()>& then = {}) {
+        prompts.expectModal("Print", [choices](QDialog& dialog) { fillPrintDialog(dialog, choices); });
+        if (then) then();
+        form.Print();
+        prompts.expectAllAnswered();
+    }
+    // Each print to a file of its own: the dialog asks before replacing one.
+    QString nextPdf() { return QString::fromStdString(pdf = dir.file("printed" + std::to_string(++prints) + ".pdf")); }
+    int prints = 0;
+    int allPages() {
+        const std::string whole = dir.file("whole.pdf");
+        EXPECT_TRUE(form.printToPdf(QString::fromStdString(whole)));
+        return pdfPages(whole);
+    }
+
     const FontMap noMap;
-    form.setReport(workFile, {}, noMap);
-    form.ReportTitle = "Printed";
-    const std::string pdf = dir.file("printed.pdf");
-    prompts.expectSaveFile(QString::fromStdString(pdf));
-    form.Print();
+    std::string pdf;
+};
+
+TEST_F(PrintedPages, CreateHardCopyPrintsTheRangeAndCopiesChosenInThePrintDialog) {
+    ASSERT_GE(allPages(), 3);
+    print({nextPdf(), 2, 2, 2, true});
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{2, 2}));
+}
+
+TEST_F(PrintedPages, CopiesAreCollatedOrNotAsChosen) {
+    print({nextPdf(), 2, 3, 2, true});
+    EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{2, 3, 2, 3}));
+    print({nextPdf(), 2, 3, 2, false});
+    EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{2, 2, 3, 3}));
+}
+
+TEST_F(PrintedPages, PrintingFromThePreviewKeepsTheRangeAndCopies) {
+    ASSERT_GE(allPages(), 3);
+    prompts.expectModal("All Words Report", [&](QDialog& preview) {
+        QAction* printAction = nullptr;
+        for (QAction* action : preview.findChildren<QAction*>())
+            if (action->text().remove('&') == "Print") printAction = action;
+        ASSERT_NE(printAction, nullptr);
+        // The preview opens its own print dialog and waits in it.
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || answered) return;
+            answered = true;
+            fillPrintDialog(*dialog, {QString::fromStdString(pdf), 3, 3, 2, true});
+        });
+        poll.start(10);
+        printAction->trigger();
+        EXPECT_TRUE(answered);
+    });
+    form.Preview();
     prompts.expectAllAnswered();
-    EXPECT_EQ(TempDir::read(pdf).substr(0, 5), "%PDF-");
-    EXPECT_EQ(prompts.lastFileOptions().defaultExtension, "pdf");
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{3, 3}));
+}
+
+TEST_F(PrintedPages, ALongReportAsksBeforeEveryPageIsPrinted) {
+    const int pages = allPages();
+    ASSERT_GE(pages, 3);
+    form.askAbovePages = pages - 1;
+    const QString question = QString::fromStdString(pageCountText(pages)) + " Print all?";
+    print({nextPdf()}, [&] { prompts.expectQuestion(question, Answer::No); });
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "declined: nothing printed";
+
+    print({nextPdf()}, [&] { prompts.expectQuestion(question, Answer::Yes); });
+    EXPECT_EQ(pdfPages(pdf), pages);
+
+    // A range asks nothing, however long the report.
+    print({nextPdf(), 1, 1, 1, true});
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+TEST_F(PrintedPages, APreviewOfALongReportCanShowOnlyTheFirstPages) {
+    const int pages = allPages();
+    form.askAbovePages = 2;
+    int shown = 0;
+    prompts.expectModal("All Words Report", [&](QDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(preview, nullptr);
+        preview->updatePreview();  // asks once per preview
+        shown = preview->pageCount();
+    });
+    prompts.expectQuestion(QString::fromStdString(pageCountText(pages)) +
+                               " Show all in the preview? (No shows the first 2.)",
+                           Answer::No);
+    form.Preview();
+    prompts.expectAllAnswered();
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(PrintedPages, ARangeBeyondTheLastPageSaysSoAndPrintsNothing) {
+    const int pages = allPages();
+    print({nextPdf(), pages + 2, pages + 5, 1, true}, [&] {
+        prompts.expectWarning(QString::fromStdString(rangeBeyondLastPageMessage(pages, {pages + 2, pages + 5})));
+    });
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(PrintedList, AFailedPrintLeavesTheOldFileAndSaysWhy) {

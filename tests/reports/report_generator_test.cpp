@@ -157,3 +157,45 @@ TEST_F(ReportGeneration, OddWordListLinesGiveTheirRecordsWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportGeneration, ACancelledReportWritesNothingAndUsesNoNumber) {
+    ReportCancel cancel{true};
+    const GeneratedReport cancelled = generator.procGenReport(folder(), {"Latin.tab"}, ReportSelection::fromEntries("", "", ""),
+                                                              RecordLayout::ValueFirst, {}, &cancel);
+    EXPECT_EQ(cancelled.status, Status::Cancelled);
+    EXPECT_TRUE(cancelled.records.empty());
+    EXPECT_EQ(generator.ReportCount, 0);
+    EXPECT_FALSE(fileExists(dir.file("report1.$$$")));
+}
+
+TEST_F(ReportGeneration, ADiscardedReportTakesItsWorkFileAndNumberBack) {
+    run({"Latin.tab"});
+    GeneratedReport second = run({"Latin.tab"}, "5");
+    ASSERT_TRUE(fileExists(dir.file("report2.$$$")));
+    generator.discard(second);
+    EXPECT_EQ(second.status, Status::Cancelled);
+    EXPECT_FALSE(fileExists(dir.file("report2.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report1.$$$"))) << "only the discarded report's file goes";
+    EXPECT_EQ(generator.ReportCount, 1);
+    EXPECT_EQ(run({"Latin.tab"}).workFile, dir.file("report2.$$$"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportGeneration, OnlyTheLatestWorkFilesStay) {
+    generator.keptWorkFiles = 2;
+    dir.write("report9.$$$", "a work file this run did not make\r\n");
+    for (int i = 1; i <= 4; ++i) ASSERT_EQ(run({"Latin.tab"}).status, Status::Ready);
+    EXPECT_FALSE(fileExists(dir.file("report1.$$$")));
+    EXPECT_FALSE(fileExists(dir.file("report2.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report3.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report4.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report9.$$$"))) << "a number this run has not reached is left alone";
+    EXPECT_TRUE(fileExists(dir.file("Latin.gdb")));
+}
+
+}  // namespace

@@ -10,8 +10,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/lines.h"
 #include "reports/font_map.h"
 #include "reports/result_grid_window.h"
+#include "tests/support/cancel_progress.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,6 +149,48 @@ TEST_F(ResultGrid, ExportWritesEveryRowWithLoneCarriageReturns) {
     prompts.expectSaveFile({});
     trigger("Save2");
     EXPECT_EQ(TempDir::read(file), "old");
+}
+
+TEST_F(ResultGrid, ACancelledCopyLeavesTheClipboardAsItWas) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(), "t");
+    QApplication::clipboard()->setText("kept");
+    grid->progressDelayMs = 0;
+    view->selectAll();
+    CancelOnShow canceller;
+    qApp->installEventFilter(&canceller);
+    trigger("Copy1");
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.pressed, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+
+    // Rows picked apart are copied in grid order.
+    view->clearSelection();
+    view->selectionModel()->select(view->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    trigger("Copy1");
+    EXPECT_EQ(QApplication::clipboard()->text(), "00005,beta,,Latin\r\n00300,house , a very long description,Latin");
+}
+
+TEST_F(ResultGrid, ACancelledExportLeavesTheFileAsItWas) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    grid->progressDelayMs = 0;
+    const std::string file = dir.file("words.rpt");
+    for (const bool existed : {false, true}) {
+        if (existed) dir.write("words.rpt", "old");
+        prompts.expectSaveFile(QString::fromStdString(file));
+        if (existed)
+            prompts.expectQuestion(QString::fromStdString(file) + " already exists. Do you want to replace it?",
+                                   Answer::Yes);
+        CancelOnShow canceller;
+        qApp->installEventFilter(&canceller);
+        trigger("Save2");
+        qApp->removeEventFilter(&canceller);
+        EXPECT_EQ(canceller.pressed, 1);
+        if (existed)
+            EXPECT_EQ(TempDir::read(file), "old");
+        else
+            EXPECT_FALSE(fileExists(file));
+    }
 }
 
 TEST_F(ResultGrid, ExportThatCannotWriteSaysWhy) {

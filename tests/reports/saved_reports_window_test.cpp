@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "reports/saved_reports_window.h"
+#include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,7 +33,7 @@ protected:
     void TearDown() override { prompts.expectAllAnswered(); }
 
     std::unique_ptr<TfrmRpt> open(std::vector<std::string> folders) {
-        auto window = std::make_unique<TfrmRpt>(prompts, std::move(folders));
+        auto window = std::make_unique<TfrmRpt>(prompts, desktop, std::move(folders));
         window->show();
         return window;
     }
@@ -51,6 +52,7 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
+    ScriptedDesktop desktop;
 };
 
 TEST_F(SavedReports, ListsTheReportsOfBothFoldersByNameWithoutRegardToCase) {
@@ -110,6 +112,30 @@ TEST_F(SavedReports, ViewShowsTheReportReadOnlyWithEachCarriageReturnEndingALine
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("\"00026\",\"zeal \",\" eagerness\",\"Latin\""));
     EXPECT_EQ(lines[1], QStringLiteral("\"00111\",\"bath \",\"\",\"\""));
+}
+
+TEST_F(SavedReports, AReportTooLargeForTheEditorSaysSoAndIsOfferedToTheDesktop) {
+    auto window = open({dir.file("work"), dir.file("program")});
+    window->editorCapacity = 20;  // alpha.rpt has 59 bytes
+    choose(*window, "alpha.rpt");
+    const QString question =
+        "alpha.rpt is too large for the editor (59 bytes; it holds up to 20 bytes). "
+        "Open it in the desktop's viewer for its type?";
+    prompts.expectQuestion(question, Answer::No);
+    press(*window, "btnOpenReport");
+    EXPECT_TRUE(desktop.openedFiles.empty());
+
+    prompts.expectQuestion(question, Answer::Yes);
+    press(*window, "btnOpenReport");
+    EXPECT_EQ(desktop.openedFiles, std::vector<QString>{QString::fromStdString(dir.file("work/alpha.rpt"))});
+}
+
+TEST_F(SavedReports, AReportThatIsNotTextSaysWhyItCannotBeOpened) {
+    dir.write("work/binary.rpt", std::string("\"1\"\0\"2\"\r", 8));
+    auto window = open({dir.file("work")});
+    choose(*window, "binary.rpt");
+    prompts.expectError(QString::fromStdString("Cannot open " + dir.file("work/binary.rpt") + ": it is not a text file"));
+    press(*window, "btnOpenReport");
 }
 
 TEST_F(SavedReports, DeleteAsksFirstAndReadsTheListAgainWhateverTheAnswer) {

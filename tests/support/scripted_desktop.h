@@ -31,6 +31,10 @@ public:
         openedFolders.push_back(folder);
         return true;
     }
+    bool openFile(const QString& path) override {
+        openedFiles.push_back(path);
+        return true;
+    }
     void showHelp(QWidget*, int topic) override { helpTopics.push_back(topic); }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
@@ -38,6 +42,7 @@ public:
     std::vector<Run> runs;
     std::vector<QStringList> detached;
     std::vector<QString> openedFolders;
+    std::vector<QString> openedFiles;
     std::vector<int> helpTopics;
     QString clipboard;
 };

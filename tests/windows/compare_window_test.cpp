@@ -319,6 +319,32 @@ TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEver
     EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("ba"));
 }
 
+TEST_F(CompareStoredWords, TypedDigitsInThePlusMinusBoxAreTakenWhenTypingPauses) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    waitForLists(window);
+    grid(window)->setCurrentCell(1, 1);  // Greek "ab" = 3
+    ASSERT_EQ(label(window), QStringLiteral("Stored words of value 3: 3"));
+
+    auto* spread = window.findChild<QSpinBox*>(QStringLiteral("spnSpread"));
+    spread->setFocus();
+    spread->selectAll();
+    QTest::keyClicks(spread, "12");
+    // Each key is in the box at once; the list waits for the pause.
+    EXPECT_EQ(spread->text(), QStringLiteral("\u00b112"));
+    EXPECT_EQ(label(window), QStringLiteral("Stored words of value 3: 3"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label(window) == QStringLiteral("Stored words of value -9 to 15: 6"); }))
+        << label(window).toStdString();
+    EXPECT_EQ(spread->value(), 12);
+
+    // Enter takes the typed value without waiting.
+    spread->selectAll();
+    QTest::keyClicks(spread, "0");
+    QTest::keyClick(spread, Qt::Key_Return);
+    EXPECT_EQ(label(window), QStringLiteral("Stored words of value 3: 3"));
+}
+
 TEST_F(CompareStoredWords, AListIsReadOnceAndAgainWhenItChanges) {
     {
         auto opened = open(QStringLiteral("ab"), {});
