@@ -99,18 +99,25 @@ std::string csvField(std::string_view text) {
     return quoted;
 }
 
+std::string delimitedLine(const std::vector<std::string>& fields, bool csv) {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += csv ? ',' : '\t';
+        out += csv ? csvField(fields[i]) : fields[i];
+    }
+    out += csv ? "\r\n" : "\n";
+    return out;
+}
+
 std::string compareGridText(const std::vector<ComparedTable>& tables, const std::vector<std::string>& texts,
                             const std::vector<std::vector<CompareTotal>>& totals, bool csv) {
-    const std::string separator = csv ? "," : "\t";
-    const std::string lineEnd = csv ? "\r\n" : "\n";
-    auto field = [&](std::string_view text) { return csv ? csvField(text) : std::string(text); };
-    std::string out = field("table");
-    for (const std::string& text : texts) out += separator + field(text);
-    out += lineEnd;
+    std::vector<std::string> fields{"table"};
+    fields.insert(fields.end(), texts.begin(), texts.end());
+    std::string out = delimitedLine(fields, csv);
     for (size_t row = 0; row < tables.size(); ++row) {
-        out += field(tables[row].name);
-        for (const CompareTotal& total : totals[row]) out += separator + compareCellText(total);
-        out += lineEnd;
+        fields = {tables[row].name};
+        for (const CompareTotal& total : totals[row]) fields.push_back(compareCellText(total));
+        out += delimitedLine(fields, csv);
     }
     return out;
 }

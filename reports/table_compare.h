@@ -69,4 +69,8 @@ std::string compareGridText(const std::vector<ComparedTable>& tables, const std:
 // comma, a quote or a line break; else as it is.
 std::string csvField(std::string_view text);
 
+// One line of fields: tab-separated ending in "\n", or with csv an RFC 4180
+// record ending in "\r\n".
+std::string delimitedLine(const std::vector<std::string>& fields, bool csv);
+
 }  // namespace numerel
