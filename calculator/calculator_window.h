@@ -30,6 +30,7 @@ class Desktop;
 class Prompts;
 class TZelD;
 class TZelU;
+class TfrmNumber;
 
 // The input field: one line of text to evaluate, where Enter presses Calc
 // instead of breaking the line.
@@ -84,6 +85,7 @@ public:
     void Calculator1Click();    // Launch calculator
     void CharMap1Click();       // Character map
     void Compare1Click();       // The input against every table of the working folder
+    void NumberProperties1Click();  // What the word total is (Number Properties window)
     void SpeedButton6Click();   // Explore: the working folder in the file manager
     void Topics1Click();        // Help / Topics
     void About1Click();         // Help / About Numerel
@@ -93,6 +95,8 @@ public:
     QWidget* keypadWindow(NumerelSystem system) const;
     // Applies AddWordOnCalc, the tool bar and the input font to the window.
     void applyOptions(bool showTools);
+    // The Number Properties window, once it was opened.
+    QWidget* numberWindow() const;
     // The word total now shown and the running total.
     int32_t wordTotal() const { return WordTotal; }
     int32_t runningTotal() const { return RunningTotal; }
@@ -184,6 +188,7 @@ private:
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;
     TZelD* ZelD = nullptr;
+    TfrmNumber* NumberWindow = nullptr;  // created on first use
     TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
     // The Compare window's word lists by value, read once for all its openings.

@@ -30,7 +30,9 @@
 #include "platform/desktop.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/tool_tip_text.h"
 #include "reports/report_query.h"
+#include "windows/number_panel.h"
 
 namespace numerel {
 
@@ -175,6 +177,10 @@ void TfrmCompare::buildControls() {
     lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
     lblLeftOut->setWordWrap(true);
     layout->addWidget(lblLeftOut);
+
+    lblNumber = new NumberPanel(this);
+    lblNumber->setObjectName(QStringLiteral("lblNumber"));
+    layout->addWidget(lblNumber);
 
     auto* storedRow = new QHBoxLayout;
     lblStoredWords = new QLabel(this);
@@ -412,7 +418,7 @@ void TfrmCompare::fillTotals() {
                 QStringList others;
                 for (const auto& member : equal.members[static_cast<size_t>(group)])
                     if (member != std::make_pair(t, s)) others << cellName(member);
-                cell->setToolTip(QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", "))));
+                cell->setToolTip(wrappingTip(QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", ")))));
             }
         }
     }
@@ -437,6 +443,7 @@ void TfrmCompare::showStoredWords() {
 
 void TfrmCompare::listStoredWords() {
     const std::optional<int32_t> total = selectedTotal();
+    lblNumber->showNumber(total);
     if (!total) {
         storedModel_->setRecords({});
         lblStoredWords->setText(QStringLiteral("Select a total to list the stored words of that value"));

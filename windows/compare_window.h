@@ -23,6 +23,7 @@ class QThread;
 namespace numerel {
 
 class Desktop;
+class NumberPanel;
 class Prompts;
 class StoredWordsModel;
 
@@ -42,7 +43,7 @@ struct CompareFolders {
 // row per table with its totals, updated as the user types. Totals met more
 // than once share a colour and say which cells they equal. The active
 // table's row is in bold; a double click on a table's row asks for it as
-// the active table. Selecting a total lists the stored words of that total
+// the active table. Selecting a total tells what it is and lists the stored words of that total
 // (widened by the "±" box) from the word lists of the shown tables.
 class TfrmCompare : public QDialog {
     Q_OBJECT
@@ -123,6 +124,7 @@ private:
     QTableWidget* grdCompare = nullptr;
     QCheckBox* chkAllSystems = nullptr;
     QLabel* lblLeftOut = nullptr;
+    NumberPanel* lblNumber = nullptr;  // what the selected total is
     QSpinBox* spnSpread = nullptr;
     QLabel* lblStoredWords = nullptr;
     QTableView* grdStoredWords = nullptr;

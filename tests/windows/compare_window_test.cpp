@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "platform/desktop.h"
 #include "tests/support/pointer_events.h"
@@ -111,12 +113,66 @@ TEST_F(CompareWindow, EqualTotalsShareAColourAndNameTheirEquals) {
     const QTableWidgetItem* latinAb = table->item(3, 1);
     EXPECT_EQ(greekAb->background(), latinAb->background());
     EXPECT_NE(greekAb->background().style(), Qt::NoBrush);
-    EXPECT_EQ(greekAb->toolTip(), QStringLiteral("same total as latin \"ab\""));
-    EXPECT_EQ(latinAb->toolTip(), QStringLiteral("same total as Greek \"ab\""));
+    EXPECT_EQ(greekAb->toolTip(), QStringLiteral("<p>same total as latin &quot;ab&quot;</p>"));
+    EXPECT_EQ(latinAb->toolTip(), QStringLiteral("<p>same total as Greek &quot;ab&quot;</p>"));
     for (const QTableWidgetItem* single : {table->item(1, 2), table->item(2, 1), table->item(3, 2)}) {
         EXPECT_EQ(single->background().style(), Qt::NoBrush) << single->text().toStdString();
         EXPECT_TRUE(single->toolTip().isEmpty()) << single->text().toStdString();
     }
+}
+
+TEST_F(CompareWindow, ZerosAreNeverColouredAndALongTipWrapsAtAReadableWidth) {
+    // Forty tables that give "a" 1 and no key for "z".
+    for (int i = 0; i < 40; ++i) dir.write("a table with a long name " + std::to_string(i) + ".tab", "a=1\r\n");
+    auto opened = open(QStringLiteral("z"), {});
+    TfrmCompare& window = *opened;
+    QTableWidget* table = grid(window);
+    for (int row = 1; row < table->rowCount(); ++row) {
+        ASSERT_EQ(table->item(row, 1)->text(), QStringLiteral("0"));
+        EXPECT_EQ(table->item(row, 1)->background().style(), Qt::NoBrush) << row;
+        EXPECT_TRUE(table->item(row, 1)->toolTip().isEmpty()) << row;
+    }
+    table->item(0, 1)->setText(QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    const QTableWidgetItem* latin = table->item(table->rowCount() - 1, 1);
+    ASSERT_EQ(table->item(table->rowCount() - 1, 0)->text(), QStringLiteral("latin"));
+    ASSERT_NE(latin->background().style(), Qt::NoBrush);
+    // Qt wraps a rich-text tip; a plain one only when it is wider than the screen.
+    EXPECT_TRUE(Qt::mightBeRichText(latin->toolTip())) << latin->toolTip().toStdString();
+    // The tip of the total equal to forty others, as the user sees it.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect cell = table->visualItemRect(latin);
+    QToolTip::showText(table->viewport()->mapToGlobal(cell.center()), latin->toolTip(), table->viewport(), cell);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible()) tip = widget;
+        return tip != nullptr;
+    }));
+    EXPECT_LE(tip->width(), 700);
+    EXPECT_GT(tip->height(), 3 * tip->fontMetrics().height());
+    QToolTip::hideText();
+}
+
+TEST_F(CompareWindow, TheSelectedTotalIsExplainedAsTheSelectionMoves) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableWidget* table = grid(window);
+    auto* panel = window.findChild<QLabel*>(QStringLiteral("lblNumber"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QString());
+    table->setFocus();
+    table->setCurrentCell(1, 1);  // Greek: ab = 3
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("3: The 2nd prime; The 2nd triangular number")))
+        << panel->text().toStdString();
+    QTest::keyClick(table, Qt::Key_Down);  // huge: 2147483647
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("2147483647: The 105097565th prime")))
+        << panel->text().toStdString();
+    QTest::keyClick(table, Qt::Key_Left);  // a table's name
+    EXPECT_EQ(panel->text(), QString());
 }
 
 TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
