@@ -70,7 +70,7 @@ EqualTotals findEqualTotals(const std::vector<std::vector<CompareTotal>>& totals
     std::map<int32_t, size_t> count;
     for (const auto& row : totals)
         for (const CompareTotal& total : row)
-            if (total) ++count[*total];
+            if (total && *total != 0) ++count[*total];
     EqualTotals equal;
     std::map<int32_t, int> groupOf;
     equal.group.resize(totals.size());
@@ -78,7 +78,7 @@ EqualTotals findEqualTotals(const std::vector<std::vector<CompareTotal>>& totals
         equal.group[row].assign(totals[row].size(), -1);
         for (size_t column = 0; column < totals[row].size(); ++column) {
             const CompareTotal& total = totals[row][column];
-            if (!total || count[*total] < 2) continue;
+            if (!total || *total == 0 || count[*total] < 2) continue;
             auto [it, added] = groupOf.emplace(*total, static_cast<int>(equal.members.size()));
             if (added) equal.members.emplace_back();
             equal.group[row][column] = it->second;

@@ -51,7 +51,8 @@ std::string compareCellText(const CompareTotal& total);
 
 // Totals that occur more than once in the grid. group[row][column] numbers
 // the cell's set of equal totals (0, 1, ... in the order the sets are first
-// met, row by row), or is -1 for a total met once and for an overflow;
+// met, row by row), or is -1 for a total met once, for an overflow and for
+// a 0 (a table without a key for the word's letters agrees with nothing);
 // members[g] holds the (row, column) cells of set g in that order.
 struct EqualTotals {
     std::vector<std::vector<int>> group;
