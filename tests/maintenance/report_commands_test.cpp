@@ -229,12 +229,10 @@ TEST_F(ReportCommandsTest, FontMappingIsClearedAfterShowingAndFollowsClicksInThe
     EXPECT_TRUE(grids()[0]->isVisible());
 }
 
-TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheReport) {
+TEST_F(ReportCommandsTest, ATableWithoutAWordListAddsNothingAndSaysNothing) {
     fs::remove(data("Test/doubled.gdb"));
     openReports();
     selectOnly({"letters.tab", "doubled.tab"});
-    prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
-                          q(data("Test/doubled.gdb")) + " (No such file)");
     press("btnRAll");
     ASSERT_EQ(grids().size(), 1);
     EXPECT_EQ(lastGridRows().size(), 3u) << "letters.tab's words";
@@ -242,13 +240,14 @@ TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheRepo
 }
 
 TEST_F(ReportCommandsTest, UnreadableWordListsAreNamedBeforeTheMessageThatNothingWasSelected) {
-    // The only selected table has no word list, so nothing can be selected:
-    // the reason comes first, then the empty result.
+    // The only selected table's word list cannot be read, so nothing can be
+    // selected: the reason comes first, then the empty result.
     fs::remove(data("Test/doubled.gdb"));
+    fs::create_directory(data("Test/doubled.gdb"));
     openReports();
     selectOnly({"doubled.tab"});
     prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
-                          q(data("Test/doubled.gdb")) + " (No such file)");
+                          q(data("Test/doubled.gdb")) + " (Is a directory)");
     prompts.expectInformation("Your request resulted in no items selected");
     press("btnRAll");
     EXPECT_EQ(prompts.pending(), 0u);
@@ -259,7 +258,7 @@ TEST_F(ReportCommandsTest, UnreadableWordListsAreNamedBeforeTheMessageThatNothin
     selectOnly({"letters.tab", "doubled.tab"});
     prompts.expectInput("Enter Value or Value Range as X-Y", "20-10");
     prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
-                          q(data("Test/doubled.gdb")) + " (No such file)");
+                          q(data("Test/doubled.gdb")) + " (Is a directory)");
     prompts.expectInformation("Your request resulted in no items selected");
     press("btnRValue");
     EXPECT_EQ(prompts.pending(), 0u);
