@@ -71,6 +71,12 @@ public:
         return editor;
     }
 
+    // From now on the delegate tells nobody of editors and typing.
+    void detach() {
+        opened_ = [] {};
+        typed_ = [](int, const QString&) {};
+    }
+
 private:
     std::function<void()> opened_;
     std::function<void(int, const QString&)> typed_;
@@ -148,9 +154,11 @@ TfrmCompare::TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& in
 }
 
 TfrmCompare::~TfrmCompare() {
-    // An editor left open is closed by the grid's end, after this window's.
+    // An editor left open commits while the dialog part hides the window,
+    // after this part is gone: nothing of the grid may reach it then.
+    static_cast<TypingDelegate*>(grdCompare->itemDelegateForRow(kWordRow))->detach();
     QObject::disconnect(grdCompare->itemDelegateForRow(kWordRow), nullptr, this, nullptr);
-    filling_ = true;
+    QObject::disconnect(grdCompare, nullptr, this, nullptr);
     stopReadingLists();
 }
 

@@ -175,6 +175,25 @@ TEST_F(CompareWindow, TheSelectedTotalIsExplainedAsTheSelectionMoves) {
     EXPECT_EQ(panel->text(), QString());
 }
 
+TEST_F(CompareWindow, ClosingWhileAWordIsEditedRunsNoHandlerOnTheClosedWindow) {
+    // The editor commits its word while the dialog part of the window hides
+    // it, after the Compare part is gone; under the undefined-behaviour
+    // sanitizer a handler run then is a fault (the window tests are run
+    // under the sanitizers from time to time).
+    auto opened = open(QStringLiteral("ab"), {});
+    opened->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened.get()));
+    QTableWidget* table = grid(*opened);
+    table->setCurrentCell(0, 1);
+    table->editItem(table->item(0, 1));
+    auto* editor = opened->findChild<QLineEdit*>(QStringLiteral("edtWord"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("c"));
+    QSignalSpy committed(table, &QTableWidget::cellChanged);
+    opened.reset();
+    EXPECT_EQ(committed.count(), 1) << "the edit was committed as the window closed";
+}
+
 TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
     dir.write("bad.tab", "a=x\r\n");
     auto opened = open(QStringLiteral("a"), dir.file("latin.tab"));
