@@ -198,6 +198,7 @@ void TfrmNumerel::createControls() {
     panCalc->setProperty(kHelpProperty, kHelpCalculator);
     panCalc->setMinimumHeight(68);
     panCalc->installEventFilter(this);
+    AlphaSource->installEventFilter(this);  // typing there makes it the keypads' target
 
     Label1 = new QLabel(QStringLiteral("Description"), panCalc);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -27,6 +27,7 @@
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "platform/desktop.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
@@ -258,8 +259,16 @@ void TfrmCompare::buildControls() {
     connect(spnSpread, &QSpinBox::valueChanged, this, [this] { showStoredWords(); });
     connect(grdStoredWords, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
-        const QString word = shownText(storedModel_->fields(index.row()).word).trimmed();
-        if (!word.isEmpty()) emit storedWordChosen(word);
+        const RecordFields fields = storedModel_->fields(index.row());
+        const QString word = shownText(fields.word).trimmed();
+        // The record names its table as the grid's rows do; the first row
+        // of that name is the table whose list it came from.
+        for (size_t t = 0; t < loaded_.tables.size(); ++t) {
+            if (!word.isEmpty() && equalNoCase(loaded_.tables[t].name, fields.table)) {
+                emit storedWordChosen(word, static_cast<int>(t));
+                return;
+            }
+        }
     });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { this->desktop.showHelp(this, kHelpCompare); });
@@ -292,6 +301,8 @@ void TfrmCompare::loadTables() {
 
 void TfrmCompare::wordTyped(int column, const QString& text) {
     if (filling_ || column < 1) return;
+    lastWordColumn_ = column;
+    emit wordTypedIn();
     const size_t index = static_cast<size_t>(column - 1);
     if (index < words_.size()) {
         words_[index] = typedToBytes(text);
@@ -352,6 +363,30 @@ void TfrmCompare::btnExportClick() {
     } catch (const NumerelError& e) {
         prompts.error(this, shownText(e.what()));
     }
+}
+
+void TfrmCompare::setWords(std::vector<std::string> words) {
+    words_ = std::move(words);
+    fillGrid();
+}
+
+void TfrmCompare::typeIntoWord(const QString& text) {
+    auto* editor = editing_ ? qobject_cast<QLineEdit*>(grdCompare->indexWidget(grdCompare->currentIndex())) : nullptr;
+    if (!editor) {
+        const int column = lastWordColumn_ >= 1 && lastWordColumn_ < grdCompare->columnCount()
+                               ? lastWordColumn_
+                               : grdCompare->columnCount() - 1;
+        grdCompare->setCurrentCell(kWordRow, column);
+        grdCompare->editItem(grdCompare->item(kWordRow, column));
+        editor = qobject_cast<QLineEdit*>(grdCompare->indexWidget(grdCompare->currentIndex()));
+        if (!editor) return;
+        editor->deselect();
+        editor->end(false);
+    }
+    editor->insert(text);
+    activateWindow();
+    raise();
+    editor->setFocus();
 }
 
 void TfrmCompare::setActiveTable(const std::string& path) {

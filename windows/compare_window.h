@@ -70,13 +70,21 @@ public:
     void btnExportClick();
     // Marks the table of this path as the active one.
     void setActiveTable(const std::string& path);
+    // Puts these words in the first row, replacing those there.
+    void setWords(std::vector<std::string> words);
+    // Types text into the word being edited; with none, into the word last
+    // typed in, or into the empty cell that adds a word (a keypad's keys).
+    void typeIntoWord(const QString& text);
 
 signals:
     // The row of tables()[index] was double-clicked: the calculator makes it
     // the active table.
     void tableChosen(int index);
-    // A stored word was double-clicked: the calculator evaluates it.
-    void storedWordChosen(const QString& word);
+    // A stored word of tables()[index] was double-clicked: the calculator
+    // makes that table active and evaluates the word on it.
+    void storedWordChosen(const QString& word, int index);
+    // The user typed into a word: the keypads now type here.
+    void wordTypedIn();
     void allSystemsChanged(bool checked);
     // Reading word lists begins and ends: the calculator is busy meanwhile.
     void loadingBegins();
@@ -117,6 +125,7 @@ private:
     std::string activeTable_;
     bool filling_ = false;
     bool editing_ = false;  // a word's editor is open
+    int lastWordColumn_ = -1;  // the grid column last typed in
     bool shown_ = false;    // the window is up: word lists may be read
     QThread* loader_ = nullptr;
     std::atomic<bool> stopLoading_{false};

@@ -392,6 +392,32 @@ TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEver
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("ba"));
+    // With the table it is stored for, so the calculator evaluates it there.
+    EXPECT_EQ(window.tables().tables[static_cast<size_t>(chosen[0][1].toInt())].name, "Greek");
+}
+
+TEST_F(CompareWindow, KeysTypedInGoIntoTheWordEditedOrTheOneLastTypedIn) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy typedIn(&window, &TfrmCompare::wordTypedIn);
+    // No word typed in yet: a new word.
+    window.typeIntoWord(QStringLiteral("b"));
+    EXPECT_EQ(typedIn.size(), 1);
+    window.typeIntoWord(QStringLiteral("a"));
+    QTableWidget* table = grid(window);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("ba"));
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"ab", "ba"}));
+    // Totals follow, as for keys of the keyboard: Greek b=1, a=2.
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("3"));
+    // Once the editor is closed, the keys go on in the word last typed in.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    window.typeIntoWord(QStringLiteral("א"));
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"ab", "ba\xD7\x90"}));
 }
 
 TEST_F(CompareStoredWords, AListIsReadOnceAndAgainWhenItChanges) {
