@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
@@ -29,6 +28,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "platform/desktop.h"
+#include "platform/own_key.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "platform/tool_tip_text.h"
@@ -270,11 +270,15 @@ void TfrmCompare::buildControls() {
             }
         }
     });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { this->desktop.showHelp(this, kHelpCompare); });
 }
 
 bool TfrmCompare::event(QEvent* event) {
+    // F1 is this window's help, though the calculator's F1 reaches every
+    // window of the program.
+    if (isOwnKey(event, Qt::Key_F1)) {
+        if (event->type() == QEvent::KeyPress) desktop.showHelp(this, kHelpCompare);
+        return true;
+    }
     // Hints go to the calculator's message panel, as its own controls' do.
     if (event->type() == QEvent::StatusTip) {
         emit hint(static_cast<QStatusTipEvent*>(event)->tip());

@@ -1,7 +1,6 @@
 #include "windows/number_window.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "core/number_properties.h"
 #include "core/table.h"
 #include "platform/desktop.h"
+#include "platform/own_key.h"
 #include "windows/number_panel.h"
 
 namespace numerel {
@@ -52,19 +52,14 @@ TfrmNumber::TfrmNumber(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::
 
 bool TfrmNumber::event(QEvent* event) {
     // F1 is this window's help and Esc closes it, though the calculator's
-    // shortcuts reach every window of the program: the keys are claimed
-    // before shortcuts are tried.
-    const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (keyEvent && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F1 || key == Qt::Key_Escape) {
-            event->accept();
-            if (event->type() == QEvent::KeyPress) {
-                if (key == Qt::Key_F1) desktop.showHelp(this, kHelpNumber);
-                else close();
-            }
-            return true;
+    // shortcuts reach every window of the program.
+    for (const int key : {int(Qt::Key_F1), int(Qt::Key_Escape)}) {
+        if (!isOwnKey(event, key)) continue;
+        if (event->type() == QEvent::KeyPress) {
+            if (key == Qt::Key_F1) desktop.showHelp(this, kHelpNumber);
+            else close();
         }
+        return true;
     }
     return QWidget::event(event);
 }

@@ -228,5 +228,14 @@ TEST_F(CompareFromCalculator, TheWindowsHintsShowInTheMessagePanel) {
     EXPECT_EQ(message(), QStringLiteral("Save the totals as a CSV file"));
 }
 
+TEST_F(CompareFromCalculator, F1InTheWindowIsItsOwnHelpThoughTheCalculatorsF1ReachesEveryWindow) {
+    startOn(data("Test/letters.tab"));
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(desktop.helpTopics, (std::vector<int>{kHelpCompare}));
+}
+
 }  // namespace
 }  // namespace numerel
