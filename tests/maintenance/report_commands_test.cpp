@@ -404,7 +404,8 @@ TEST_F(ReportCommandsTest, SavedReportsOpenFromTheUtilitiesMenuWithTheWorkingAnd
         for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
     });
     item->trigger();
-    EXPECT_EQ(listed, (QStringList{"beside.rpt", "shipped.rpt"}));
+    // Each under the name of its folder.
+    EXPECT_EQ(listed, (QStringList{q(data("Test")), "beside.rpt", q(programFolder), "shipped.rpt"}));
 }
 
 }  // namespace
