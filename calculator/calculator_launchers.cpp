@@ -150,10 +150,10 @@ void TfrmNumerel::Compare1Click() {
     // The words stored since the last save are saved first, as for a
     // report, so that the window lists them among the stored words.
     if (fileExists(state.WordListFile())) state.procSaveWordList();
-    // The first word is what Calc evaluates of the input; the words kept
-    // from the last time follow.
+    // The first word is what Calc evaluates of the input; the words of the
+    // open window, or those kept from the last time, follow.
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
-    std::vector<std::string> words = CompareWords;
+    std::vector<std::string> words = CompareWindow ? CompareWindow->words() : CompareWords;
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.insert(words.begin(), word);
     if (CompareWindow) {
         CompareWindow->setWords(std::move(words));

@@ -99,6 +99,13 @@ TEST_F(CompareFromCalculator, TheWindowStaysOpenWhileTheCalculatorIsUsedAndKeeps
     grid(window)->item(0, 2)->setText(QStringLiteral("cab"));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.words(), (std::vector<std::string>{"bad", "cab"}));
+    // Asked for again while open: the same window, its words, the input's first.
+    enter(QStringLiteral("dc"));
+    EXPECT_EQ(&openCompare([&] { action("Compare1")->trigger(); }), &window);
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"dc", "bad", "cab"}));
+    grid(window)->item(0, 1)->setText(QString());  // dc removed again
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"bad", "cab"}));
     closeCompare();
     enter(QString());
     EXPECT_EQ(firstColumns(openCompare([&] { action("Compare1")->trigger(); }))[0][1], QStringLiteral("bad"));
