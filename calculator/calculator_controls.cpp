@@ -116,6 +116,8 @@ const TfrmNumerel::MenuItem kUtilitiesMenu[] = {
     {"CreateReports1", "Create &Reports", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
     {"SavedReports1", "&Saved Reports...", kNoKey, [](TfrmNumerel& w) { w.SavedReports1Click(); }},
     {"Compare1", "Com&pare Tables...", (Qt::CTRL | Qt::Key_T).toCombined(), [](TfrmNumerel& w) { w.Compare1Click(); }},
+    {"NumberProperties1", "&Number Properties", (Qt::CTRL | Qt::Key_N).toCombined(),
+     [](TfrmNumerel& w) { w.NumberProperties1Click(); }},
     {"TableMaintenance1", "&Table Maintenance", kNoKey,
      [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
     {"ProgramOptions1", "Program &Options", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
@@ -196,6 +198,7 @@ void TfrmNumerel::createControls() {
     panCalc->setProperty(kHelpProperty, kHelpCalculator);
     panCalc->setMinimumHeight(68);
     panCalc->installEventFilter(this);
+    AlphaSource->installEventFilter(this);  // typing there makes it the keypads' target
 
     Label1 = new QLabel(QStringLiteral("Description"), panCalc);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -232,6 +235,9 @@ void TfrmNumerel::createControls() {
     EdTot = makeTotal("EdTot", 112, QStringLiteral("Running total"));
     fitTotalsFont(*NumberSource);
     EdTot->setFont(NumberSource->font());
+    // A double click on a total tells what it is.
+    NumberSource->installEventFilter(this);
+    EdTot->installEventFilter(this);
 
     const auto makeButton = [&](const char* name, const QString& caption, int x, int width, const QString& hint) {
         auto* button = new QPushButton(caption, panCalc);

@@ -1,6 +1,8 @@
 // The calculator's launchers of other programs and windows, and its help.
 #include "calculator/calculator_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -148,33 +150,62 @@ void TfrmNumerel::Compare1Click() {
     // The words stored since the last save are saved first, as for a
     // report, so that the window lists them among the stored words.
     if (fileExists(state.WordListFile())) state.procSaveWordList();
-    // The first word is what Calc evaluates of the input.
+    // The first word is what Calc evaluates of the input; the words of the
+    // open window, or those kept from the last time, follow.
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
+    std::vector<std::string> words = CompareWindow ? CompareWindow->words() : CompareWords;
+    if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.insert(words.begin(), word);
+    if (CompareWindow) {
+        CompareWindow->setWords(std::move(words));
+        CompareWindow->show();
+        CompareWindow->raise();
+        CompareWindow->activateWindow();
+        return;
+    }
     CompareFolders folders;
     folders.working = {state.DataPath};
     folders.allSystems = state.workingAndSystemFolders();
-    TfrmCompare window(prompts, desktop, CompareIndexes, std::move(folders), CompareAllSystems, shownText(word),
-                       state.ActiveTable, this);
-    connect(&window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { CompareAllSystems = checked; });
-    connect(&window, &TfrmCompare::loadingBegins, &state, &Workspace::procDisable);
-    connect(&window, &TfrmCompare::loadingEnds, &state, &Workspace::procEnable);
-    connect(&window, &TfrmCompare::hint, &state, &Workspace::PanelMsg);
-    connect(&window, &TfrmCompare::tableChosen, this, [&](int index) {
-        if (state.Busy) return;
-        const std::string& path = window.tables().tables[static_cast<size_t>(index)].path;
+    // Not modal: the calculator, its keypads and the utilities stay usable.
+    auto* window = new TfrmCompare(prompts, desktop, CompareIndexes, std::move(folders), CompareAllSystems, QString(),
+                                   state.ActiveTable, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWords(std::move(words));
+    CompareWindow = window;
+    connect(window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { CompareAllSystems = checked; });
+    connect(window, &TfrmCompare::loadingBegins, &state, &Workspace::procDisable);
+    connect(window, &TfrmCompare::loadingEnds, &state, &Workspace::procEnable);
+    connect(window, &TfrmCompare::hint, &state, &Workspace::PanelMsg);
+    connect(window, &TfrmCompare::wordTypedIn, this, [this] { KeypadTypesInCompare = true; });
+    connect(window, &QDialog::finished, this, [this, window] {
+        CompareWords = window->words();
+        KeypadTypesInCompare = false;
+    });
+    connect(window, &TfrmCompare::tableChosen, this, [this, window](int index) {
+        activateComparedTable(*window, index);
+    });
+    connect(window, &TfrmCompare::storedWordChosen, this, [this, window](const QString& stored, int index) {
+        // Calculated on its own table, so that its total is the one listed.
+        if (!activateComparedTable(*window, index)) return;
+        AlphaSource->setPlainText(stored);
+        btnCCalculateClick();
+    });
+    placeOpenedWindow(*window);
+    window->show();
+}
+
+TfrmCompare* TfrmNumerel::compareWindow() const { return CompareWindow; }
+
+bool TfrmNumerel::activateComparedTable(TfrmCompare& window, int index) {
+    if (state.Busy) return false;
+    const std::string path = window.tables().tables[static_cast<size_t>(index)].path;
+    if (path != state.ActiveTable) {
         if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path)))
             SelectTableClick(fileNameOf(path));
         else  // another system's folder becomes the working folder
             state.switchToTable(path);
-        window.setActiveTable(state.ActiveTable);
-    });
-    connect(&window, &TfrmCompare::storedWordChosen, this, [this](const QString& stored) {
-        if (state.Busy) return;
-        AlphaSource->setPlainText(stored);
-        btnCCalculateClick();
-    });
-    placeOpenedWindow(window);
-    prompts.showModal(window);
+    }
+    window.setActiveTable(state.ActiveTable);
+    return state.ActiveTable == path;
 }
 
 }  // namespace numerel

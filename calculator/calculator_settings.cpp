@@ -1,5 +1,6 @@
 #include "calculator/calculator_settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,6 +70,50 @@ std::optional<int> parseSettingsInteger(const std::string& text) {
     return static_cast<int>(value);
 }
 
+std::string compareWordsText(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) {
+        if (!out.empty()) out += ',';
+        out += '"';
+        for (const char c : word) {
+            if (c == '"') out += '"';
+            out += (c == '\r' || c == '\n') ? ' ' : c;
+        }
+        out += '"';
+    }
+    return out;
+}
+
+std::vector<std::string> compareWordsFromText(std::string_view text) {
+    // A word is what stands between quotes; anything outside them (a
+    // value edited by hand) is taken as a word of its own, up to a comma.
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        std::string word;
+        if (text[at] == '"') {
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == '"') {
+                    if (at + 1 < text.size() && text[at + 1] == '"') {
+                        word += '"';
+                        ++at;
+                    } else {
+                        ++at;
+                        break;
+                    }
+                } else {
+                    word += text[at];
+                }
+            }
+        }
+        const size_t comma = std::min(text.find(',', at), text.size());
+        word += text.substr(at, comma - at);
+        if (!word.empty()) words.push_back(std::move(word));
+        at = comma + 1;
+    }
+    return words;
+}
+
 std::string defaultDataPath(const std::string& home) { return joinPath(home, "Data"); }
 
 SystemTablePaths defaultSystemTables(const std::string& dataPath) {
@@ -92,6 +137,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     s.ShowHints = flag(values, "Show Hints", s.ShowHints);
     s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
     s.CompareAllSystems = flag(values, "Compare All Systems", s.CompareAllSystems);
+    s.CompareWords = compareWordsFromText(textOr(values, "Compare Words", ""));
 
     const std::string dataPath = textOr(values, "Data Path", defaultDataPath(home));
     const SystemTablePaths defaults = defaultSystemTables(dataPath);
@@ -153,6 +199,7 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Input Font Size", std::to_string(s.InputFontSize)},
         {"Input Window Size", std::to_string(s.InputWindowSize)},
         {"Compare All Systems", flagText(s.CompareAllSystems)},
+        {"Compare Words", compareWordsText(s.CompareWords)},
     };
 }
 

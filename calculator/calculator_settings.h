@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct CalculatorSettings {
     bool ShowHints = true;
     bool SortGridsByWord = false;
     bool CompareAllSystems = false;  // the Compare window shows every system's tables
+    std::vector<std::string> CompareWords;  // the Compare window's words, kept across runs
     std::string DataPath;
     std::string EnglishTable;
     std::string EnochianTable;
@@ -64,6 +66,12 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
 
 // An integer as settings files hold them: decimal, or "$" and hexadecimal,
 // within the 32-bit range. Nothing for anything else.
+// The Compare window's words as one settings value and back: each word in
+// double quotes (quotes doubled), separated by commas, so spaces at a word's
+// ends and commas inside survive; line breaks become spaces.
+std::string compareWordsText(const std::vector<std::string>& words);
+std::vector<std::string> compareWordsFromText(std::string_view text);
+
 std::optional<int> parseSettingsInteger(const std::string& text);
 
 }  // namespace numerel

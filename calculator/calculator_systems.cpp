@@ -1,5 +1,6 @@
 // The calculator's systems and tables, and where its keypads open.
 #include "calculator/calculator_window.h"
+#include "windows/compare_window.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -124,6 +125,10 @@ void TfrmNumerel::keypadClosed() {
 }
 
 void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
+    if (KeypadTypesInCompare && CompareWindow && CompareWindow->isVisible()) {
+        CompareWindow->typeIntoWord(insertion);
+        return;
+    }
     // The letters go at the end, whatever the caret; the names follow the description.
     AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
     Descr->setText(Descr->text() + QLatin1Char(' ') + caption);

@@ -28,7 +28,10 @@
 #include "platform/settings_file.h"
 #include "platform/text_encoding.h"
 #include "platform/window_frames.h"
+#include "windows/compare_window.h"
 #include "windows/decisions_window.h"
+#include "windows/number_panel.h"
+#include "windows/number_window.h"
 
 namespace numerel {
 
@@ -111,6 +114,7 @@ void TfrmNumerel::readSettings() {
     state.ShowHintsOption = s.ShowHints;
     state.SortGridsByWord = s.SortGridsByWord;
     CompareAllSystems = s.CompareAllSystems;
+    CompareWords = s.CompareWords;
     // Names that differ only in case from the files are found as they are.
     state.EnglishTable = findFileNoCase(s.EnglishTable);
     state.EnochianTable = findFileNoCase(s.EnochianTable);
@@ -209,6 +213,8 @@ bool TfrmNumerel::writeSettings() {
     s.ShowTools = !Toolbar->isHidden();
     s.SortGridsByWord = state.SortGridsByWord;
     s.CompareAllSystems = CompareAllSystems;
+    if (CompareWindow) CompareWords = CompareWindow->words();
+    s.CompareWords = CompareWords;
     s.EnglishTable = state.EnglishTable;
     s.EnochianTable = state.EnochianTable;
     s.HebrewTable = state.HebrewTable;
@@ -283,6 +289,14 @@ void TfrmNumerel::FormResize() {
 bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
     // The panel gets its new width after the window's resize handling.
     if (watched == panCalc && event->type() == QEvent::Resize) FormResize();
+    // Typing in the input makes it the keypads' target again.
+    if (watched == AlphaSource && event->type() == QEvent::KeyPress) KeypadTypesInCompare = false;
+    if ((watched == NumberSource || watched == EdTot) && event->type() == QEvent::MouseButtonDblClick) {
+        NumberProperties1Click();
+        if (watched == EdTot) NumberWindow->showRunningTotal();
+        else NumberWindow->showWordTotal();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -337,11 +351,29 @@ void TfrmNumerel::setCaption(const std::string& table) {
 void TfrmNumerel::showWordTotal(int32_t total) {
     WordTotal = total;
     NumberSource->setText(QString::number(total));
+    NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
+    if (NumberWindow) NumberWindow->setTotals(WordTotal, RunningTotal);
 }
 
 void TfrmNumerel::showRunningTotal(int32_t total) {
     RunningTotal = total;
     EdTot->setText(QString::number(total));
+    EdTot->setToolTip(numberPropertiesTip(QStringLiteral("Running total"), total));
+    if (NumberWindow) NumberWindow->setTotals(WordTotal, RunningTotal);
+}
+
+QWidget* TfrmNumerel::numberWindow() const { return NumberWindow; }
+
+void TfrmNumerel::NumberProperties1Click() {
+    const bool opened = !NumberWindow;
+    if (opened) {
+        NumberWindow = new TfrmNumber(desktop, this);
+        NumberWindow->setTotals(WordTotal, RunningTotal);
+    }
+    if (opened || !NumberWindow->isVisible()) placeOpenedWindow(*NumberWindow);
+    NumberWindow->show();
+    NumberWindow->raise();
+    NumberWindow->activateWindow();
 }
 
 void TfrmNumerel::btnCCalculateClick() {

@@ -30,6 +30,8 @@ class Desktop;
 class Prompts;
 class TZelD;
 class TZelU;
+class TfrmNumber;
+class TfrmCompare;
 
 // The input field: one line of text to evaluate, where Enter presses Calc
 // instead of breaking the line.
@@ -84,6 +86,9 @@ public:
     void Calculator1Click();    // Launch calculator
     void CharMap1Click();       // Character map
     void Compare1Click();       // The input against every table of the working folder
+    // The Compare window while it is open.
+    TfrmCompare* compareWindow() const;
+    void NumberProperties1Click();  // What the word total is (Number Properties window)
     void SpeedButton6Click();   // Explore: the working folder in the file manager
     void Topics1Click();        // Help / Topics
     void About1Click();         // Help / About Numerel
@@ -93,6 +98,8 @@ public:
     QWidget* keypadWindow(NumerelSystem system) const;
     // Applies AddWordOnCalc, the tool bar and the input font to the window.
     void applyOptions(bool showTools);
+    // The Number Properties window, once it was opened.
+    QWidget* numberWindow() const;
     // The word total now shown and the running total.
     int32_t wordTotal() const { return WordTotal; }
     int32_t runningTotal() const { return RunningTotal; }
@@ -162,6 +169,9 @@ private:
     // around it, where it covers none of them, now and once it is framed.
     void placeOpenedWindow(QWidget& window);
     void keypadKey(const QString& insertion, const QString& caption);
+    // A table of the Compare window made the active table (as a double
+    // click on its row asks); whether it is active now.
+    bool activateComparedTable(TfrmCompare& window, int index);
     // After a keypad key: the calculator active, the cursor at the end of the input.
     void returnToInput();
     void keypadClosed();
@@ -184,11 +194,17 @@ private:
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;
     TZelD* ZelD = nullptr;
+    TfrmNumber* NumberWindow = nullptr;  // created on first use
     TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
     // The Compare window's word lists by value, read once for all its openings.
     WordListIndexes CompareIndexes;
     bool CompareAllSystems = false;
+    // The Compare window while it is open, and its words, kept across runs.
+    QPointer<TfrmCompare> CompareWindow;
+    std::vector<std::string> CompareWords;
+    // The user last typed into a word of the Compare window: the keypads type there.
+    bool KeypadTypesInCompare = false;
 
     // Created on first use, hidden when closed, destroyed with the calculator.
     QWidget* HebrewPad = nullptr;

@@ -26,6 +26,7 @@ int runImport(const Args& args, Streams io);
 int runRecalc(const Args& args, Streams io);
 int runReport(const Args& args, Streams io);
 int runCompare(const Args& args, Streams io);
+int runNumber(const Args& args, Streams io);
 
 // The whole command line after the program name.
 int runCli(const Args& args, Streams io);

@@ -52,6 +52,15 @@ const char* const kHelp =
     "      total leaves the 32-bit range), separated by tabs; with --csv as\n"
     "      RFC 4180 CSV. A table that cannot be loaded is named on standard error\n"
     "      with the reason and left out; no table loaded at all gives exit code 2.\n"
+    "  number [--csv] N...\n"
+    "      Prints what each total N (-2147483648 to 2147483647; a sign, leading\n"
+    "      zeros or \"$\" and hex digits allowed) is: a header line, then a line\n"
+    "      per N with its index as a prime, triangular, square (the root),\n"
+    "      Fibonacci and star number (empty when it is none), the N-th prime (N\n"
+    "      up to 10,000,000) and triangular number, its digital root, its prime\n"
+    "      factors separated by spaces, the count and sum of its divisors and its\n"
+    "      Roman numeral (1 to 3999), separated by tabs; with --csv as RFC 4180\n"
+    "      CSV. Not a number: a message naming it and exit code 1.\n"
     "  --help\n"
     "      Shows this text.\n"
     "  --version\n"
@@ -87,6 +96,7 @@ int runCommand(const Args& args, Streams io) {
     if (command == "recalc") return runRecalc(rest, io);
     if (command == "report") return runReport(rest, io);
     if (command == "compare") return runCompare(rest, io);
+    if (command == "number") return runNumber(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }

@@ -4,7 +4,10 @@
 # program's folder:
 #   numerel.png  the calculator, its Hebrew keypad and the evaluation
 #                decisions, a word clicked together on the keypad and calculated;
-#   compare.png  the Compare window (Ctrl+T) with four words;
+#   numbers.png  the Number Properties window (Ctrl+N) beside the calculator,
+#                telling what the word total is;
+#   compare.png  the Compare window (Ctrl+T) with four words, a total
+#                selected and explained below the grid;
 #   hebrew.png   the calculator on the table "Hebrew Letters" with a pointed
 #                word typed and its decisions shown (skipped, with a message,
 #                where the build has no such table).
@@ -35,7 +38,7 @@ wm=""
 xvfb=""
 trap 'kill $numerel $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:57
+display=${NUMEREL_SCREENSHOT_DISPLAY:-:57}
 export DISPLAY=$display
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
 xvfb=$!
@@ -95,6 +98,13 @@ xdotool key Return
 sleep 1
 capture numerel.png
 
+# (a') What the word total is: Number Properties beside the calculator.
+xdotool key ctrl+n
+sleep 1
+capture numbers.png
+xdotool key Escape
+sleep 0.5
+
 # (b) Compare, from the calculator's Ctrl+T: the input is the first word,
 # three in Hebrew letters are typed into the empty cells after it.
 xdotool key ctrl+t
@@ -110,6 +120,10 @@ for word in בראשית אלהים שלום; do
   xdotool key Return
   sleep 0.5
 done
+# A total selected (the first Hebrew word's on the table "Hebrew Letters"),
+# told below the grid; the pointer away, so that no tip covers the grid.
+xdotool key ctrl+Home Down Down Down Down Right Right
+xdotool mousemove 0 0
 sleep 1
 capture compare.png "$compare"
 xdotool key Escape

@@ -32,7 +32,7 @@ struct Topic {
 // One short page per subject the windows ask help for.
 constexpr Topic kTopics[] = {
     {1, "calculator.html"},  {2, "maintenance.html"}, {3, "reports.html"},   {4, "options.html"},
-    {5, "systems.html"},     {6, "custom-keypad.html"}, {7, "compare.html"}, {13, "about.html"}, {101, "file-menu.html"},
+    {5, "systems.html"},     {6, "custom-keypad.html"}, {7, "compare.html"}, {8, "numbers.html"}, {13, "about.html"}, {101, "file-menu.html"},
     {102, "edit-menu.html"},
 };
 

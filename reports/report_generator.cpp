@@ -46,10 +46,11 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
             if (selection.passes(line)) collected.records.add(line, table, layout);
         });
         stopIfCancelled();
-        if (read.status != ReadStatus::Ok) {
-            // A list that could not be read to its end is left out whole.
+        // A table without a word list simply has no words yet: nothing to
+        // say. A list that could not be read to its end is left out whole.
+        if (read.status != ReadStatus::Ok && read.status != ReadStatus::Missing) {
             collected.records.truncate(before);
-            collected.skipped.push_back({file, read.status == ReadStatus::Missing ? "No such file" : read.error});
+            collected.skipped.push_back({file, read.error});
         }
     }
     if (progress) progress("Sorting result table");

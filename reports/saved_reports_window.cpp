@@ -78,12 +78,9 @@ TfrmRpt::TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> fo
 }
 
 void TfrmRpt::FormCreate() {
-    struct Entry {
-        std::string name;
-        std::string path;
-        std::string folder;
-    };
-    std::vector<Entry> entries;
+    // The reports of each folder under a heading that names the folder, so
+    // that the working folder's and the program folder's are told apart.
+    flbRAvailableReports->clear();
     std::vector<std::string> seen;
     for (const std::string& folder : folders_) {
         if (folder.empty()) continue;
@@ -92,31 +89,32 @@ void TfrmRpt::FormCreate() {
         const std::string canonical = std::filesystem::weakly_canonical(folder, error).string();
         if (std::find(seen.begin(), seen.end(), canonical) != seen.end()) continue;
         seen.push_back(canonical);
-        for (const std::string& name : listFilesWithExtension(folder, ".rpt"))
-            entries.push_back({name, joinPath(folder, name), folder});
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return compareNoCase(a.name, b.name) < 0; });
-    // A name both folders hold is listed twice; each entry then says which
-    // folder its file is in.
-    auto sameNameBeside = [&](size_t i) {
-        auto same = [&](size_t j) { return j < entries.size() && compareNoCase(entries[i].name, entries[j].name) == 0; };
-        return same(i + 1) || (i > 0 && same(i - 1));
-    };
-    flbRAvailableReports->clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        const std::string caption = sameNameBeside(i) ? entry.name + "  (" + entry.folder + ")" : entry.name;
-        auto* item = new QListWidgetItem(shownText(caption), flbRAvailableReports);
-        item->setData(Qt::UserRole, QByteArray::fromStdString(entry.path));
+        std::vector<std::string> names = listFilesWithExtension(folder, ".rpt");
+        if (names.empty()) continue;
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+        auto* heading = new QListWidgetItem(shownText(folder), flbRAvailableReports);
+        heading->setFlags(Qt::ItemIsEnabled);  // not a report: never selected
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        heading->setToolTip(QStringLiteral("Reports in %1").arg(shownText(folder)));
+        for (const std::string& name : names) {
+            auto* item = new QListWidgetItem(shownText(name), flbRAvailableReports);
+            const std::string path = joinPath(folder, name);
+            item->setData(Qt::UserRole, QByteArray::fromStdString(path));
+            item->setToolTip(shownText(path));
+        }
     }
     showSelectedPath();
 }
 
 std::vector<std::string> TfrmRpt::listedReports() const {
     std::vector<std::string> paths;
-    for (int i = 0; i < flbRAvailableReports->count(); ++i)
-        paths.push_back(flbRAvailableReports->item(i)->data(Qt::UserRole).toByteArray().toStdString());
+    for (int i = 0; i < flbRAvailableReports->count(); ++i) {
+        const QVariant path = flbRAvailableReports->item(i)->data(Qt::UserRole);
+        if (path.isValid()) paths.push_back(path.toByteArray().toStdString());
+    }
     return paths;
 }
 

@@ -75,7 +75,7 @@ EqualTotals findEqualTotals(const std::vector<std::vector<CompareTotal>>& totals
     std::map<int32_t, size_t> count;
     for (const auto& row : totals)
         for (const CompareTotal& total : row)
-            if (total) ++count[*total];
+            if (total && *total != 0) ++count[*total];
     EqualTotals equal;
     std::map<int32_t, int> groupOf;
     equal.group.resize(totals.size());
@@ -83,7 +83,7 @@ EqualTotals findEqualTotals(const std::vector<std::vector<CompareTotal>>& totals
         equal.group[row].assign(totals[row].size(), -1);
         for (size_t column = 0; column < totals[row].size(); ++column) {
             const CompareTotal& total = totals[row][column];
-            if (!total || count[*total] < 2) continue;
+            if (!total || *total == 0 || count[*total] < 2) continue;
             auto [it, added] = groupOf.emplace(*total, static_cast<int>(equal.members.size()));
             if (added) equal.members.emplace_back();
             equal.group[row][column] = it->second;
@@ -104,18 +104,25 @@ std::string csvField(std::string_view text) {
     return quoted;
 }
 
+std::string delimitedLine(const std::vector<std::string>& fields, bool csv) {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += csv ? ',' : '\t';
+        out += csv ? csvField(fields[i]) : fields[i];
+    }
+    out += csv ? "\r\n" : "\n";
+    return out;
+}
+
 std::string compareGridText(const std::vector<ComparedTable>& tables, const std::vector<std::string>& texts,
                             const std::vector<std::vector<CompareTotal>>& totals, bool csv) {
-    const std::string separator = csv ? "," : "\t";
-    const std::string lineEnd = csv ? "\r\n" : "\n";
-    auto field = [&](std::string_view text) { return csv ? csvField(text) : std::string(text); };
-    std::string out = field("table");
-    for (const std::string& text : texts) out += separator + field(text);
-    out += lineEnd;
+    std::vector<std::string> fields{"table"};
+    fields.insert(fields.end(), texts.begin(), texts.end());
+    std::string out = delimitedLine(fields, csv);
     for (size_t row = 0; row < tables.size(); ++row) {
-        out += field(tables[row].name);
-        for (const CompareTotal& total : totals[row]) out += separator + compareCellText(total);
-        out += lineEnd;
+        fields = {tables[row].name};
+        for (const CompareTotal& total : totals[row]) fields.push_back(compareCellText(total));
+        out += delimitedLine(fields, csv);
     }
     return out;
 }

@@ -51,7 +51,8 @@ std::string compareCellText(const CompareTotal& total);
 
 // Totals that occur more than once in the grid. group[row][column] numbers
 // the cell's set of equal totals (0, 1, ... in the order the sets are first
-// met, row by row), or is -1 for a total met once and for an overflow;
+// met, row by row), or is -1 for a total met once, for an overflow and for
+// a 0 (a table without a key for the word's letters agrees with nothing);
 // members[g] holds the (row, column) cells of set g in that order.
 struct EqualTotals {
     std::vector<std::vector<int>> group;
@@ -68,5 +69,9 @@ std::string compareGridText(const std::vector<ComparedTable>& tables, const std:
 // One RFC 4180 field: quoted, with its quotes doubled, when it holds a
 // comma, a quote or a line break; else as it is.
 std::string csvField(std::string_view text);
+
+// One line of fields: tab-separated ending in "\n", or with csv an RFC 4180
+// record ending in "\r\n".
+std::string delimitedLine(const std::vector<std::string>& fields, bool csv);
 
 }  // namespace numerel

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
@@ -27,10 +26,14 @@
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "platform/desktop.h"
+#include "platform/own_key.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/tool_tip_text.h"
 #include "reports/report_query.h"
+#include "windows/number_panel.h"
 
 namespace numerel {
 
@@ -69,6 +72,12 @@ public:
             connect(line, &QLineEdit::textChanged, line, [this, column](const QString& text) { typed_(column, text); });
         }
         return editor;
+    }
+
+    // From now on the delegate tells nobody of editors and typing.
+    void detach() {
+        opened_ = [] {};
+        typed_ = [](int, const QString&) {};
     }
 
 private:
@@ -148,9 +157,11 @@ TfrmCompare::TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& in
 }
 
 TfrmCompare::~TfrmCompare() {
-    // An editor left open is closed by the grid's end, after this window's.
+    // An editor left open commits while the dialog part hides the window,
+    // after this part is gone: nothing of the grid may reach it then.
+    static_cast<TypingDelegate*>(grdCompare->itemDelegateForRow(kWordRow))->detach();
     QObject::disconnect(grdCompare->itemDelegateForRow(kWordRow), nullptr, this, nullptr);
-    filling_ = true;
+    QObject::disconnect(grdCompare, nullptr, this, nullptr);
     stopReadingLists();
 }
 
@@ -177,6 +188,10 @@ void TfrmCompare::buildControls() {
     lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
     lblLeftOut->setWordWrap(true);
     layout->addWidget(lblLeftOut);
+
+    lblNumber = new NumberPanel(this);
+    lblNumber->setObjectName(QStringLiteral("lblNumber"));
+    layout->addWidget(lblNumber);
 
     auto* storedRow = new QHBoxLayout;
     lblStoredWords = new QLabel(this);
@@ -256,14 +271,26 @@ void TfrmCompare::buildControls() {
     connect(spnSpread, &QSpinBox::valueChanged, this, [this] { showStoredWords(); });
     connect(grdStoredWords, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
-        const QString word = shownText(storedModel_->fields(index.row()).word).trimmed();
-        if (!word.isEmpty()) emit storedWordChosen(word);
+        const RecordFields fields = storedModel_->fields(index.row());
+        const QString word = shownText(fields.word).trimmed();
+        // The record names its table as the grid's rows do; the first row
+        // of that name is the table whose list it came from.
+        for (size_t t = 0; t < loaded_.tables.size(); ++t) {
+            if (!word.isEmpty() && equalNoCase(loaded_.tables[t].name, fields.table)) {
+                emit storedWordChosen(word, static_cast<int>(t));
+                return;
+            }
+        }
     });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { this->desktop.showHelp(this, kHelpCompare); });
 }
 
 bool TfrmCompare::event(QEvent* event) {
+    // F1 is this window's help, though the calculator's F1 reaches every
+    // window of the program.
+    if (isOwnKey(event, Qt::Key_F1)) {
+        if (event->type() == QEvent::KeyPress) desktop.showHelp(this, kHelpCompare);
+        return true;
+    }
     // Hints go to the calculator's message panel, as its own controls' do.
     if (event->type() == QEvent::StatusTip) {
         emit hint(static_cast<QStatusTipEvent*>(event)->tip());
@@ -290,6 +317,8 @@ void TfrmCompare::loadTables() {
 
 void TfrmCompare::wordTyped(int column, const QString& text) {
     if (filling_ || column < 1) return;
+    lastWordColumn_ = column;
+    emit wordTypedIn();
     const size_t index = static_cast<size_t>(column - 1);
     if (index < words_.size()) {
         words_[index] = typedToBytes(text);
@@ -350,6 +379,30 @@ void TfrmCompare::btnExportClick() {
     } catch (const NumerelError& e) {
         prompts.error(this, shownText(e.what()));
     }
+}
+
+void TfrmCompare::setWords(std::vector<std::string> words) {
+    words_ = std::move(words);
+    fillGrid();
+}
+
+void TfrmCompare::typeIntoWord(const QString& text) {
+    auto* editor = editing_ ? qobject_cast<QLineEdit*>(grdCompare->indexWidget(grdCompare->currentIndex())) : nullptr;
+    if (!editor) {
+        const int column = lastWordColumn_ >= 1 && lastWordColumn_ < grdCompare->columnCount()
+                               ? lastWordColumn_
+                               : grdCompare->columnCount() - 1;
+        grdCompare->setCurrentCell(kWordRow, column);
+        grdCompare->editItem(grdCompare->item(kWordRow, column));
+        editor = qobject_cast<QLineEdit*>(grdCompare->indexWidget(grdCompare->currentIndex()));
+        if (!editor) return;
+        editor->deselect();
+        editor->end(false);
+    }
+    editor->insert(text);
+    activateWindow();
+    raise();
+    editor->setFocus();
 }
 
 void TfrmCompare::setActiveTable(const std::string& path) {
@@ -424,7 +477,7 @@ void TfrmCompare::fillTotals() {
                 QStringList others;
                 for (const auto& member : equal.members[static_cast<size_t>(group)])
                     if (member != std::make_pair(t, s)) others << cellName(member);
-                cell->setToolTip(QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", "))));
+                cell->setToolTip(wrappingTip(QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", ")))));
             }
         }
     }
@@ -449,6 +502,7 @@ void TfrmCompare::showStoredWords() {
 
 void TfrmCompare::listStoredWords() {
     const std::optional<int32_t> total = selectedTotal();
+    lblNumber->showNumber(total);
     if (!total) {
         storedModel_->setRecords({});
         lblStoredWords->setText(QStringLiteral("Select a total to list the stored words of that value"));

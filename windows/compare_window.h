@@ -23,6 +23,7 @@ class QThread;
 namespace numerel {
 
 class Desktop;
+class NumberPanel;
 class Prompts;
 class StoredWordsModel;
 
@@ -42,7 +43,7 @@ struct CompareFolders {
 // row per table with its totals, updated as the user types. Totals met more
 // than once share a colour and say which cells they equal. The active
 // table's row is in bold; a double click on a table's row asks for it as
-// the active table. Selecting a total lists the stored words of that total
+// the active table. Selecting a total tells what it is and lists the stored words of that total
 // (widened by the "±" box) from the word lists of the shown tables.
 class TfrmCompare : public QDialog {
     Q_OBJECT
@@ -69,13 +70,21 @@ public:
     void btnExportClick();
     // Marks the table of this path as the active one.
     void setActiveTable(const std::string& path);
+    // Puts these words in the first row, replacing those there.
+    void setWords(std::vector<std::string> words);
+    // Types text into the word being edited; with none, into the word last
+    // typed in, or into the empty cell that adds a word (a keypad's keys).
+    void typeIntoWord(const QString& text);
 
 signals:
     // The row of tables()[index] was double-clicked: the calculator makes it
     // the active table.
     void tableChosen(int index);
-    // A stored word was double-clicked: the calculator evaluates it.
-    void storedWordChosen(const QString& word);
+    // A stored word of tables()[index] was double-clicked: the calculator
+    // makes that table active and evaluates the word on it.
+    void storedWordChosen(const QString& word, int index);
+    // The user typed into a word: the keypads now type here.
+    void wordTypedIn();
     void allSystemsChanged(bool checked);
     // Reading word lists begins and ends: the calculator is busy meanwhile.
     void loadingBegins();
@@ -116,6 +125,7 @@ private:
     std::string activeTable_;
     bool filling_ = false;
     bool editing_ = false;  // a word's editor is open
+    int lastWordColumn_ = -1;  // the grid column last typed in
     bool shown_ = false;    // the window is up: word lists may be read
     QThread* loader_ = nullptr;
     std::atomic<bool> stopLoading_{false};
@@ -123,6 +133,7 @@ private:
     QTableWidget* grdCompare = nullptr;
     QCheckBox* chkAllSystems = nullptr;
     QLabel* lblLeftOut = nullptr;
+    NumberPanel* lblNumber = nullptr;  // what the selected total is
     QSpinBox* spnSpread = nullptr;
     QLabel* lblStoredWords = nullptr;
     QTableView* grdStoredWords = nullptr;

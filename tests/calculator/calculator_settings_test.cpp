@@ -96,11 +96,48 @@ TEST(CalculatorSettingsTest, KeysAreWrittenInTheirOrder) {
     EXPECT_EQ(keys,
               "Top;Left;Width;Height;Add Word on Calc;Show Hints;Show Tools;Sort Grids by Word;English Table;"
               "Enochian Table;Hebrew Table;Greek Table;Custom Table;Last Table;Data Path;Version;Input Font Name;"
-              "Input Font Size;Input Window Size;Compare All Systems;");
+              "Input Font Size;Input Window Size;Compare All Systems;Compare Words;");
     EXPECT_EQ(written[13].second, "/d/x.tab");
     EXPECT_EQ(written[14].second, "/d");
     EXPECT_EQ(written[15].second, "2.1b");
     EXPECT_EQ(written[6].second, "1");
+}
+
+}  // namespace
+}  // namespace numerel
+
+namespace numerel {
+namespace {
+
+TEST(CompareWordsSetting, WordsSurviveTheRoundTripWhateverTheyHold) {
+    const std::vector<std::string> words{"bath", " spaced ", "a,b", "say \"hi\"", "\xD7\x90\xD7\x91", "\xE4"};
+    const std::string text = compareWordsText(words);
+    EXPECT_EQ(text, "\"bath\",\" spaced \",\"a,b\",\"say \"\"hi\"\"\",\"\xD7\x90\xD7\x91\",\"\xE4\"");
+    EXPECT_EQ(compareWordsFromText(text), words);
+    // And through the settings as they are written and read back.
+    CalculatorSettings s;
+    s.CompareWords = words;
+    std::map<std::string, std::string, LessNoCase> values;
+    for (const auto& [key, value] : calculatorSettingsToWrite(s, "/d")) values[key] = value;
+    EXPECT_EQ(readCalculatorSettings(values, "/opt/numerel").CompareWords, words);
+}
+
+TEST(CompareWordsSetting, AValueEditedByHandGivesItsWords) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> words;
+    };
+    for (const Case& c : {
+             Case{"nothing", "", {}},
+             Case{"unquoted", "one,two", {"one", "two"}},
+             Case{"an unclosed quote", "\"one,two", {"one,two"}},
+             Case{"empty words dropped", "\"\",,\"x\"", {"x"}},
+             Case{"text after a closing quote", "\"a\"b,c", {"ab", "c"}},
+         }) {
+        EXPECT_EQ(compareWordsFromText(c.text), c.words) << c.name;
+    }
+    EXPECT_EQ(compareWordsText({"two\r\nlines"}), "\"two  lines\"");
 }
 
 }  // namespace

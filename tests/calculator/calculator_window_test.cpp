@@ -33,6 +33,7 @@
 
 #include "calculator/calculator_settings.h"
 #include "calculator/calculator_window.h"
+#include "windows/compare_window.h"
 #include "calculator/numerel_program.h"
 #include "core/lines.h"
 #include "keypads/custom_keypad.h"
@@ -476,7 +477,7 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     EXPECT_EQ(keys, (Lines{"Top", "Left", "Width", "Height", "Add Word on Calc", "Show Hints", "Show Tools",
                            "Sort Grids by Word", "English Table", "Enochian Table", "Hebrew Table", "Greek Table",
                            "Custom Table", "Last Table", "Data Path", "Version", "Input Font Name",
-                           "Input Font Size", "Input Window Size", "Compare All Systems"}));
+                           "Input Font Size", "Input Window Size", "Compare All Systems", "Compare Words"}));
 
     start();  // no message this time
     EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
@@ -573,10 +574,10 @@ TEST_F(CalculatorTest, WithoutRoomBesideOrBelowTheDecisionsAndKeypadGoWhereTheyC
     expectWholeAndApart({{"calculator", frame}, {"decisions", decisions}, {"keypad", enochian->frameGeometry()}});
 
     // So does the Compare window, on the screen with its title bar.
-    QRect compare;
-    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) { compare = window.frameGeometry(); });
     QTest::keyClick(&calc(), Qt::Key_T, Qt::ControlModifier);
-    EXPECT_TRUE(screen.contains(compare));
+    ASSERT_NE(calc().compareWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calc().compareWindow()->isVisible(); }));
+    EXPECT_TRUE(screen.contains(calc().compareWindow()->frameGeometry()));
 }
 
 TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {

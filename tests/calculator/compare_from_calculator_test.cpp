@@ -21,133 +21,219 @@
 #include "tests/support/scripted_prompts.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "platform/settings_file.h"
 #include <QSignalSpy>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <stdexcept>
 
 namespace numerel {
 namespace {
 
-class CompareFromCalculator : public NumerelProgramTest {};
+class CompareFromCalculator : public NumerelProgramTest {
+protected:
+    // The Compare window opened by a gesture, once its word lists are read.
+    template <typename Gesture>
+    TfrmCompare& openCompare(Gesture&& gesture) {
+        gesture();
+        TfrmCompare* window = calc().compareWindow();
+        EXPECT_NE(window, nullptr);
+        if (!window) throw std::runtime_error("no Compare window");
+        QCoreApplication::processEvents();  // the reading of the word lists begins
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible() && !window->loading(); }, 20000));
+        QCoreApplication::processEvents();
+        return *window;
+    }
+    static QTableWidget* grid(TfrmCompare& window) { return in<QTableWidget>(window, "grdCompare"); }
+    static std::vector<std::vector<QString>> firstColumns(TfrmCompare& window) {
+        std::vector<std::vector<QString>> seen;
+        QTableWidget* table = grid(window);
+        for (int r = 0; r < table->rowCount(); ++r)
+            seen.push_back(std::vector<QString>{table->item(r, 0)->text(), table->item(r, 1)->text(),
+                                                table->item(r, 0)->font().bold() ? QStringLiteral("active") : QString()});
+        return seen;
+    }
+    void closeCompare() {
+        QPointer<TfrmCompare> window = calc().compareWindow();
+        ASSERT_TRUE(window);
+        window->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    }
+};
 
 TEST_F(CompareFromCalculator, MenuToolBarAndShortcutOpenItOnTheInputAndARowSelectsTheTable) {
     startOn(data("Test/letters.tab"));
     enter(QStringLiteral("bad"));
-    std::vector<std::vector<QString>> seen;
-    const auto readGrid = [&](QDialog& window) {
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"));
-        ASSERT_NE(grid, nullptr);
-        seen.clear();
-        for (int r = 0; r < grid->rowCount(); ++r)
-            seen.push_back(std::vector<QString>{grid->item(r, 0)->text(), grid->item(r, 1)->text(),
-                                                grid->item(r, 0)->font().bold() ? QStringLiteral("active") : QString()});
-    };
     const std::vector<std::vector<QString>> expected{
         {"table", "bad", ""}, {"doubled", "6", ""}, {"letters", "7", "active"}};
 
-    prompts.expectModal(QStringLiteral("Compare"), readGrid);
-    action("Compare1")->trigger();
-    EXPECT_EQ(seen, expected);
-
-    prompts.expectModal(QStringLiteral("Compare"), readGrid);
-    QTest::mouseClick(child<QToolButton>("SpeedButtonCompare"), Qt::LeftButton);
-    EXPECT_EQ(seen, expected);
-
-    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) {
-        // No table is chosen while the word lists are read.
-        QTRY_VERIFY(!static_cast<TfrmCompare&>(window).loading());
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"));
-        ASSERT_NE(grid, nullptr);
-        const QPoint at = grid->visualItemRect(grid->item(1, 1)).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        readGrid(window);
+    EXPECT_EQ(firstColumns(openCompare([&] { action("Compare1")->trigger(); })), expected);
+    closeCompare();
+    EXPECT_EQ(firstColumns(openCompare([&] { QTest::mouseClick(child<QToolButton>("SpeedButtonCompare"), Qt::LeftButton); })),
+              expected);
+    closeCompare();
+    TfrmCompare& window = openCompare([&] {
+        calc().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
+        QTest::keyClick(&calc(), Qt::Key_T, Qt::ControlModifier);
     });
-    calc().activateWindow();
-    QTest::keyClick(&calc(), Qt::Key_T, Qt::ControlModifier);
+    const QPoint at = grid(window)->visualItemRect(grid(window)->item(1, 1)).center();
+    QTest::mouseClick(grid(window)->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid(window)->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
-    EXPECT_EQ(seen, (std::vector<std::vector<QString>>{
-                        {"table", "bad", ""}, {"doubled", "6", "active"}, {"letters", "7", ""}}));
+    EXPECT_EQ(firstColumns(window), (std::vector<std::vector<QString>>{
+                                        {"table", "bad", ""}, {"doubled", "6", "active"}, {"letters", "7", ""}}));
 }
 
-TEST_F(CompareFromCalculator, AStoredWordOfTheSelectedTotalIsCalculatedWithUnsavedWordsListed) {
+TEST_F(CompareFromCalculator, TheWindowStaysOpenWhileTheCalculatorIsUsedAndKeepsItsWords) {
+    startOn(data("Test/letters.tab"));
+    enter(QStringLiteral("bad"));
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The calculator takes words and calculates while the window is open.
+    enter(QStringLiteral("bath"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("111"));
+    EXPECT_TRUE(window.isVisible());
+    // Words typed in the window are kept when it closes ...
+    grid(window)->item(0, 2)->setText(QStringLiteral("cab"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"bad", "cab"}));
+    // Asked for again while open: the same window, its words, the input's first.
+    enter(QStringLiteral("dc"));
+    EXPECT_EQ(&openCompare([&] { action("Compare1")->trigger(); }), &window);
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"dc", "bad", "cab"}));
+    grid(window)->item(0, 1)->setText(QString());  // dc removed again
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"bad", "cab"}));
+    closeCompare();
+    enter(QString());
+    EXPECT_EQ(firstColumns(openCompare([&] { action("Compare1")->trigger(); }))[0][1], QStringLiteral("bad"));
+    EXPECT_EQ(calc().compareWindow()->words(), (std::vector<std::string>{"bad", "cab"}));
+    // ... and across a restart, also when the calculator closes with the window open.
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare Words"), "\"bad\",\"cab\"");
+    start();
+    enter(QStringLiteral("dc"));
+    TfrmCompare& again = openCompare([&] { action("Compare1")->trigger(); });
+    EXPECT_EQ(again.words(), (std::vector<std::string>{"dc", "bad", "cab"}));
+}
+
+TEST_F(CompareFromCalculator, AKeypadTypesIntoTheWindowWhenItWasTypedInLast) {
+    startOn(data("Hebrew/Hebrew (Keypad).tab"));
+    QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
+    ASSERT_NE(pad, nullptr);
+    auto* alef = pad->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+    ASSERT_NE(alef, nullptr);
+    // Into the input while nothing was typed in the window.
+    enter(QString());
+    QTest::mouseClick(alef, Qt::LeftButton);
+    const QString letter = input()->toPlainText();
+    ASSERT_FALSE(letter.isEmpty());
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    QTest::mouseClick(alef, Qt::LeftButton);
+    EXPECT_EQ(input()->toPlainText(), letter + letter);
+    // Typing in a word of the window makes it the target.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid(window)->setCurrentCell(0, 2);
+    grid(window)->editItem(grid(window)->item(0, 2));
+    auto* editor = qobject_cast<QLineEdit*>(grid(window)->indexWidget(grid(window)->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("b"));
+    QTest::mouseClick(alef, Qt::LeftButton);
+    EXPECT_EQ(editor->text(), QStringLiteral("b") + letter);
+    EXPECT_EQ(input()->toPlainText(), letter + letter);
+    // Typing in the input again takes the keypad back.
+    calc().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
+    QTest::keyClicks(input(), QStringLiteral("x"));
+    QTest::mouseClick(alef, Qt::LeftButton);
+    EXPECT_EQ(input()->toPlainText(), letter + letter + "x" + letter);
+}
+
+TEST_F(CompareFromCalculator, AStoredWordIsCalculatedOnItsOwnTableWithUnsavedWordsListed) {
     temp.write("Numerel program/Data/Test/letters.gdb", "00007=dc | four and three\r\n");
-    temp.write("Numerel program/Data/Test/doubled.gdb", "00006=ca\r\n00007=ah\r\n");
+    temp.write("Numerel program/Data/Test/doubled.gdb", "00006=ab\r\n00018=ah\r\n");
     startOn(data("Test/letters.tab"));
     // Stored but not saved yet: the window lists it all the same.
-    enter(QStringLiteral("gab"));
+    enter(QStringLiteral("dab"));
     ASSERT_TRUE(state().procStoreWord("ge", "", 7));
     enter(QStringLiteral("bad"));
     QSignalSpy busyBegins(&state(), &Workspace::busyBegins);
     QSignalSpy busyEnds(&state(), &Workspace::busyEnds);
-    std::vector<QString> words;
-    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& dialog) {
-        auto& window = static_cast<TfrmCompare&>(dialog);
-        QTRY_VERIFY(!window.loading());
-        EXPECT_FALSE(state().Busy);
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"));
-        grid->setCurrentCell(2, 1);  // letters: bad = 7
-        auto* view = window.findChild<QTableView*>(QStringLiteral("grdStoredWords"));
-        for (int r = 0; r < view->model()->rowCount(); ++r) words.push_back(view->model()->index(r, 1).data().toString());
-        const QPoint at = view->visualRect(view->model()->index(1, 1)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    });
-    action("Compare1")->trigger();
-    EXPECT_EQ(words, (std::vector<QString>{"ah", "dc", "ge"}));
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    EXPECT_FALSE(state().Busy);
     // Reading the lists was a busy time of the calculator, and it ended.
     EXPECT_GE(busyBegins.size(), 1);
     EXPECT_EQ(busyBegins.size(), busyEnds.size());
+    auto* view = in<QTableView>(window, "grdStoredWords");
+    const auto listedWords = [&] {
+        std::vector<QString> words;
+        for (int r = 0; r < view->model()->rowCount(); ++r) words.push_back(view->model()->index(r, 1).data().toString());
+        return words;
+    };
+    const auto doubleClickWord = [&](int row) {
+        const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    grid(window)->setCurrentCell(2, 1);  // letters: bad = 7
+    EXPECT_EQ(listedWords(), (std::vector<QString>{"dc", "ge"}));
+    doubleClickWord(0);
     EXPECT_EQ(input()->toPlainText(), QStringLiteral("dc"));
     EXPECT_EQ(number(), QStringLiteral("7"));
+    // A word of the other table makes that table active and gets its total there.
+    grid(window)->setCurrentCell(1, 1);  // doubled: bad = 6
+    EXPECT_EQ(listedWords(), (std::vector<QString>{"ab"}));
+    doubleClickWord(0);
+    EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(number(), QStringLiteral("6"));
+    EXPECT_TRUE(grid(window)->item(1, 0)->font().bold());
 }
 
 TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFolder) {
     temp.write("Numerel program/Data/Custom/extra.tab", kDoubled);
     startOn(data("Test/letters.tab"));
-    int rows = 0;
-    std::set<std::string> folders;
-    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) {
-        EXPECT_FALSE(static_cast<TfrmCompare&>(window).allSystems());
-        window.findChild<QCheckBox*>(QStringLiteral("chkAllSystems"))->click();
-        QTRY_VERIFY(!static_cast<TfrmCompare&>(window).loading());
-        rows = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"))->rowCount();
-        for (const auto& table : static_cast<TfrmCompare&>(window).tables().tables)
-            folders.insert(fileNameOf(folderOf(table.path)));
-    });
-    action("Compare1")->trigger();
-    // The words' row and every table of every folder of the data folder:
-    // the test folder's two, the systems' and the cipher library's, and the
-    // one added beside the custom system's.
-    int tables = 0;
-    for (const auto& folder : fs::directory_iterator(data("")))
-        if (folder.is_directory())
-            for (const auto& file : fs::directory_iterator(folder.path())) tables += file.path().extension() == ".tab";
-    EXPECT_GE(tables, 2 + 44 + 1);
-    EXPECT_EQ(rows, 1 + tables);
-    // The folders that no system owns are there too.
-    EXPECT_TRUE(folders.count("Arabic") && folders.count("Russian")) << folders.size();
+    {
+        TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+        EXPECT_FALSE(window.allSystems());
+        in<QCheckBox>(window, "chkAllSystems")->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.loading(); }, 20000));
+        // The words' row and every table of every folder of the data folder:
+        // the test folder's two, the systems' and the cipher library's, and
+        // the one added beside the custom system's.
+        int tables = 0;
+        for (const auto& folder : fs::directory_iterator(data("")))
+            if (folder.is_directory())
+                for (const auto& file : fs::directory_iterator(folder.path())) tables += file.path().extension() == ".tab";
+        EXPECT_GE(tables, 2 + 44 + 1);
+        EXPECT_EQ(grid(window)->rowCount(), 1 + tables);
+        std::set<std::string> folders;
+        for (const auto& table : window.tables().tables) folders.insert(fileNameOf(folderOf(table.path)));
+        // The folders that no system owns are there too.
+        EXPECT_TRUE(folders.count("Arabic") && folders.count("Russian")) << folders.size();
+    }
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare All Systems"), "1");
 
     start();
     std::string chosen;
-    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& dialog) {
-        auto& window = static_cast<TfrmCompare&>(dialog);
-        EXPECT_TRUE(window.allSystems());
-        QTRY_VERIFY(!window.loading());
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"));
-        // The first table outside the working folder that no system owns.
-        for (size_t i = 0; i < window.tables().tables.size() && chosen.empty(); ++i) {
-            const std::string& path = window.tables().tables[i].path;
-            if (folderOf(path) == state().DataPath || state().systemMatching(fileNameOf(path))) continue;
-            chosen = path;
-            const QPoint at = grid->visualItemRect(grid->item(static_cast<int>(i) + 1, 0)).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-            EXPECT_TRUE(grid->item(static_cast<int>(i) + 1, 0)->font().bold());
-        }
-    });
-    action("Compare1")->trigger();
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    EXPECT_TRUE(window.allSystems());
+    // The first table outside the working folder that no system owns.
+    for (size_t i = 0; i < window.tables().tables.size() && chosen.empty(); ++i) {
+        const std::string& path = window.tables().tables[i].path;
+        if (folderOf(path) == state().DataPath || state().systemMatching(fileNameOf(path))) continue;
+        chosen = path;
+        const QPoint at = grid(window)->visualItemRect(grid(window)->item(static_cast<int>(i) + 1, 0)).center();
+        QTest::mouseClick(grid(window)->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid(window)->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(grid(window)->item(static_cast<int>(i) + 1, 0)->font().bold());
+    }
     ASSERT_FALSE(chosen.empty());
     EXPECT_EQ(state().ActiveTable, chosen);
     EXPECT_EQ(state().DataPath, folderOf(chosen));
@@ -155,12 +241,18 @@ TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFold
 
 TEST_F(CompareFromCalculator, TheWindowsHintsShowInTheMessagePanel) {
     startOn(data("Test/letters.tab"));
-    prompts.expectModal(QStringLiteral("Compare"), [&](QDialog& window) {
-        auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("btnExport"));
-        test::pointerEnters(*exportButton);
-        EXPECT_EQ(message(), QStringLiteral("Save the totals as a CSV file"));
-    });
-    action("Compare1")->trigger();
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    test::pointerEnters(*in<QPushButton>(window, "btnExport"));
+    EXPECT_EQ(message(), QStringLiteral("Save the totals as a CSV file"));
+}
+
+TEST_F(CompareFromCalculator, F1InTheWindowIsItsOwnHelpThoughTheCalculatorsF1ReachesEveryWindow) {
+    startOn(data("Test/letters.tab"));
+    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(desktop.helpTopics, (std::vector<int>{kHelpCompare}));
 }
 
 }  // namespace

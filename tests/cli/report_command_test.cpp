@@ -146,9 +146,9 @@ TEST_F(CliReport, NothingSelectedIsAMessageAndExitCodeOne) {
     }
 }
 
-TEST_F(CliReport, MissingAndUnreadableWordListsAreNamedAndTheOthersReported) {
-    // Three tables whose word lists are missing, a folder, and a named pipe
-    // (which must not hang the report).
+TEST_F(CliReport, UnreadableWordListsAreNamedAndTheOthersReported) {
+    // Three tables whose word lists are missing (said nothing of), a folder,
+    // and a named pipe (which must not hang the report).
     dir.write("Empty.tab", "a=1\r\n");
     dir.write("Folder.tab", "a=1\r\n");
     std::filesystem::create_directory(dir.file("Folder.gdb"));
@@ -157,9 +157,9 @@ TEST_F(CliReport, MissingAndUnreadableWordListsAreNamedAndTheOthersReported) {
     const CliResult run = report({"--value", "5"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "00005\tbeta\t\tLatin\n");
-    for (const std::string& named : {dir.file("Empty.gdb") + " (No such file)", dir.file("Folder.gdb") + " (Is a directory)",
-                                     dir.file("Pipe.gdb") + " (Not a regular file)"})
+    for (const std::string& named : {dir.file("Folder.gdb") + " (Is a directory)", dir.file("Pipe.gdb") + " (Not a regular file)"})
         EXPECT_NE(run.err.find(named), std::string::npos) << named << " in " << run.err;
+    EXPECT_EQ(run.err.find("Empty"), std::string::npos) << run.err;
 }
 
 TEST_F(CliReport, WrongUseAndMissingThings) {

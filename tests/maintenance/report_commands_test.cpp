@@ -231,12 +231,10 @@ TEST_F(ReportCommandsTest, FontMappingIsClearedAfterShowingAndFollowsClicksInThe
     EXPECT_TRUE(grids()[0]->isVisible());
 }
 
-TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheReport) {
+TEST_F(ReportCommandsTest, ATableWithoutAWordListAddsNothingAndSaysNothing) {
     fs::remove(data("Test/doubled.gdb"));
     openReports();
     selectOnly({"letters.tab", "doubled.tab"});
-    prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
-                          q(data("Test/doubled.gdb")) + " (No such file)");
     press("btnRAll");
     ASSERT_EQ(grids().size(), 1);
     EXPECT_EQ(lastGridRows().size(), 3u) << "letters.tab's words";
@@ -244,13 +242,14 @@ TEST_F(ReportCommandsTest, ATableWithoutItsWordListIsLeftOutAndNamedAfterTheRepo
 }
 
 TEST_F(ReportCommandsTest, UnreadableWordListsAreNamedBeforeTheMessageThatNothingWasSelected) {
-    // The only selected table has no word list, so nothing can be selected:
-    // the reason comes first, then the empty result.
+    // The only selected table's word list cannot be read, so nothing can be
+    // selected: the reason comes first, then the empty result.
     fs::remove(data("Test/doubled.gdb"));
+    fs::create_directory(data("Test/doubled.gdb"));
     openReports();
     selectOnly({"doubled.tab"});
     prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
-                          q(data("Test/doubled.gdb")) + " (No such file)");
+                          q(data("Test/doubled.gdb")) + " (Is a directory)");
     prompts.expectInformation("Your request resulted in no items selected");
     press("btnRAll");
     EXPECT_EQ(prompts.pending(), 0u);
@@ -261,7 +260,7 @@ TEST_F(ReportCommandsTest, UnreadableWordListsAreNamedBeforeTheMessageThatNothin
     selectOnly({"letters.tab", "doubled.tab"});
     prompts.expectInput("Enter Value or Value Range as X-Y", "20-10");
     prompts.expectWarning(QStringLiteral("The word lists of these tables could not be read and were left out:\n") +
-                          q(data("Test/doubled.gdb")) + " (No such file)");
+                          q(data("Test/doubled.gdb")) + " (Is a directory)");
     prompts.expectInformation("Your request resulted in no items selected");
     press("btnRValue");
     EXPECT_EQ(prompts.pending(), 0u);
@@ -433,7 +432,8 @@ TEST_F(ReportCommandsTest, SavedReportsOpenFromTheUtilitiesMenuWithTheWorkingAnd
         for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
     });
     item->trigger();
-    EXPECT_EQ(listed, (QStringList{"beside.rpt", "shipped.rpt"}));
+    // Each under the name of its folder.
+    EXPECT_EQ(listed, (QStringList{q(data("Test")), "beside.rpt", q(programFolder), "shipped.rpt"}));
 }
 
 }  // namespace

@@ -95,17 +95,16 @@ TEST_F(ReportGeneration, NewRunOverwritesTheWorkFilesOfTheLastOne) {
     EXPECT_EQ(TempDir::read(dir.file("report1.$$$")), "00005=beta\x01Latin\x02\r\n");
 }
 
-TEST_F(ReportGeneration, MissingAndUnreadableWordListsAreSkippedAndNamed) {
+TEST_F(ReportGeneration, UnreadableWordListsAreSkippedAndNamedMissingOnesAddNothing) {
     dir.write("Empty.tab", "a=1\r\n");  // no word list at all
     std::filesystem::create_directory(dir.path() / "Odd.gdb");
     const GeneratedReport report = run({"Empty.tab", "Latin.tab", "Odd.tab"}, "26");
     ASSERT_EQ(report.status, Status::Ready);
     EXPECT_EQ(report.records, std::vector<std::string>{"00026=zeal | eagerness\x01Latin\x02"s});
-    ASSERT_EQ(report.skipped.size(), 2u);
-    EXPECT_EQ(report.skipped[0].file, dir.file("Empty.gdb"));
-    EXPECT_EQ(report.skipped[1].file, dir.file("Odd.gdb"));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].file, dir.file("Odd.gdb"));
     const std::string message = skippedWordListsMessage(report.skipped);
-    EXPECT_NE(message.find(dir.file("Empty.gdb")), std::string::npos) << message;
+    EXPECT_EQ(message.find("Empty"), std::string::npos) << message;
     EXPECT_NE(message.find(dir.file("Odd.gdb") + " (Is a directory)"), std::string::npos) << message;
     EXPECT_EQ(skippedWordListsMessage({}), "");
 }

@@ -38,9 +38,22 @@ protected:
         return window;
     }
     static QListWidget* list(TfrmRpt& window) { return window.findChild<QListWidget*>("flbRAvailableReports"); }
+    // The list as shown: each folder's heading in brackets, then its reports.
+    static QStringList shownList(TfrmRpt& window) {
+        QStringList shown;
+        for (int i = 0; i < list(window)->count(); ++i) {
+            const QListWidgetItem* item = list(window)->item(i);
+            const bool heading = !(item->flags() & Qt::ItemIsSelectable);
+            EXPECT_EQ(heading, item->font().bold()) << item->text().toStdString();
+            shown << (heading ? "[" + item->text() + "]" : item->text());
+        }
+        return shown;
+    }
+    // The reports listed, without the headings.
     static QStringList names(TfrmRpt& window) {
         QStringList shown;
-        for (int i = 0; i < list(window)->count(); ++i) shown << list(window)->item(i)->text();
+        for (int i = 0; i < list(window)->count(); ++i)
+            if (list(window)->item(i)->flags() & Qt::ItemIsSelectable) shown << list(window)->item(i)->text();
         return shown;
     }
     static void choose(TfrmRpt& window, const QString& name) {
@@ -55,11 +68,13 @@ protected:
     ScriptedDesktop desktop;
 };
 
-TEST_F(SavedReports, ListsTheReportsOfBothFoldersByNameWithoutRegardToCase) {
+TEST_F(SavedReports, ListsTheReportsOfEachFolderUnderItsNameByNameWithoutRegardToCase) {
     auto window = open({dir.file("work"), dir.file("program")});
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Saved Reports"));
-    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Beta.rpt", "Zeta.rpt"}));
-    EXPECT_EQ(window->listedReports()[1], dir.file("program") + "/Beta.rpt");
+    const QString work = QString::fromStdString(dir.file("work"));
+    const QString program = QString::fromStdString(dir.file("program"));
+    EXPECT_EQ(shownList(*window), (QStringList{"[" + work + "]", "alpha.rpt", "Zeta.rpt", "[" + program + "]", "Beta.rpt"}));
+    EXPECT_EQ(window->listedReports()[2], dir.file("program") + "/Beta.rpt");
     choose(*window, "Beta.rpt");
     EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(),
               QString::fromStdString(dir.file("program") + "/Beta.rpt"))
@@ -67,7 +82,12 @@ TEST_F(SavedReports, ListsTheReportsOfBothFoldersByNameWithoutRegardToCase) {
 
     // The working folder may be the program's own: listed once.
     auto same = open({dir.file("program"), dir.file("program") + "/"});
-    EXPECT_EQ(names(*same), QStringList{"Beta.rpt"});
+    EXPECT_EQ(shownList(*same), (QStringList{"[" + program + "]", "Beta.rpt"}));
+    // A heading is never a report to view or delete: no dialog comes.
+    list(*window)->setCurrentRow(0);
+    EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(), QString());
+    press(*window, "btnOpenReport");
+    press(*window, "btnDelete");
 }
 
 // The same name in both folders: two entries, each naming its folder, and
@@ -77,9 +97,9 @@ TEST_F(SavedReports, ANameInBothFoldersShowsTheFolderOfEach) {
     auto window = open({dir.file("work"), dir.file("program")});
     const QString work = QString::fromStdString(dir.file("work"));
     const QString program = QString::fromStdString(dir.file("program"));
-    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt  (" + work + ")", "alpha.rpt  (" + program + ")", "Beta.rpt",
-                                           "Zeta.rpt"}));
-    choose(*window, "alpha.rpt  (" + program + ")");
+    EXPECT_EQ(shownList(*window), (QStringList{"[" + work + "]", "alpha.rpt", "Zeta.rpt", "[" + program + "]",
+                                               "alpha.rpt", "Beta.rpt"}));
+    list(*window)->setCurrentRow(4);
     EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(), program + "/alpha.rpt");
     QString text;
     prompts.expectModal("alpha.rpt", [&](QDialog& editor) {
@@ -92,7 +112,7 @@ TEST_F(SavedReports, ANameInBothFoldersShowsTheFolderOfEach) {
     press(*window, "btnDelete");
     EXPECT_FALSE(fs::exists(dir.file("program/alpha.rpt")));
     EXPECT_TRUE(fs::exists(dir.file("work/alpha.rpt")));
-    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Beta.rpt", "Zeta.rpt"}));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Zeta.rpt", "Beta.rpt"}));
 }
 
 TEST_F(SavedReports, ViewShowsTheReportReadOnlyWithEachCarriageReturnEndingALine) {
@@ -145,7 +165,7 @@ TEST_F(SavedReports, DeleteAsksFirstAndReadsTheListAgainWhateverTheAnswer) {
     prompts.expectQuestion("Are you sure you want to delete Zeta.rpt?", Answer::No);
     press(*window, "btnDelete");
     EXPECT_TRUE(fs::exists(dir.file("work/Zeta.rpt")));
-    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "Beta.rpt", "new.rpt", "Zeta.rpt"}));
+    EXPECT_EQ(names(*window), (QStringList{"alpha.rpt", "new.rpt", "Zeta.rpt", "Beta.rpt"}));
 
     choose(*window, "Beta.rpt");
     prompts.expectQuestion("Are you sure you want to delete Beta.rpt?", Answer::Yes);

@@ -77,8 +77,9 @@ TEST(TableCompare, EqualTotalsAreGroupedAcrossTheWholeGrid) {
                   {Cells{{0, 0}, {0, 2}}, Cells{{0, 1}, {1, 0}}}},
              Case{"overflows are never equal", {{std::nullopt, 3}, {std::nullopt, 3}}, {{-1, 0}, {-1, 0}},
                   {Cells{{0, 1}, {1, 1}}}},
-             Case{"zero and negatives count", {{0, -2}, {0, -2}, {2, 0}}, {{0, 1}, {0, 1}, {-1, 0}},
-                  {Cells{{0, 0}, {1, 0}, {2, 1}}, Cells{{0, 1}, {1, 1}}}},
+             // A 0 says the table has no key for the word's letters, not that it agrees.
+             Case{"zeros are never equal, negatives are", {{0, -2}, {0, -2}, {2, 0}}, {{-1, 0}, {-1, 0}, {-1, -1}},
+                  {Cells{{0, 1}, {1, 1}}}},
              Case{"no tables", {}, {}, {}},
          }) {
         const numerel::EqualTotals equal = numerel::findEqualTotals(c.totals);

@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "platform/desktop.h"
 #include "tests/support/pointer_events.h"
@@ -111,12 +113,85 @@ TEST_F(CompareWindow, EqualTotalsShareAColourAndNameTheirEquals) {
     const QTableWidgetItem* latinAb = table->item(3, 1);
     EXPECT_EQ(greekAb->background(), latinAb->background());
     EXPECT_NE(greekAb->background().style(), Qt::NoBrush);
-    EXPECT_EQ(greekAb->toolTip(), QStringLiteral("same total as latin \"ab\""));
-    EXPECT_EQ(latinAb->toolTip(), QStringLiteral("same total as Greek \"ab\""));
+    EXPECT_EQ(greekAb->toolTip(), QStringLiteral("<p>same total as latin &quot;ab&quot;</p>"));
+    EXPECT_EQ(latinAb->toolTip(), QStringLiteral("<p>same total as Greek &quot;ab&quot;</p>"));
     for (const QTableWidgetItem* single : {table->item(1, 2), table->item(2, 1), table->item(3, 2)}) {
         EXPECT_EQ(single->background().style(), Qt::NoBrush) << single->text().toStdString();
         EXPECT_TRUE(single->toolTip().isEmpty()) << single->text().toStdString();
     }
+}
+
+TEST_F(CompareWindow, ZerosAreNeverColouredAndALongTipWrapsAtAReadableWidth) {
+    // Forty tables that give "a" 1 and no key for "z".
+    for (int i = 0; i < 40; ++i) dir.write("a table with a long name " + std::to_string(i) + ".tab", "a=1\r\n");
+    auto opened = open(QStringLiteral("z"), {});
+    TfrmCompare& window = *opened;
+    QTableWidget* table = grid(window);
+    for (int row = 1; row < table->rowCount(); ++row) {
+        ASSERT_EQ(table->item(row, 1)->text(), QStringLiteral("0"));
+        EXPECT_EQ(table->item(row, 1)->background().style(), Qt::NoBrush) << row;
+        EXPECT_TRUE(table->item(row, 1)->toolTip().isEmpty()) << row;
+    }
+    table->item(0, 1)->setText(QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    const QTableWidgetItem* latin = table->item(table->rowCount() - 1, 1);
+    ASSERT_EQ(table->item(table->rowCount() - 1, 0)->text(), QStringLiteral("latin"));
+    ASSERT_NE(latin->background().style(), Qt::NoBrush);
+    // Qt wraps a rich-text tip; a plain one only when it is wider than the screen.
+    EXPECT_TRUE(Qt::mightBeRichText(latin->toolTip())) << latin->toolTip().toStdString();
+    // The tip of the total equal to forty others, as the user sees it.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect cell = table->visualItemRect(latin);
+    QToolTip::showText(table->viewport()->mapToGlobal(cell.center()), latin->toolTip(), table->viewport(), cell);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible()) tip = widget;
+        return tip != nullptr;
+    }));
+    EXPECT_LE(tip->width(), 700);
+    EXPECT_GT(tip->height(), 3 * tip->fontMetrics().height());
+    QToolTip::hideText();
+}
+
+TEST_F(CompareWindow, TheSelectedTotalIsExplainedAsTheSelectionMoves) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableWidget* table = grid(window);
+    auto* panel = window.findChild<QLabel*>(QStringLiteral("lblNumber"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QString());
+    table->setFocus();
+    table->setCurrentCell(1, 1);  // Greek: ab = 3
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("3: The 2nd prime; The 2nd triangular number")))
+        << panel->text().toStdString();
+    QTest::keyClick(table, Qt::Key_Down);  // huge: 2147483647
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("2147483647: The 105097565th prime")))
+        << panel->text().toStdString();
+    QTest::keyClick(table, Qt::Key_Left);  // a table's name
+    EXPECT_EQ(panel->text(), QString());
+}
+
+TEST_F(CompareWindow, ClosingWhileAWordIsEditedRunsNoHandlerOnTheClosedWindow) {
+    // The editor commits its word while the dialog part of the window hides
+    // it, after the Compare part is gone; under the undefined-behaviour
+    // sanitizer a handler run then is a fault (the window tests are run
+    // under the sanitizers from time to time).
+    auto opened = open(QStringLiteral("ab"), {});
+    opened->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened.get()));
+    QTableWidget* table = grid(*opened);
+    table->setCurrentCell(0, 1);
+    table->editItem(table->item(0, 1));
+    auto* editor = opened->findChild<QLineEdit*>(QStringLiteral("edtWord"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("c"));
+    QSignalSpy committed(table, &QTableWidget::cellChanged);
+    opened.reset();
+    EXPECT_EQ(committed.count(), 1) << "the edit was committed as the window closed";
 }
 
 TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
@@ -317,6 +392,32 @@ TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEver
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("ba"));
+    // With the table it is stored for, so the calculator evaluates it there.
+    EXPECT_EQ(window.tables().tables[static_cast<size_t>(chosen[0][1].toInt())].name, "Greek");
+}
+
+TEST_F(CompareWindow, KeysTypedInGoIntoTheWordEditedOrTheOneLastTypedIn) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy typedIn(&window, &TfrmCompare::wordTypedIn);
+    // No word typed in yet: a new word.
+    window.typeIntoWord(QStringLiteral("b"));
+    EXPECT_EQ(typedIn.size(), 1);
+    window.typeIntoWord(QStringLiteral("a"));
+    QTableWidget* table = grid(window);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("ba"));
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"ab", "ba"}));
+    // Totals follow, as for keys of the keyboard: Greek b=1, a=2.
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("3"));
+    // Once the editor is closed, the keys go on in the word last typed in.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    window.typeIntoWord(QStringLiteral("א"));
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"ab", "ba\xD7\x90"}));
 }
 
 TEST_F(CompareStoredWords, TypedDigitsInThePlusMinusBoxAreTakenWhenTypingPauses) {
