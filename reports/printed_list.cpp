@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/lines.h"
+#include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "reports/font_map.h"
@@ -146,9 +147,13 @@ void TQRListForm::runReport(QPrinter& printer) {
     do {
         const QString word = shownText(row.word);
         const QString description = shownText(row.description);
-        painter.setFont(wordFont_);
+        // Each letter and mark its own glyph, so the printout's text reads
+        // back whole (from a PDF: searched, copied).
+        const QFont rowWordFont = fontWithAGlyphPerCharacter(wordFont_, word);
+        const QFont rowDescFont = fontWithAGlyphPerCharacter(descFont, description);
+        painter.setFont(rowWordFont);
         const QRectF wordBox = painter.boundingRect(QRectF(0, 0, mm(kWordWidth), 1e7), wrap | wordAlignment_, word);
-        painter.setFont(descFont);
+        painter.setFont(rowDescFont);
         const QRectF descBox = painter.boundingRect(QRectF(0, 0, mm(kDescWidth), 1e7), wrap, description);
         const double height = std::max({mm(kDetailHeight), wordBox.height(), descBox.height()});
         if (y + height > bottom && y > 0) {
@@ -157,9 +162,9 @@ void TQRListForm::runReport(QPrinter& printer) {
             ++pageNumber;
             y = 0;
         }
-        painter.setFont(wordFont_);
+        painter.setFont(rowWordFont);
         painter.drawText(QRectF(mm(kWordLeft), y, mm(kWordWidth), height), wrap | wordAlignment_, word);
-        painter.setFont(descFont);
+        painter.setFont(rowDescFont);
         painter.drawText(QRectF(mm(kDescLeft), y, mm(kDescWidth), height), wrap, description);
         painter.drawText(QRectF(mm(kValueLeft), y, width - mm(kValueLeft), height),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(row.value));
