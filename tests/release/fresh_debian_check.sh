@@ -17,7 +17,9 @@
 #   tests/release/fresh_debian_check.sh [--keep] [--only-run]
 #
 # NUMEREL_MIRROR chooses the mirror (http://deb.debian.org/debian);
-# --keep leaves the root in place for a look; --only-run stops after step 3.
+# NUMEREL_FRESH_BASE=FILE.tar keeps the untouched root in FILE.tar and starts
+# from it on later runs (debootstrap alone takes a while); --keep leaves the
+# root in place for a look; --only-run stops after step 3.
 set -euo pipefail
 
 keep=0
@@ -53,8 +55,19 @@ fail() { say "FAILED: $*"; exit 1; }
 # before the command set its environment.
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root "$@"; }
 
-say "Making a minimal Debian 12 in $root (log: $log)"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >>"$log" 2>&1 || fail "debootstrap (see $log)"
+# The root's top is every user's "/".
+chmod 0755 "$root"
+if [ -n "${NUMEREL_FRESH_BASE:-}" ] && [ -f "$NUMEREL_FRESH_BASE" ]; then
+  say "Unpacking the minimal Debian 12 of $NUMEREL_FRESH_BASE into $root (log: $log)"
+  tar -C "$root" -xpf "$NUMEREL_FRESH_BASE"
+else
+  say "Making a minimal Debian 12 in $root (log: $log)"
+  debootstrap --variant=minbase bookworm "$root" "$mirror" >>"$log" 2>&1 || fail "debootstrap (see $log)"
+  if [ -n "${NUMEREL_FRESH_BASE:-}" ]; then
+    tar -C "$root" -cpf "$NUMEREL_FRESH_BASE" .
+    say "Kept the untouched root as $NUMEREL_FRESH_BASE for the next run"
+  fi
+fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
