@@ -117,6 +117,12 @@ TEST_P(EveryTheme, TheCalculatorAndEveryKeypadAreReadable) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(keypad));
         expectReadable(*keypad);
     }
+    for (const char* page : {"CreateReports1", "TableMaintenance1", "ProgramOptions1"}) {
+        SCOPED_TRACE(page);
+        action(page)->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities()));
+        expectReadable(utilities());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, EveryTheme,
@@ -155,6 +161,13 @@ TEST_F(DesktopTheme, FieldsAndTotalsHaveNamesAndANewTotalIsAnnounced) {
     descr()->setFocus();
     QTest::keyClick(descr(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), word);
+
+    // The lists of the utilities window, which have no label.
+    action("CreateReports1")->trigger();
+    EXPECT_EQ(accessibleName(in<QWidget>(utilities(), "flbRSelectedTables")), QStringLiteral("Tables to report on"));
+    action("TableMaintenance1")->trigger();
+    EXPECT_EQ(accessibleName(in<QWidget>(utilities(), "flbTSelectActiveTable")), QStringLiteral("Tables"));
+    utilities().close();
 
     // What the reader reads out of the total (Qt tells a running reader of
     // each change of the field's text; the offscreen platform runs none).
