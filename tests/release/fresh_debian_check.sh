@@ -106,10 +106,13 @@ say "   stopped (exit $status) before installing: $(head -n 1 "$root/step2.out")
 
 say "3. As root: ./setup.sh run"
 step=$(date +%s)
-in_root QT_QPA_PLATFORM=offscreen bash -c "cd '$folder' && exec ./setup.sh run" >>"$log" 2>&1 &
+# Started directly (not through a shell function), so that $! is the process
+# that chroot, env, bash and setup.sh each replace with the next, down to the
+# program: setup.sh ends by replacing itself with it. Wait for that, then see
+# that it keeps running.
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root QT_QPA_PLATFORM=offscreen \
+  bash -c "cd '$folder' && exec ./setup.sh run" >>"$log" 2>&1 &
 runner=$!
-# setup.sh ends by replacing itself with the program: wait for that, then
-# see that it keeps running.
 while kill -0 "$runner" 2>/dev/null; do
   case "$(readlink "/proc/$runner/exe" 2>/dev/null)" in */build/bin/numerel) break ;; esac
   sleep 5
