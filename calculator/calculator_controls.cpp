@@ -130,8 +130,11 @@ const TfrmNumerel::MenuItem kUtilitiesMenu[] = {
 };
 
 // A tool-bar face: a letter in a font, or a picture of the style.
+// Drawn at the highest scale of the screens, so the letter stays sharp there.
 QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
-    QPixmap pixmap(16, 16);
+    const qreal scale = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(16, 16) * scale);
+    pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     QFont font(family);
@@ -139,7 +142,7 @@ QIcon letterIcon(const QString& letter, const QString& family, int pixels) {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QApplication::palette().color(QPalette::ButtonText));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
     return QIcon(pixmap);
 }
 
@@ -187,6 +190,7 @@ void TfrmNumerel::createControls() {
     const QString inputHint = QStringLiteral("Enter a word or phrase to evaluate");
     AlphaSource->setToolTip(inputHint);
     AlphaSource->setStatusTip(inputHint);
+    AlphaSource->setAccessibleName(QStringLiteral("Word or phrase"));
     AlphaSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AlphaSource->setTabChangesFocus(true);
     AlphaSource->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -210,6 +214,8 @@ void TfrmNumerel::createControls() {
     const QString descrHint = QStringLiteral("Optional description (will not be evaluated)");
     Descr->setToolTip(descrHint);
     Descr->setStatusTip(descrHint);
+    // Screen readers name the field after its label.
+    Label1->setBuddy(Descr);
     connect(Descr, &QLineEdit::returnPressed, this, &TfrmNumerel::btnCCalculateClick);
 
     QFont fixed(QStringLiteral("Fixedsys"));
@@ -223,7 +229,10 @@ void TfrmNumerel::createControls() {
         field->setGeometry(x, 36, 98, 26);
         field->setReadOnly(true);
         field->setFont(fixed);
-        field->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab (a click leaves the focus where it is), so a
+        // screen reader can read the total out; its name says which it is.
+        field->setFocusPolicy(Qt::TabFocus);
+        field->setAccessibleName(hint);
         QPalette grey = field->palette();
         grey.setColor(QPalette::Base, grey.color(QPalette::Window).darker(110));
         field->setPalette(grey);
@@ -258,7 +267,9 @@ void TfrmNumerel::createControls() {
     connect(btnCAddWord, &QPushButton::clicked, this, &TfrmNumerel::btnCAddWordClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmNumerel::BitBtn1Click);
     connect(btbCClear, &QPushButton::clicked, this, &TfrmNumerel::btbCClearClick);
-    setTabOrder(Descr, btnCCalculate);
+    setTabOrder(Descr, NumberSource);
+    setTabOrder(NumberSource, EdTot);
+    setTabOrder(EdTot, btnCCalculate);
     setTabOrder(btnCCalculate, btnCAddWord);
     setTabOrder(btnCAddWord, BitBtn1);
     setTabOrder(BitBtn1, btbCClear);
@@ -335,7 +346,7 @@ void TfrmNumerel::createToolBar() {
     Toolbar->setFloatable(false);
     // Small faces, so that every button fits the window's default width.
     Toolbar->setIconSize(QSize(16, 16));
-    Toolbar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
+    Toolbar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolButton { padding: 0px; margin: 0px; }"));
     addToolBar(Qt::TopToolBarArea, Toolbar);
 }
 

@@ -237,6 +237,10 @@ void TfSivrano::createControls() {
     AlphaSource->setEditable(true);
     AlphaSource->setInsertPolicy(QComboBox::NoInsert);  // Calc lists every text itself
     AlphaSource->setGeometry(81, 4, width() - 93, 24);
+    // Names for screen readers: none of these has a label.
+    AlphaSource->setAccessibleName(QStringLiteral("Word or phrase"));
+    NumberSource->setAccessibleName(QStringLiteral("Word total"));
+    RichEdit1->setAccessibleName(QStringLiteral("Words and their totals"));
     layout->addWidget(Panel1);
     setCentralWidget(central);
 
@@ -600,9 +604,22 @@ void TfSivrano::procShowValue(int32_t value) {
     NumberSource->setText(text);
 }
 
+// Busy, the results area is greyed: its ground is moved a quarter of the way
+// towards its text colour, which keeps the text readable on light and dark
+// themes alike (white turns light grey under black text). The text keeps its
+// full colour while the window is disabled, since the list is read then too.
 void TfSivrano::procSetGrey(bool grey) {
+    const QPalette theme = RichEdit1->parentWidget() ? RichEdit1->parentWidget()->palette() : QApplication::palette();
+    const QColor base = theme.color(QPalette::Active, QPalette::Base);
+    const QColor text = theme.color(QPalette::Active, QPalette::Text);
+    const QColor busy = QColor::fromRgbF(base.redF() * 0.75f + text.redF() * 0.25f,
+                                         base.greenF() * 0.75f + text.greenF() * 0.25f,
+                                         base.blueF() * 0.75f + text.blueF() * 0.25f);
     QPalette palette = RichEdit1->palette();
-    palette.setColor(QPalette::Base, grey ? QColor(Qt::lightGray) : QColor(Qt::white));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, grey ? busy : base);
+        palette.setColor(group, QPalette::Text, text);
+    }
     RichEdit1->setPalette(palette);
 }
 

@@ -96,7 +96,12 @@ TfrmPadCust::TfrmPadCust(Prompts& prompts, std::function<std::string()> workingF
     resize(kFirstWidth, kFirstHeight);
     // Resized by hand, too, the window keeps its whole button row.
     setMinimumWidth(kPadButtonRowWidth);
-    keepKeyboardAway(*this);
+    // Showing the keypad leaves the calculator active; unlike the fixed
+    // keypads this window takes the keyboard when the user moves to it (with
+    // the desktop's key for the next window), so Load, New, Change and
+    // SaveAs are reached with Tab and their Alt letters. Its keys never take
+    // the focus, which stays where the typing goes.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     FormResize();
 }
 
@@ -122,7 +127,8 @@ void TfrmPadCust::createControls() {
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setToolTip(QString::fromLatin1(spec.hint));
         button->setGeometry(kPadBarButtonLeft + static_cast<int>(i) * kPadBarButtonWidth, 2, kPadBarButtonWidth, 24);
-        button->setFocusPolicy(Qt::NoFocus);  // not on the Tab key's round
+        // On the Tab key's round, but a click leaves the focus where it is.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, handlers[i]);
         *targets[i] = button;
     }

@@ -16,11 +16,13 @@ namespace {
 
 QString shown(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-// The letter picture: black letters on a transparent ground, one size and
-// one baseline for all keys of a keypad, smaller only where the letters
-// would not fit side by side.
-QPixmap letterPicture(const QString& letters, const FixedKeypadLayout& layout) {
-    QPixmap picture(layout.pictureWidth, layout.pictureHeight);
+// The letter picture: letters in the given ink on a transparent ground, one
+// size and one baseline for all keys of a keypad, smaller only where the
+// letters would not fit side by side. It is drawn at the screen's scale, so
+// the letters stay sharp on a high-density screen.
+QPixmap letterPicture(const QString& letters, const FixedKeypadLayout& layout, const QColor& ink, qreal scale) {
+    QPixmap picture(QSize(layout.pictureWidth, layout.pictureHeight) * scale);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     QFont font = fontNamed(shown(layout.pictureFamily), QFont::SansSerif, layout.pictureHeight * 5 / 6);
     while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(letters) > layout.pictureWidth)
@@ -28,8 +30,8 @@ QPixmap letterPicture(const QString& letters, const FixedKeypadLayout& layout) {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(picture.rect(), Qt::AlignCenter, letters);
+    painter.setPen(ink);
+    painter.drawText(QRect(0, 0, layout.pictureWidth, layout.pictureHeight), Qt::AlignCenter, letters);
     return picture;
 }
 
@@ -61,10 +63,10 @@ QFont captionFont(const FixedKeypadLayout& layout) {
 class FixedKey : public QToolButton {
 public:
     FixedKey(const FixedKeyDescription& key, const FixedKeypadLayout& layout, const QFont& font, QWidget* parent)
-        : QToolButton(parent) {
+        : QToolButton(parent), letters_(shown(key.picture)), layout_(layout) {
         setObjectName(shown(key.name));
         setText(shown(key.caption));
-        setIcon(QIcon(letterPicture(shown(key.picture), layout)));
+        setIcon(QIcon(currentPicture()));
         setIconSize(QSize(layout.pictureWidth, layout.pictureHeight));
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         setFont(font);
@@ -88,11 +90,35 @@ protected:
         const int faceHeight = picture.height() + metrics.height();
         int top = (height() - faceHeight) / 2;
         if (isDown()) top += 1;
-        painter.drawPixmap((width() - picture.width()) / 2, top,
-                           icon().pixmap(picture, isEnabled() ? QIcon::Normal : QIcon::Disabled));
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawPixmap((width() - picture.width()) / 2, top, currentPicture());
+        painter.setPen(ink());
         painter.drawText(QRect(0, top + picture.height(), width(), metrics.height()), Qt::AlignCenter, text());
     }
+
+private:
+    // The letters take the caption's colour, which follows the theme (light
+    // letters on a dark one).
+    QColor ink() const {
+        return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    }
+
+    // The picture for the present colours and screen, drawn again when
+    // either has changed.
+    const QPixmap& currentPicture() {
+        const QColor colour = ink();
+        const qreal scale = devicePixelRatioF();
+        if (picture_.isNull() || colour != pictureInk_ || scale != picture_.devicePixelRatio()) {
+            picture_ = letterPicture(letters_, layout_, colour, scale);
+            pictureInk_ = colour;
+            setIcon(QIcon(picture_));
+        }
+        return picture_;
+    }
+
+    QString letters_;
+    const FixedKeypadLayout& layout_;
+    QPixmap picture_;
+    QColor pictureInk_;
 };
 
 }  // namespace

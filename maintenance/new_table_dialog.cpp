@@ -71,6 +71,7 @@ TfrmNew::TfrmNew(const std::string& programFolder, std::function<std::string()> 
 
     flbNAvailableTables = new FileListBox(".tab", this);
     flbNAvailableTables->setObjectName(QStringLiteral("flbNAvailableTables"));
+    flbNAvailableTables->setAccessibleName(QStringLiteral("Available tables"));
     flbNAvailableTables->setStatusTip(QStringLiteral("Availbe Tables for Base"));
     flbNAvailableTables->setSelectionMode(QAbstractItemView::SingleSelection);
     body->addWidget(flbNAvailableTables, 1);

@@ -168,6 +168,7 @@ void TZelU::createReportsTab(QWidget* page) {
 
     flbRSelectedTables = new FileListBox(".tab", page);
     flbRSelectedTables->setObjectName(QStringLiteral("flbRSelectedTables"));
+    flbRSelectedTables->setAccessibleName(QStringLiteral("Tables to report on"));
     flbRSelectedTables->setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHint(flbRSelectedTables, QStringLiteral("Select one or more tables"));
     row->addWidget(column);
@@ -199,6 +200,7 @@ void TZelU::createMaintenanceTab(QWidget* page) {
 
     flbTSelectActiveTable = new FileListBox(".tab", page);
     flbTSelectActiveTable->setObjectName(QStringLiteral("flbTSelectActiveTable"));
+    flbTSelectActiveTable->setAccessibleName(QStringLiteral("Tables"));
     flbTSelectActiveTable->setSelectionMode(QAbstractItemView::SingleSelection);
     setHint(flbTSelectActiveTable, QStringLiteral("Select active table from this list"));
     flbTSelectActiveTable->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -4,11 +4,23 @@
 #include <exception>
 
 #include "platform/prompts.h"
+#include "platform/runtime_folder.h"
 #include "platform/text_encoding.h"
 
 namespace numerel {
 
-NumerelApplication::NumerelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// Runs before the application object exists, which is when Qt looks for the
+// runtime folder.
+int& preparedArguments(int& argc) {
+    ensurePrivateRuntimeFolder();
+    return argc;
+}
+
+}  // namespace
+
+NumerelApplication::NumerelApplication(int& argc, char** argv) : QApplication(preparedArguments(argc), argv) {}
 
 bool NumerelApplication::notify(QObject* receiver, QEvent* event) {
     try {

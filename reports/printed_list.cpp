@@ -20,6 +20,7 @@
 #include <malloc.h>
 
 #include "core/lines.h"
+#include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "platform/work_progress.h"
@@ -270,9 +271,11 @@ bool TQRListForm::runReport(QPrinter& printer) {
             const QString word = shownText(row.word);
             const QString description = shownText(row.description);
             const double height = rowHeight(geometry, row);
-            painter.setFont(wordFont_);
+            // Each letter and mark its own glyph, so the printout's text reads
+            // back whole (from a PDF: searched, copied).
+            painter.setFont(fontWithAGlyphPerCharacter(wordFont_, word));
             painter.drawText(QRectF(mm(kWordLeft), y, mm(kWordWidth), height), kWrap | wordAlignment_, word);
-            painter.setFont(descFont);
+            painter.setFont(fontWithAGlyphPerCharacter(descFont, description));
             painter.drawText(QRectF(mm(kDescLeft), y, mm(kDescWidth), height), kWrap, description);
             painter.drawText(QRectF(mm(kValueLeft), y, width - mm(kValueLeft), height),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(row.value));

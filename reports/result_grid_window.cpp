@@ -110,6 +110,7 @@ void TfrmGrid::createControls() {
     model_ = new ReportGridModel(this);
     StringGrid1 = new QTableView(Panel1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(QStringLiteral("Report results"));
     StringGrid1->setModel(model_);
     StringGrid1->setShowGrid(false);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -59,6 +59,7 @@ TfrmRpt::TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> fo
     btnClose = barButton(bar, "btnClose", QStringLiteral("Done"), QStyle::SP_DialogOkButton, 165);
     flbRAvailableReports = new QListWidget(this);
     flbRAvailableReports->setObjectName(QStringLiteral("flbRAvailableReports"));
+    flbRAvailableReports->setAccessibleName(QStringLiteral("Saved reports"));
     flbRAvailableReports->setSelectionMode(QAbstractItemView::SingleSelection);
     flbRAvailableReports->setToolTip(QStringLiteral("Select from existing reports"));
     StatusBar1 = new QStatusBar(this);

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QTableWidget>
 #include <QThread>
@@ -174,6 +175,11 @@ void TfrmCompare::buildControls() {
 
     grdCompare = new QTableWidget(this);
     grdCompare->setObjectName(QStringLiteral("grdCompare"));
+    grdCompare->setAccessibleName(QStringLiteral("Totals in every table"));
+    // Tab and Shift+Tab leave the grid (Ctrl+Tab too, see eventFilter), so
+    // the keyboard reaches the controls below it.
+    grdCompare->setTabKeyNavigation(false);
+    grdCompare->installEventFilter(this);
     grdCompare->setStatusTip(QStringLiteral(
         "Type words in the first row; select a total to see its stored words; double click a table to make it active"));
     grdCompare->horizontalHeader()->hide();
@@ -203,12 +209,16 @@ void TfrmCompare::buildControls() {
     spnSpread->setPrefix(QStringLiteral("\u00b1"));
     spnSpread->setRange(0, kMaxSpread);
     spnSpread->setStatusTip(QStringLiteral("List stored words whose value is this far from the selected total"));
+    spnSpread->setAccessibleName(QStringLiteral("Spread of values"));
     storedRow->addWidget(spnSpread);
     layout->addLayout(storedRow);
 
     storedModel_ = new StoredWordsModel(this);
     grdStoredWords = new QTableView(this);
     grdStoredWords->setObjectName(QStringLiteral("grdStoredWords"));
+    grdStoredWords->setAccessibleName(QStringLiteral("Stored words"));
+    grdStoredWords->setTabKeyNavigation(false);
+    grdStoredWords->installEventFilter(this);
     grdStoredWords->setModel(storedModel_);
     grdStoredWords->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdStoredWords->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -254,7 +264,10 @@ void TfrmCompare::buildControls() {
                 editing_ = false;
                 takeWordsFromGrid();
             });
-    connect(grdCompare, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    // A double click or Enter: on a table's row makes it active, on a
+    // stored word calculates it.
+    connect(grdCompare, &QTableWidget::activated, this, [this](const QModelIndex& index) {
+        const int row = index.row();
         if (row > kWordRow && row <= static_cast<int>(loaded_.tables.size())) emit tableChosen(row - 1);
     });
     connect(grdCompare, &QTableWidget::currentCellChanged, this, [this] { showStoredWords(); });
@@ -269,7 +282,7 @@ void TfrmCompare::buildControls() {
     connect(spnSpread->findChild<QLineEdit*>(), &QLineEdit::textEdited, spreadPause, qOverload<>(&QTimer::start));
     connect(spreadPause, &QTimer::timeout, spnSpread, &QSpinBox::interpretText);
     connect(spnSpread, &QSpinBox::valueChanged, this, [this] { showStoredWords(); });
-    connect(grdStoredWords, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(grdStoredWords, &QTableView::activated, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
         const RecordFields fields = storedModel_->fields(index.row());
         const QString word = shownText(fields.word).trimmed();
@@ -282,6 +295,20 @@ void TfrmCompare::buildControls() {
             }
         }
     });
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab move on from the grids as Tab does elsewhere.
+bool TfrmCompare::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == grdCompare || watched == grdStoredWords) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers().testFlag(Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TfrmCompare::event(QEvent* event) {

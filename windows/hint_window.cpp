@@ -1,6 +1,8 @@
 #include "windows/hint_window.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBlock>
@@ -23,7 +25,8 @@ TfrmHint::TfrmHint(QWidget& calculator, const QString& text)
     : QWidget(&calculator, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       calculator_(calculator) {
     setObjectName(QStringLiteral("TfrmHint"));
-    setWindowTitle(QStringLiteral("frmHint"));
+    // What a screen reader announces for the note.
+    setWindowTitle(QStringLiteral("Hint"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(fontNamed(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11));
     resize(427, 273);
@@ -65,13 +68,20 @@ int TfrmHint::wrappedLineCount(int clientWidth) const {
     return lines;
 }
 
+// One line more than the text takes, in the height the text area gives a
+// line: the font's line spacing, leading included and not rounded (fonts
+// such as Liberation Sans have a leading, so their lines stand further apart
+// than the font's height).
+int TfrmHint::hintHeight(int lines) const {
+    return qCeil(QFontMetricsF(Memo1->font()).lineSpacing() * (lines + 1));
+}
+
 void TfrmHint::showEvent(QShowEvent* event) {
     const QRect host = calculator_.frameGeometry();
     const int clientWidth = calculator_.width() / 2;
-    const int lineHeight = QFontMetrics(Memo1->font()).height();
     const int screenLeft = calculator_.screen() ? calculator_.screen()->geometry().left() : 0;
     move(screenLeft + kHintLeft, host.top() + host.height() + 4);
-    resize(clientWidth, lineHeight * (wrappedLineCount(clientWidth) + 1));
+    resize(clientWidth, hintHeight(wrappedLineCount(clientWidth)));
     QWidget::showEvent(event);
 }
 

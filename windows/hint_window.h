@@ -24,6 +24,7 @@ protected:
 private:
     void Memo1Click();
     int wrappedLineCount(int clientWidth) const;
+    int hintHeight(int lines) const;
 
     QWidget& calculator_;
     QPlainTextEdit* Memo1 = nullptr;

@@ -50,13 +50,17 @@ bool breaksLines(const QString& text) {
 QIcon toolIcon(const QString& themeName, const QString& glyph) {
     const QIcon themed = QIcon::fromTheme(themeName);
     if (!themed.isNull()) return themed;
-    QPixmap pixmap(20, 20);
+    // At the highest scale of the screens, in the theme's button text colour.
+    const qreal scale = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(20, 20) * scale);
+    pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     QFont font = painter.font();
     font.setPixelSize(16);
     painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
+    painter.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, glyph);
     return QIcon(pixmap);
 }
 
@@ -170,6 +174,7 @@ void TfrmEdit::createToolBar(QWidget* strip) {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QString::fromLatin1(b.tip));
+        button->setAccessibleName(QString::fromLatin1(b.tip));
         button->setIcon(toolIcon(QString::fromLatin1(b.theme), QString::fromUtf8(b.glyph)));
         connect(button, &QToolButton::clicked, this, b.command);
     }

@@ -17,6 +17,7 @@
 #include "core/lines.h"
 #include "platform/settings_file.h"
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/unwritable.h"
 
 namespace numerel {
@@ -46,7 +47,7 @@ protected:
         shipped = prefix + "/share/numerel";
         fs::create_directories(prefix + "/bin");
         fs::create_directories(shipped);
-        const std::string built = NUMEREL_BIN_DIR;
+        const std::string built = test_paths::binFolder().string();
         fs::copy(built + "/Data", shipped + "/Data", fs::copy_options::recursive);
         fs::copy(built + "/help", shipped + "/help", fs::copy_options::recursive);
         fs::copy_file(built + "/sample.map", shipped + "/sample.map");

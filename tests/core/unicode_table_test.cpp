@@ -220,7 +220,9 @@ TEST(UnicodeTable, LoggedAndUnloggedTotalsAgreeWithAPlainScan) {
             DecisionLog log;
             const int32_t total = funcEvaluate(text, table);
             EXPECT_EQ(funcEvaluateLogged(text, table, log), total);
-            if (text.find('%') == std::string::npos) EXPECT_EQ(plainScan(text, table), total);
+            if (text.find('%') == std::string::npos) {
+                EXPECT_EQ(plainScan(text, table), total);
+            }
         }
     }
 }

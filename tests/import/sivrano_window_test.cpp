@@ -35,6 +35,7 @@
 #include "platform/settings_file.h"
 #include "tests/support/cache_folder.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/theme_contrast.h"
 #include "tests/support/unwritable.h"
 
 namespace numerel {
@@ -106,6 +107,8 @@ protected:
     }
     QAction* action(const char* name) const { return child<QAction>(name); }
     QPlainTextEdit* results() const { return child<QPlainTextEdit>("RichEdit1"); }
+    // The results area's ground when idle: the theme's own.
+    static QColor idleGround() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
     QComboBox* alphaSource() const { return child<QComboBox>("AlphaSource"); }
     QString statusText() const { return child<QStatusBar>("StatusBar1")->currentMessage(); }
 
@@ -580,7 +583,7 @@ TEST_P(SivranoParseModes, LoadWordsAnsweredYesRecalculatesInTheChosenMode) {
     EXPECT_EQ(shown(), GetParam().expected);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
-    EXPECT_EQ(results()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(results()->palette().color(QPalette::Base), idleGround());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -643,8 +646,22 @@ TEST_F(SivranoWindowTest, FailedWordLoadKeepsTheShownListAndClearsTheStatus) {
     EXPECT_EQ(shown(), (Lines{"00002=b"}));
 }
 
-TEST_F(SivranoWindowTest, WindowIsDisabledAndGreyWhileRecalculating) {
+struct ThemeCase {
+    const char* name;
+    bool dark;
+};
+
+class SivranoBusyThemes : public SivranoWindowTest, public ::testing::WithParamInterface<ThemeCase> {};
+
+// Greyed while busy on light and dark themes alike, its words readable
+// throughout (text against ground at least 4.5 to 1).
+TEST_P(SivranoBusyThemes, WindowIsDisabledAndGreyWhileRecalculating) {
+    const theme::ScopedPalette palette(GetParam().dark ? theme::darkPalette() : QApplication::palette());
     startWithWords({});
+    const auto readable = [this] {
+        return theme::contrast(results()->palette().color(QPalette::Text), results()->palette().color(QPalette::Base));
+    };
+    EXPECT_GE(readable(), 4.5);
     Lines text;
     for (int i = 0; i < 2000; ++i) text.push_back("bath cab bad ace");
     write("long.txt", crlf(text));
@@ -654,13 +671,14 @@ TEST_F(SivranoWindowTest, WindowIsDisabledAndGreyWhileRecalculating) {
     struct Seen {
         bool enabled;
         QColor base;
+        double contrast;
         bool progressShown;
         QString status;
         bool closed;
     };
     std::vector<Seen> seen;
     std::function<void()> look = [&] {
-        seen.push_back({window->isEnabled(), results()->palette().color(QPalette::Base),
+        seen.push_back({window->isEnabled(), results()->palette().color(QPalette::Base), readable(),
                         child<QProgressBar>("ProgressBar1")->isVisible(), statusText(), window->close()});
         if (!window->isEnabled() && seen.size() < 10) QTimer::singleShot(0, window.get(), look);
     };
@@ -675,16 +693,21 @@ TEST_F(SivranoWindowTest, WindowIsDisabledAndGreyWhileRecalculating) {
     bool sawRecalculation = false;
     for (const Seen& s : seen) {
         EXPECT_FALSE(s.enabled);
-        EXPECT_EQ(s.base, QColor(Qt::lightGray));
+        EXPECT_NE(s.base, idleGround()) << "greyed while busy";
+        EXPECT_GE(s.contrast, 4.5) << "the words stay readable while busy";
         EXPECT_TRUE(s.progressShown);
         EXPECT_FALSE(s.closed) << "closing must wait for the end";
         sawRecalculation |= s.status == "Recalculating...";
     }
     EXPECT_TRUE(sawRecalculation);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_EQ(results()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(results()->palette().color(QPalette::Base), idleGround());
     EXPECT_EQ(shown(), (Lines{"00006=cab ", "00007=bad ", "00009=ace ", "00111=bath "}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, SivranoBusyThemes,
+                         ::testing::Values(ThemeCase{"Light", false}, ThemeCase{"Dark", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SivranoWindowTest, OverflowDuringRecalculationReachesTheErrorBoxAndReleasesTheWindow) {
     write("big.tab", "a=2000000000\r\n");
@@ -701,7 +724,7 @@ TEST_F(SivranoWindowTest, OverflowDuringRecalculationReachesTheErrorBoxAndReleas
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
-    EXPECT_EQ(results()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(results()->palette().color(QPalette::Base), idleGround());
     EXPECT_EQ(shown(), (Lines{"kept"}));
     EXPECT_EQ(statusText(), "") << "no status stays after the error";
 

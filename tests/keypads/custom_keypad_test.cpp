@@ -127,7 +127,7 @@ TEST_F(CustomKeypad, StartsWithBlankEnabledKeysAndOnlyLoadAndNew) {
     expectKeysLaidOut();
 }
 
-TEST_F(CustomKeypad, BottomBarButtonsSitInARowOutOfTheTabOrder) {
+TEST_F(CustomKeypad, BottomBarButtonsSitInARowOnTheTabKeysRound) {
     struct Button {
         const char* name;
         int x;
@@ -147,11 +147,41 @@ TEST_F(CustomKeypad, BottomBarButtonsSitInARowOutOfTheTabOrder) {
         EXPECT_EQ(found->geometry().left(), b.x);
         // 2 pixels into the bar above the status bar.
         EXPECT_EQ(found->mapTo(pad.get(), QPoint(0, 0)).y(), pad->height() - 19 - 28 + 2);
-        EXPECT_FALSE(found->focusPolicy() & Qt::TabFocus) << b.name;
+        EXPECT_TRUE(found->focusPolicy() & Qt::TabFocus) << b.name;
+        EXPECT_FALSE(found->focusPolicy() & Qt::ClickFocus) << b.name;
     }
     auto* status = pad->findChild<QStatusBar*>("StatusBar1");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->geometry(), QRect(0, pad->height() - 19, pad->width(), 19));
+}
+
+// Without a mouse: once the user moves to the keypad, Tab goes round its
+// buttons (never its keys) and the Alt letters of their captions press them.
+TEST_F(CustomKeypad, ButtonsAreReachedAndPressedFromTheKeyboard) {
+    EXPECT_TRUE(pad->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(pad->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    pad->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad.get()));
+    button("btnOpen")->setFocus();
+    ASSERT_TRUE(button("btnOpen")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(button("btnNew")->hasFocus()) << "Tab skips the keys and the disabled buttons";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(button("btnOpen")->hasFocus()) << "and comes round again";
+
+    const std::string path = layout("greek.pad", {"alpha", "beta"});
+    prompts.expectOpenFile(q(path), QStringLiteral("Custom Key Pad|*.pad"));
+    // A button's Alt letter presses it as a short animated click.
+    QTest::keyClick(pad.get(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(prompts.pending(), 0u);
+    EXPECT_EQ(captions().mid(0, 2), (QStringList{"alpha", "beta"}));
+
+    // Enabled now, Change is reached with Alt+H and opens the editor.
+    ASSERT_TRUE(button("btnChange")->isEnabled());
+    QSignalSpy changed(button("btnChange"), &QPushButton::clicked);
+    prompts.expectModal(QStringLiteral("greek.pad"), {});
+    QTest::keyClick(pad.get(), Qt::Key_H, Qt::AltModifier);
+    QTRY_COMPARE(changed.count(), 1);
 }
 
 TEST_F(CustomKeypad, LoadFillsTheKeysInFileOrderAndNamesTheFile) {

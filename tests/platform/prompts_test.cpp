@@ -118,7 +118,7 @@ TEST(ScriptedPrompts, ReplaceButtonsReachTheWindowsHandlers) {
 TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
     QtPrompts prompts;
     QWidget window;
-    for (const QString title : {QStringLiteral("Enter Value or Value Range as X-Y"),
+    for (const QString& title : {QStringLiteral("Enter Value or Value Range as X-Y"),
                                 QStringLiteral("Enter Word or first letters"),
                                 QStringLiteral("Enter Description letters")}) {
         SCOPED_TRACE(title.toStdString());

@@ -610,5 +610,72 @@ TEST_F(CompareWindow, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneN
     EXPECT_EQ(before(), listing);  // nothing was written
 }
 
+// Without a mouse: Tab, Shift+Tab and Ctrl+Tab move on from both grids in
+// the window's order, Enter on a table's row makes it active and Enter on a
+// stored word calculates it, as the double clicks do.
+TEST_F(CompareStoredWords, EveryControlAndCommandIsReachedFromTheKeyboard) {
+    auto opened = open(QStringLiteral("ab"), {});
+    TfrmCompare& window = *opened;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    waitForLists(window);
+    QTableWidget* totals = grid(window);
+    QTableView* stored = storedGrid(window);
+    auto* spread = window.findChild<QSpinBox*>(QStringLiteral("spnSpread"));
+    // Shift+Tab arrives from the desktop as Backtab, which QTest cannot type.
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        if (key == Qt::Key_Backtab) {
+            QKeyEvent down(QEvent::KeyPress, key, modifiers);
+            QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+            QApplication::sendEvent(QApplication::focusWidget(), &down);
+            QApplication::sendEvent(QApplication::focusWidget(), &up);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    totals->setFocus();
+    totals->setCurrentCell(1, 1);  // Greek "ab" = 3
+    ASSERT_EQ(focused(), totals);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), spread) << "Tab leaves the totals";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), stored);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), spread) << "Shift+Tab leaves the stored words";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), totals);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focused(), spread) << "Ctrl+Tab leaves the totals";
+    stored->setFocus();
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focused(), spread) << "Ctrl+Shift+Tab leaves the stored words";
+
+    // Enter on a total of Greek's row makes Greek active; on the words' row nothing.
+    QSignalSpy tableChosen(&window, &TfrmCompare::tableChosen);
+    totals->setFocus();
+    totals->setCurrentCell(1, 1);
+    press(Qt::Key_Return);
+    ASSERT_EQ(tableChosen.size(), 1);
+    EXPECT_EQ(window.tables().tables.at(tableChosen[0][0].toUInt()).path, dir.file("Greek.tab"));
+    totals->setCurrentCell(0, 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(tableChosen.size(), 1);
+
+    // Down to the third stored word of value 3 and Enter: it is calculated.
+    totals->setCurrentCell(1, 1);
+    QSignalSpy wordChosen(&window, &TfrmCompare::storedWordChosen);
+    stored->setFocus();
+    stored->setCurrentIndex(stored->model()->index(0, 1));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Enter);
+    ASSERT_EQ(wordChosen.size(), 1);
+    EXPECT_EQ(wordChosen[0][0].toString(), QStringLiteral("ba"));
+}
+
 }  // namespace
 }  // namespace numerel

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QtMath>
 
 #include "windows/hint_window.h"
 
@@ -33,7 +34,11 @@ protected:
         return found;
     }
 
-    static int lineHeight(const TfrmHint* hint) { return QFontMetrics(memo(hint)->font()).height(); }
+    // The note's height for so many lines of text: one line more, in the
+    // spacing the text area gives its lines (the font's leading included).
+    static int heightFor(const TfrmHint* hint, int lines) {
+        return qCeil(QFontMetricsF(memo(hint)->font()).lineSpacing() * (lines + 1));
+    }
 
     // The lines the note's own text area shows, after wrapping.
     static int shownLines(const TfrmHint* hint) {
@@ -57,7 +62,7 @@ TEST_F(HintWindow, OneLineOpensTwoLinesTallUnderTheCalculator) {
     EXPECT_EQ(hint->frameGeometry().left(), 222);
     EXPECT_EQ(hint->width(), 200);
     EXPECT_EQ(shownLines(hint), 1);
-    EXPECT_EQ(hint->height(), 2 * lineHeight(hint));
+    EXPECT_EQ(hint->height(), heightFor(hint, 1));
     delete hint;
 }
 
@@ -69,7 +74,7 @@ TEST_F(HintWindow, LongTextWrapsToHalfTheCalculatorAndGrows) {
     EXPECT_EQ(hint->width(), 200);
     const int lines = shownLines(hint);
     EXPECT_GT(lines, 4);
-    EXPECT_EQ(hint->height(), (lines + 1) * lineHeight(hint));
+    EXPECT_EQ(hint->height(), heightFor(hint, lines));
     EXPECT_EQ(memo(hint)->verticalScrollBar()->maximum(), 0) << "part of the text is hidden";
 
     // A wider calculator gives a wider note with fewer lines.
@@ -79,7 +84,8 @@ TEST_F(HintWindow, LongTextWrapsToHalfTheCalculatorAndGrows) {
     EXPECT_EQ(hint->width(), 400);
     const int wideLines = shownLines(hint);
     EXPECT_LT(wideLines, lines);
-    EXPECT_EQ(hint->height(), (wideLines + 1) * lineHeight(hint));
+    EXPECT_EQ(hint->height(), heightFor(hint, wideLines));
+    EXPECT_EQ(memo(hint)->verticalScrollBar()->maximum(), 0) << "part of the text is hidden";
     delete hint;
 }
 
