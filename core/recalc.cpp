@@ -14,7 +14,6 @@
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/lines.h"
-#include "core/unicode_text.h"
 #include "core/sorted_list.h"
 #include "core/text.h"
 
@@ -40,12 +39,7 @@ bool appendRecalculated(std::string& out, std::string_view line, const EvalTable
     if (value == 0) return false;
     out += formatValueField(value);
     out += '=';
-    // Marks in canonical order, as a stored word has them: two spellings of
-    // one pointed word become one line, and the first is kept.
-    if (std::any_of(entry.begin(), entry.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
-        out += canonicalMarkOrder(entry);
-    else
-        out += entry;
+    out += entry;
     return true;
 }
 

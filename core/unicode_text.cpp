@@ -256,32 +256,6 @@ std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks
     return out;
 }
 
-std::string canonicalMarkOrder(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    // A run of marks with a combining class above 0, each with its bytes.
-    std::vector<std::pair<uint8_t, std::string_view>> run;
-    const auto flush = [&] {
-        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& mark : run) out += mark.second;
-        run.clear();
-    };
-    for (size_t at = 0; at < text.size();) {
-        const Character c = characterAt(text, at);
-        const std::string_view bytes = text.substr(at, c.length);
-        at += c.length;
-        const auto combining = c.codePoint < 0 ? 0 : utf8proc_get_property(c.codePoint)->combining_class;
-        if (combining > 0) {
-            run.emplace_back(static_cast<uint8_t>(combining), bytes);
-            continue;
-        }
-        flush();
-        out += bytes;
-    }
-    flush();
-    return out;
-}
-
 bool makesCaseSensitive(std::string_view key) {
     bool upper = false;
     for (size_t at = 0; at < key.size();) {

@@ -75,13 +75,6 @@ bool isCombiningMark(int32_t codePoint);
 // bytes would otherwise form a letter once a mark between them is dropped.
 std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks = {});
 
-// The text with the marks on each letter in canonical order (stably sorted
-// by their combining class), as canonical decomposition orders them: two
-// spellings of a pointed word whose marks were typed in another order come
-// out as the same bytes. Nothing else changes: letters stay composed as
-// typed, and bytes that are not valid UTF-8 stay where they are.
-std::string canonicalMarkOrder(std::string_view text);
-
 // The case rule of a Unicode table: a key that holds a letter of an
 // upper-case or title-case category and no lower-case letter makes its table
 // case-sensitive. Decided by the letters' Unicode categories.

@@ -1,7 +1,5 @@
 #include "core/wordlist.h"
 
-#include "core/unicode_text.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cerrno>
@@ -36,9 +34,7 @@ std::string buildWordLine(std::string_view word, std::string_view description, i
     text += description;
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
-    // Marks typed in another order make the same line, so the list holds
-    // one pointed word once.
-    return formatValueField(value) + "=" + canonicalMarkOrder(funcTrimNonPrintable(text));
+    return formatValueField(value) + "=" + funcTrimNonPrintable(text);
 }
 
 std::string evaluatedText(std::string_view input, std::string_view description) {

@@ -368,8 +368,10 @@ TEST(UnicodeTable, TheFoldAccentsNoteMakesALatinTableCompareLetters) {
     EXPECT_EQ(folding.KeyList.size(), 10u);  // the note is no key
     EXPECT_TRUE(tableOf("[ Fold Accents ]\na=1\n").Unicode);
     EXPECT_FALSE(tableOf("fold accents please\na=1\n").Unicode);
-    // A note that is not valid UTF-8 keeps the byte rules.
-    EXPECT_FALSE(tableOf("[fold accents]\ncaf\xE9\na=1\n").Unicode);
+    // Notes do not decide, whatever bytes they hold (a Latin-1 editor's);
+    // a value line that is not UTF-8 keeps the byte rules.
+    EXPECT_TRUE(tableOf("[fold accents]\ncaf\xE9\na=1\n").Unicode);
+    EXPECT_FALSE(tableOf("[fold accents]\ncaf\xE9=3\na=1\n").Unicode);
 }
 
 struct BadLetterCase {

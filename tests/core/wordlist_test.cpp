@@ -6,7 +6,6 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/wordlist.h"
-#include "core/unicode_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16_text.h"
 
@@ -39,22 +38,11 @@ TEST(WordLine, ALineBreakInsideTheWordOrDescriptionBecomesASpace) {
     EXPECT_EQ(buildWordLine("\r\nab\r\n", "\n", 3), "00003=ab   |") << "outer breaks trimmed like any blank";
 }
 
-TEST(WordLine, MarksTypedInAnotherOrderMakeTheSameLine) {
-    // Shin with hiriq (class 14) and shin dot (class 24), typed either way.
-    const std::string hiriqFirst = buildWordLine("ש\u05B4\u05C1", "", 300);
-    const std::string dotFirst = buildWordLine("ש\u05C1\u05B4", "", 300);
-    EXPECT_EQ(hiriqFirst, "00300=ש\u05B4\u05C1 |");
-    EXPECT_EQ(dotFirst, hiriqFirst);
-    WordList words;
-    EXPECT_TRUE(words.add(hiriqFirst));
-    EXPECT_FALSE(words.add(dotFirst)) << "the second spelling is the same word";
-    // Letters stay as typed: a precomposed é is not decomposed, nor e with
-    // a combining accent composed.
-    EXPECT_EQ(buildWordLine("café", "", 15), "00015=café |");
+TEST(WordLine, APointedWordIsStoredWithItsMarksAsTyped) {
+    // Shin with hiriq and shin dot, typed either way: each kept byte for byte.
+    EXPECT_EQ(buildWordLine("ש\u05B4\u05C1", "", 300), "00300=ש\u05B4\u05C1 |");
+    EXPECT_EQ(buildWordLine("ש\u05C1\u05B4", "", 300), "00300=ש\u05C1\u05B4 |");
     EXPECT_EQ(buildWordLine("cafe\u0301", "", 15), "00015=cafe\u0301 |");
-    // Marks of different letters never change places.
-    EXPECT_EQ(canonicalMarkOrder("ב\u05BCש\u05B4"), "ב\u05BCש\u05B4");
-    EXPECT_EQ(canonicalMarkOrder("a\xE9\u05C1\u05B4"), "a\xE9\u05B4\u05C1");
 }
 
 TEST(WordListMemory, SortedAndRefusingCaseInsensitiveDuplicates) {

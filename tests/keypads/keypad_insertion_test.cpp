@@ -66,13 +66,16 @@ std::vector<std::string> typedWith(const FixedKeypadLayout& layout, const EvalTa
 
 TEST(KeyInsertionWithTable, HebrewKeysTypeTheirLettersWhereTheTableHasThem) {
     // Final nun is missing: that key keeps its transliteration.
-    const EvalTable table = tableOf("א=1\nב=2\nךּ=20\n");
+    const EvalTable table = tableOf("א=1\nב=2\nך=20\n");
     const std::vector<std::string> typed = typedWith(hebrewKeypadLayout(), table);
     EXPECT_EQ(typed[0], "א");
     EXPECT_EQ(typed[1], "ב");
     EXPECT_EQ(typed[2], "G");
-    EXPECT_EQ(typed[22], "ך");  // Kaph fin.: the table's pointed key compares equal to the bare letter
+    EXPECT_EQ(typed[22], "ך");  // Kaph fin.
     EXPECT_EQ(typed[24], "N.");
+    // A key that carries a dagesh matches only a letter that carries it: the
+    // bare letter of the keypad has no key in that table.
+    EXPECT_EQ(typedWith(hebrewKeypadLayout(), tableOf("א=1\nךּ=20\n"))[22], "K.");
 }
 
 TEST(KeyInsertionWithTable, GreekKeysTypeTheSmallLetterOrElseTheCapital) {

@@ -189,7 +189,7 @@ TEST_F(Utf8RoundTrip, SavingHebrewIntoALatin1ListAsksAndNoSaysSoInTheMessagePane
     EXPECT_EQ(readFileBytes(gdb).bytes, "00006=abc | caf\xc3\xa9\r\n00111=bath " + kBereshit + " | " + kBayit + "\r\n");
 }
 
-TEST_F(Utf8RoundTrip, ARightToLeftFontMapShowsShalomWithItsLettersReversedInGridAndPrint) {
+TEST_F(Utf8RoundTrip, ARightToLeftFontMapLeavesHebrewInItsLogicalOrderInGridAndPrint) {
     const std::string shin = "\xd7\xa9", lamed = "\xd7\x9c", vav = "\xd7\x95", finalMem = "\xd7\x9d";
     temp.write("Numerel program/Data/Test/letters.map",
                "Sh='" + shin + "'\r\nL='" + lamed + "'\r\nV='" + vav + "'\r\nM='" + finalMem + "'\r\nrighttoleft\r\n");
@@ -202,11 +202,12 @@ TEST_F(Utf8RoundTrip, ARightToLeftFontMapShowsShalomWithItsLettersReversedInGrid
     press("btnRAll");
     TfrmGrid* grid = lastGrid();
     ASSERT_NE(grid, nullptr);
-    // The word's blank, then the letters of שלום from the last: םולש.
-    const std::string reversed = finalMem + vav + lamed + shin;
+    // The map gives Hebrew letters, which righttoleft leaves in their logical
+    // order for the text engine to lay out: שלום, then the word's blank.
+    const std::string reversed = shin + lamed + vav + finalMem;
     ASSERT_EQ(grid->content().rows.size(), 1u);
-    EXPECT_EQ(grid->content().rows[0][1], " " + reversed);
-    EXPECT_EQ(shownCell(*grid, 0, 1), u(" " + reversed));
+    EXPECT_EQ(grid->content().rows[0][1], reversed + " ");
+    EXPECT_EQ(shownCell(*grid, 0, 1), u(reversed + " "));
 
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         box("cbText")->setChecked(true);
@@ -218,7 +219,7 @@ TEST_F(Utf8RoundTrip, ARightToLeftFontMapShowsShalomWithItsLettersReversedInGrid
         press("btnRAll");
         const std::vector<PrintedRow> rows = printedRows(program->printedList());
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].word, " " + reversed);
+        EXPECT_EQ(rows[0].word, reversed + " ");
         const QString onPaper = pdfText(pdf);
         EXPECT_TRUE(onPaper.contains(u(reversed))) << onPaper.toStdString();
         EXPECT_TRUE(onPaper.contains("ShLVM")) << "the plain word beside it\n" << onPaper.toStdString();
