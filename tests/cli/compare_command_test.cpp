@@ -111,7 +111,9 @@ TEST_F(CliCompare, ExitCodes) {
         const CliResult run = runNumerelCli(c.args);
         EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.name << ": " << run.err;
-        if (c.code != 0) EXPECT_EQ(run.out, "") << c.name;
+        if (c.code != 0) {
+            EXPECT_EQ(run.out, "") << c.name;
+        }
     }
 }
 

@@ -54,7 +54,9 @@ TEST_P(LineForListCases, TypedTextGoesInTheListsOwnEncodingOrNeedsUtf8) {
     const ListCase& c = GetParam();
     const LineForList result = lineForList(c.typed, c.list);
     EXPECT_EQ(result.needsUtf8, c.needsUtf8);
-    if (!c.needsUtf8) EXPECT_EQ(result.bytes, c.bytes);
+    if (!c.needsUtf8) {
+        EXPECT_EQ(result.bytes, c.bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

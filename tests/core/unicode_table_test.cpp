@@ -220,7 +220,9 @@ TEST(UnicodeTable, LoggedAndUnloggedTotalsAgreeWithAPlainScan) {
             DecisionLog log;
             const int32_t total = funcEvaluate(text, table);
             EXPECT_EQ(funcEvaluateLogged(text, table, log), total);
-            if (text.find('%') == std::string::npos) EXPECT_EQ(plainScan(text, table), total);
+            if (text.find('%') == std::string::npos) {
+                EXPECT_EQ(plainScan(text, table), total);
+            }
         }
     }
 }
@@ -279,7 +281,9 @@ TEST_P(LetterRule, CountsAsWorkedByHand) {
     EXPECT_EQ(funcEvaluate(GetParam().text, table), GetParam().total);
     DecisionLog log;
     EXPECT_EQ(funcEvaluateLogged(GetParam().text, table, log), GetParam().total);
-    if (GetParam().text.find('%') == std::string::npos) EXPECT_EQ(plainScan(GetParam().text, table), GetParam().total);
+    if (GetParam().text.find('%') == std::string::npos) {
+        EXPECT_EQ(plainScan(GetParam().text, table), GetParam().total);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
