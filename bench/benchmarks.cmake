@@ -2,6 +2,7 @@
 # added here; the test data.every_benchmark_is_listed fails while one is missing.
 set(numerel_benchmarks
   compare_bench
+  editor_bench
   engine_bench
   import_bench
   million_steps_bench
