@@ -3,8 +3,10 @@
 // letter of the table changed, beside numerel-cli eval over the same words.
 // Three runs: the window's command on the list in memory; numerel-cli recalc
 // with loading, sorting and the atomic write; numerel-cli eval reading the
-// words on standard input and printing one total per line.
+// words on standard input and printing one total per line. Beside them, the
+// heap eval --log holds while it prints a very long line.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -178,8 +180,53 @@ void CliEval(benchmark::State& state) {
     state.counters["totals"] = static_cast<double>(std::count(output.begin(), output.end(), '\n'));
 }
 
+// An output that notes the most heap the program holds at any write
+// (nothing written is kept).
+class HeapWatchingOutput : public std::streambuf {
+public:
+    size_t peak = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        note();
+        return n;
+    }
+    int overflow(int c) override {
+        note();
+        return c;
+    }
+
+private:
+    void note() { peak = std::max(peak, mallinfo2().uordblks); }
+};
+
+// eval --log on one line of 1,000,000 characters prints 1,000,000 decision
+// lines as they are made; held until the end they took about 157 bytes a
+// character. heap_per_char is the heap held while printing (under 8 is the
+// goal; a sanitizer's allocator reports 0).
+void CliEvalLogHeap(benchmark::State& state) {
+    TempDir dir;
+    const std::string table = dir.write("ab.tab", "a=1\r\nb=2\r\n");
+    std::string text;
+    for (int i = 0; i < 500000; ++i) text += "ab";
+    text += '\n';
+    size_t held = 0;
+    for (auto _ : state) {
+        HeapWatchingOutput sink;
+        std::ostream out(&sink);
+        std::istringstream in(text);
+        std::ostringstream err;
+        const size_t before = mallinfo2().uordblks;
+        if (cli::runCli({"eval", "--table", table, "--log"}, {in, out, err}) != 0)
+            return state.SkipWithError(err.str().c_str());
+        held = std::max(held, sink.peak > before ? sink.peak - before : 0);
+    }
+    state.counters["heap_per_char"] = static_cast<double>(held) / static_cast<double>(text.size() - 1);
+}
+
 }  // namespace
 
 BENCHMARK(RecalcInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CliRecalc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CliEval)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CliEvalLogHeap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "keypads/custom_keypad.h"
 #include "keypads/fixed_keypad.h"
+#include "keypads/keypad_insertion.h"
 #include "platform/text_encoding.h"
 #include "platform/window_frames.h"
 #include "windows/decisions_window.h"
@@ -83,8 +84,12 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
             if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
             if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
             if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
-            pad->useTable(&state.Table);
-            connect(pad, &FixedKeypad::keyPressed, this, &TfrmNumerel::keypadKey);
+            connect(pad, &FixedKeypad::keyPressed, this, [this, pad](int index) {
+                // The key's own letter when the loaded table counts it, else its transliteration.
+                const FixedKeyDescription& key = pad->layout().keys[static_cast<size_t>(index)];
+                const std::string insertion = keyInsertion(pad->layout().rule, key.caption, key.picture, state.Table);
+                keypadKey(QString::fromStdString(insertion), QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size())));
+            });
             connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
             *slot = pad;
         }

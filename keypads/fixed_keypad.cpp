@@ -137,22 +137,10 @@ FixedKeypad::FixedKeypad(const FixedKeypadLayout& layout, QWidget* parent)
 
 void FixedKeypad::createKeys() {
     const QFont font = captionFont(layout_);
-    for (const FixedKeyDescription& description : layout_.keys) {
-        auto* key = new FixedKey(description, layout_, font, this);
-        connect(key, &QToolButton::clicked, this, [this, key] { ButtonClick(*key); });
+    for (size_t index = 0; index < layout_.keys.size(); ++index) {
+        auto* key = new FixedKey(layout_.keys[index], layout_, font, this);
+        connect(key, &QToolButton::clicked, this, [this, index] { emit keyPressed(static_cast<int>(index)); });
     }
-}
-
-void FixedKeypad::ButtonClick(const QAbstractButton& key) {
-    const QString caption = key.text();
-    std::string insertion = keyInsertion(layout_.rule, caption.toStdString());
-    if (table_) {
-        const std::string name = key.objectName().toStdString();
-        for (const FixedKeyDescription& description : layout_.keys)
-            if (description.name == name)
-                insertion = keyInsertion(layout_.rule, caption.toStdString(), description.picture, *table_);
-    }
-    emit keyPressed(QString::fromStdString(insertion), caption);
 }
 
 void placeKeypadBelow(QWidget& keypad, const QWidget& calculator, std::initializer_list<const QWidget*> others) {

@@ -5,10 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/table.h"
 #include "keypads/fixed_keypad_layouts.h"
-
-class QAbstractButton;
 
 namespace numerel {
 
@@ -24,8 +21,9 @@ void placeKeypadBelow(QWidget& keypad, const QWidget& calculator, std::initializ
 void keepKeyboardAway(QWidget& keypad);
 
 // A fixed keypad window built from its description: one key per letter, a
-// fixed-size tool window. It only reports what was pressed; the calculator
-// appends the text to its fields and makes itself active again.
+// fixed-size tool window. It only reports which key was pressed; the
+// calculator works out what the key types (keyInsertion, with the loaded
+// table), appends it to its fields and makes itself active again.
 class FixedKeypad : public QWidget {
     Q_OBJECT
 public:
@@ -37,15 +35,9 @@ public:
 
     void placeBelow(const QWidget& calculator) { placeKeypadBelow(*this, calculator); }
 
-    // The loaded table, read at every click: a table of letters that has a
-    // key for a key's letter makes the key type that letter. The table must
-    // outlive the keypad; none (the default) types the transliterations.
-    void useTable(const EvalTable* table) { table_ = table; }
-
 signals:
-    // insertion: what goes at the end of the input; caption: the key's
-    // caption, which goes to the description.
-    void keyPressed(const QString& insertion, const QString& caption);
+    // key: the pressed key's place in layout().keys.
+    void keyPressed(int key);
     // The keypad was closed by the user and is now hidden.
     void closed();
 
@@ -56,10 +48,8 @@ protected:
 
 private:
     void createKeys();
-    void ButtonClick(const QAbstractButton& key);
 
     const FixedKeypadLayout& layout_;
-    const EvalTable* table_ = nullptr;
 };
 
 class TfrmPadHeb : public FixedKeypad {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -185,50 +183,26 @@ TEST_F(CliCommands, StoreLeavesAUtf16WordListAloneAndSaysSo) {
     EXPECT_EQ(TempDir::read(gdb), bytes);
 }
 
-namespace {
-
-// An output that notes how much heap the program holds each time it is
-// written to (nothing is kept). Under a sanitizer's allocator the count
-// stays at 0 and the check below holds trivially.
-class HeapWatchingOutput : public std::streambuf {
-public:
-    size_t peak = 0;
-    size_t written = 0;
-
-protected:
-    std::streamsize xsputn(const char*, std::streamsize n) override {
-        note();
-        written += static_cast<size_t>(n);
-        return n;
-    }
-    int overflow(int c) override {
-        note();
-        ++written;
-        return c;
-    }
-
-private:
-    void note() { peak = std::max(peak, mallinfo2().uordblks); }
-};
-
-}  // namespace
-
-TEST_F(CliCommands, EvalLogPrintsTheDecisionLinesAsTheyAreMade) {
-    // A line of 1,000,000 characters gives 1,000,000 decision lines; held
-    // until the end they took about 157 bytes per character.
+// The heap --log holds while it prints a long line is measured in
+// bench/recalc_bench.cpp (CliEvalLogHeap).
+TEST_F(CliCommands, EvalLogPrintsOneDecisionLinePerCharacterThenTheTotal) {
     std::string text;
-    for (int i = 0; i < 500000; ++i) text += "ab";
-    HeapWatchingOutput sink;
-    std::ostream out(&sink);
+    for (int i = 0; i < 5000; ++i) text += "ab";
     std::istringstream in(text + "\n");
+    std::ostringstream out;
     std::ostringstream err;
-    const size_t before = mallinfo2().uordblks;
     const int code = cli::runCli({"eval", "--table", table, "--log"}, {in, out, err});
     EXPECT_EQ(code, 0) << err.str();
-    // "[a] 0 + 1 = 1\n" and so on, then the total 1,500,000.
-    EXPECT_GT(sink.written, 15 * text.size());
-    const size_t held = sink.peak > before ? sink.peak - before : 0;
-    EXPECT_LT(held, 8 * text.size()) << "heap held while printing, in bytes";
+    std::string expected;
+    int total = 0;
+    for (int i = 0; i < 5000; ++i) {
+        expected += "[a] " + std::to_string(total) + " + 1 = " + std::to_string(total + 1) + "\n";
+        total += 1;
+        expected += "[b] " + std::to_string(total) + " + 2 = " + std::to_string(total + 2) + "\n";
+        total += 2;
+    }
+    expected += std::to_string(total) + "\n";
+    EXPECT_EQ(out.str(), expected);
 }
 
 // The letter tables shipped in Data/, evaluated by numerel-cli eval.

@@ -68,19 +68,21 @@ TEST_F(CliReport, ByWordSortsByWordAndKeepsTheFields) {
 
 TEST_F(CliReport, NamedTablesInFolderOrderWithEachSelection) {
     struct Case {
+        const char* name;
         std::vector<std::string> args;
         std::string out;
     };
     for (const Case& c : {
-             Case{{"--table", "Latin.tab", "--value", "10 - 200"}, "00026\tzeal \t eagerness\tLatin\n00100\trome \t city\tLatin\n"},
-             Case{{"--table", "LATIN.TAB", "--table", "greek.tab", "--value", "26"},
+             Case{"ValueRangeInOneTable", {"--table", "Latin.tab", "--value", "10 - 200"}, "00026\tzeal \t eagerness\tLatin\n00100\trome \t city\tLatin\n"},
+             Case{"TwoTablesNamedInAnyCaseInFolderOrder", {"--table", "LATIN.TAB", "--table", "greek.tab", "--value", "26"},
                   "00026\tZeal \t eagerness\tgreek\n00026\tzeal \t eagerness\tLatin\n"},
-             Case{{"--table", "greek.tab", "--word", "ZE"}, "00026\tZeal \t eagerness\tgreek\n"},
-             Case{{"--desc", "CI TY"}, "00100\trome \t city\tLatin\n"},
+             Case{"WordBeginningInAnyCase", {"--table", "greek.tab", "--word", "ZE"}, "00026\tZeal \t eagerness\tgreek\n"},
+             Case{"DescriptionSearchDropsBlanks", {"--desc", "CI TY"}, "00100\trome \t city\tLatin\n"},
          }) {
+        SCOPED_TRACE(c.name);
         const CliResult run = report(c.args);
-        EXPECT_EQ(run.code, 0) << c.args[1] << run.err;
-        EXPECT_EQ(run.out, c.out) << c.args[1];
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
     }
 }
 
@@ -89,17 +91,19 @@ TEST_F(CliReport, WordAndDescriptionSearchesFindHebrewAndGreek) {
     dir.write("Hebrew.gdb", "00913=בְּרֵאשִׁית | in the beginning\r\n00376=x | עליכם שָׁלוֹם\r\n00002=ב |\r\n");
     dir.write("greek.gdb", "00093=ἀγάπη | love\r\n00003=gamma | letter\r\n");
     struct Case {
+        const char* name;
         std::vector<std::string> args;
         std::string out;
     };
     for (const Case& c : {
-             Case{{"--word", "בר"}, "00913\tבְּרֵאשִׁית \t in the beginning\tHebrew\n"},
-             Case{{"--desc", "שלום"}, "00376\tx \t עליכם שָׁלוֹם\tHebrew\n"},
-             Case{{"--word", "ΑΓ"}, "00093\tἀγάπη \t love\tgreek\n"},
+             Case{"PointedHebrewWordByItsBareBeginning", {"--word", "בר"}, "00913\tבְּרֵאשִׁית \t in the beginning\tHebrew\n"},
+             Case{"PointedHebrewDescriptionByBareLetters", {"--desc", "שלום"}, "00376\tx \t עליכם שָׁלוֹם\tHebrew\n"},
+             Case{"GreekWordWithAccentsByCapitals", {"--word", "ΑΓ"}, "00093\tἀγάπη \t love\tgreek\n"},
          }) {
+        SCOPED_TRACE(c.name);
         const CliResult run = report(c.args);
-        EXPECT_EQ(run.code, 0) << c.args[1] << run.err;
-        EXPECT_EQ(run.out, c.out) << c.args[1];
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
     }
 }
 
@@ -164,18 +168,20 @@ TEST_F(CliReport, UnreadableWordListsAreNamedAndTheOthersReported) {
 
 TEST_F(CliReport, WrongUseAndMissingThings) {
     struct Case {
+        const char* name;
         std::vector<std::string> args;
         int code;
         std::string message;
     };
     for (const Case& c : {
-             Case{{"report"}, 1, "usage: numerel-cli report"},
-             Case{{"report", "--folder", dir.path().string(), "--value", "1", "--word", "a"}, 1, "usage:"},
-             Case{{"report", "--folder", dir.path().string(), "stray"}, 1, "usage:"},
-             Case{{"report", "--folder", dir.path().string(), "--table"}, 1, "--table needs a value"},
-             Case{{"report", "--folder", dir.file("none")}, 2, "Folder not found: "},
-             Case{{"report", "--folder", dir.path().string(), "--table", "Notes.tab"}, 2, "Table not found: Notes.tab"},
+             Case{"NoFolder", {"report"}, 1, "usage: numerel-cli report"},
+             Case{"TwoSelections", {"report", "--folder", dir.path().string(), "--value", "1", "--word", "a"}, 1, "usage:"},
+             Case{"StrayArgument", {"report", "--folder", dir.path().string(), "stray"}, 1, "usage:"},
+             Case{"TableWithoutAName", {"report", "--folder", dir.path().string(), "--table"}, 1, "--table needs a value"},
+             Case{"MissingFolder", {"report", "--folder", dir.file("none")}, 2, "Folder not found: "},
+             Case{"MissingTable", {"report", "--folder", dir.path().string(), "--table", "Notes.tab"}, 2, "Table not found: Notes.tab"},
          }) {
+        SCOPED_TRACE(c.name);
         const CliResult run = runNumerelCli(c.args);
         EXPECT_EQ(run.code, c.code) << c.message;
         EXPECT_EQ(run.out, "");

@@ -281,7 +281,9 @@ TEST_P(LetterRule, CountsAsWorkedByHand) {
     EXPECT_EQ(funcEvaluate(GetParam().text, table), GetParam().total);
     DecisionLog log;
     EXPECT_EQ(funcEvaluateLogged(GetParam().text, table, log), GetParam().total);
-    if (GetParam().text.find('%') == std::string::npos) EXPECT_EQ(plainScan(GetParam().text, table), GetParam().total);
+    if (GetParam().text.find('%') == std::string::npos) {
+        EXPECT_EQ(plainScan(GetParam().text, table), GetParam().total);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

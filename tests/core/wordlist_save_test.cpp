@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/wordlist.h"
+#include "tests/support/blocked_lock.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerel;
@@ -306,8 +307,8 @@ TEST(StoreLineInFile, HoldsTheSaveLockWhileItReadsAndWrites) {
         storeLineInFile(file, "00002=b |");
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(done) << "the store waits for the lock";
+    EXPECT_TRUE(waitUntilSomeoneWaitsForLockOn(file)) << "the store never asked for the lock";
+    EXPECT_FALSE(done) << "the store went on without the lock";
     holder.unlock();
     store.join();
     EXPECT_EQ(TempDir::read(file), "00001=a |\r\n00002=b |\r\n");

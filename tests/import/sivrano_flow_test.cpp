@@ -159,6 +159,7 @@ TEST_F(SivranoFlowTest, NewResultsAreMergedIntoTheShownListOnlyWhenTheUserWants)
 
 TEST_F(SivranoFlowTest, TheExitReplacesTheTablesWordListOrKeepsTheListElsewhere) {
     struct Case {
+        const char* name;
         bool replace;
         bool writes;
         bool savedElsewhere;
@@ -168,17 +169,18 @@ TEST_F(SivranoFlowTest, TheExitReplacesTheTablesWordListOrKeepsTheListElsewhere)
     const std::string table = dir.file("Sets/eng.tab");
     const std::string list = dir.file("Sets/eng.gdb");
     const Case cases[] = {
-        {false, true, false, true, {"ask 2 " + list}},
-        {true, true, false, true, {"ask 2 " + list, "write " + list}},
-        {true, false, true, true, {"ask 2 " + list, "write " + list, "save elsewhere"}},
-        {true, false, false, false, {"ask 2 " + list, "write " + list, "save elsewhere"}},
+        {"KeptListExits", false, true, false, true, {"ask 2 " + list}},
+        {"ReplacedListWrittenExits", true, true, false, true, {"ask 2 " + list, "write " + list}},
+        {"FailedWriteSavedElsewhereExits", true, false, true, true, {"ask 2 " + list, "write " + list, "save elsewhere"}},
+        {"FailedWriteAndFailedSaveStays", true, false, false, false, {"ask 2 " + list, "write " + list, "save elsewhere"}},
     };
     for (const Case& c : cases) {
         ScriptedSteps s;
         s.planned = {{Question::ReplaceWordList, c.replace}};
         s.writeSucceeds = c.writes;
         s.saveSucceeds = c.savedElsewhere;
-        EXPECT_EQ(funcMayExit(table, s), c.mayExit) << c.log.size();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(funcMayExit(table, s), c.mayExit);
         EXPECT_EQ(s.log, c.log);
     }
 }

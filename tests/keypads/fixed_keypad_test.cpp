@@ -16,6 +16,7 @@
 #include <string>
 
 #include "keypads/fixed_keypad.h"
+#include "keypads/keypad_insertion.h"
 
 namespace numerel {
 namespace {
@@ -154,7 +155,9 @@ void PrintTo(const Press& p, std::ostream* os) { *os << p.name; }
 
 class KeyClick : public ::testing::TestWithParam<Press> {};
 
-TEST_P(KeyClick, ReportsTheInsertionAndTheCaption) {
+// The keypad reports which key was pressed; what that key types without a
+// table of letters follows from its caption.
+TEST_P(KeyClick, ReportsThePressedKey) {
     const Press& p = GetParam();
     std::unique_ptr<FixedKeypad> pad = p.make();
     pad->show();
@@ -164,8 +167,13 @@ TEST_P(KeyClick, ReportsTheInsertionAndTheCaption) {
     QSignalSpy pressed(pad.get(), &FixedKeypad::keyPressed);
     QTest::mouseClick(key, Qt::LeftButton);
     ASSERT_EQ(pressed.count(), 1);
-    EXPECT_EQ(pressed.at(0).at(0).toString(), QString::fromLatin1(p.insertion));
-    EXPECT_EQ(pressed.at(0).at(1).toString(), QString::fromLatin1(p.caption));
+    const int index = pressed.at(0).at(0).toInt();
+    ASSERT_GE(index, 0);
+    ASSERT_LT(static_cast<size_t>(index), pad->layout().keys.size());
+    const FixedKeyDescription& reported = pad->layout().keys[static_cast<size_t>(index)];
+    EXPECT_EQ(reported.name, p.key);
+    EXPECT_EQ(reported.caption, p.caption);
+    EXPECT_EQ(keyInsertion(pad->layout().rule, reported.caption), p.insertion);
     EXPECT_TRUE(pad->isVisible()) << "the keypad stays open";
 }
 

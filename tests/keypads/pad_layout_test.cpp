@@ -200,19 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PadKeys, EightEqualColumnsOnFixedRows) {
     struct Case {
+        const char* name;
         int key;
         int clientWidth;
         PadKeyRect expected;
     };
-    for (const Case& c : {Case{1, 336, {0, 6, 42, 27}}, Case{8, 336, {294, 6, 42, 27}},
-                          Case{9, 336, {0, 34, 42, 27}}, Case{64, 336, {294, 202, 42, 27}},
-                          Case{2, 503, {62, 6, 62, 27}},  // 503 div 8 = 62, the rest is left over
-                          Case{57, 800, {0, 202, 100, 27}}, Case{3, 7, {0, 6, 0, 27}}}) {
+    for (const Case& c : {Case{"FirstKeyTopLeft", 1, 336, {0, 6, 42, 27}},
+                          Case{"EighthKeyEndsTheFirstRow", 8, 336, {294, 6, 42, 27}},
+                          Case{"NinthKeyStartsTheSecondRow", 9, 336, {0, 34, 42, 27}},
+                          Case{"LastKeyOfEightRows", 64, 336, {294, 202, 42, 27}},
+                          // 503 div 8 = 62, the rest is left over
+                          Case{"WidthNotDividedByEightLeavesTheRest", 2, 503, {62, 6, 62, 27}},
+                          Case{"WideWindowWideKeys", 57, 800, {0, 202, 100, 27}},
+                          Case{"WindowNarrowerThanEightKeysHasEmptyKeys", 3, 7, {0, 6, 0, 27}}}) {
+        SCOPED_TRACE(c.name);
         const PadKeyRect r = padKeyRect(c.key, c.clientWidth);
-        EXPECT_EQ(r.left, c.expected.left) << c.key << "@" << c.clientWidth;
-        EXPECT_EQ(r.top, c.expected.top) << c.key << "@" << c.clientWidth;
-        EXPECT_EQ(r.width, c.expected.width) << c.key << "@" << c.clientWidth;
-        EXPECT_EQ(r.height, c.expected.height) << c.key << "@" << c.clientWidth;
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
     }
     // After filling, the layout makes every key exactly the computed width.
     const PadFill fill = funcPadFill({"w60"}, measure);

@@ -141,7 +141,7 @@ TEST_F(UtilitiesTest, RestoreDefaultsWritesAtOnceAndLeavesTheLoadedTable) {
     EXPECT_EQ(written.at("Data Path"), data("Hebrew/"));
     EXPECT_EQ(written.at("Add Word on Calc"), "0");
     EXPECT_EQ(written.at("Input Font Name"), "Arial");
-    // Calc no longer stores by itself.
+    // With Add Word on Calc off, Calc stores nothing by itself.
     enter(QStringLiteral("alpha"));
     click("btnCCalculate");
     EXPECT_FALSE(state().Words.changed());

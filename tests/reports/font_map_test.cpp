@@ -92,7 +92,7 @@ TEST(FontMap, AUnicodeMapTakesKeysInTheirOwnLetters) {
     EXPECT_EQ(longer.MapFont(kShin + "M"), "2");
 }
 
-TEST(FontMap, ALatin1MapWorksOnBytesAsBefore) {
+TEST(FontMap, ALatin1MapKeepsItsQuotesAndReversesByteByByte) {
     // Not valid UTF-8: quotes are drawn and bytes reversed one by one.
     const FontMap map = mapOf({"a='\xe9x'", "b=y", "righttoleft"});
     EXPECT_EQ(map.MapValues(), (std::vector<std::string>{"'\xe9x'", "y"}));

@@ -186,10 +186,11 @@ TEST_F(ResultGrid, ACancelledExportLeavesTheFileAsItWas) {
         trigger("Save2");
         qApp->removeEventFilter(&canceller);
         EXPECT_EQ(canceller.pressed, 1);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(TempDir::read(file), "old");
-        else
+        } else {
             EXPECT_FALSE(fileExists(file));
+        }
     }
 }
 

@@ -95,11 +95,15 @@ TEST(EditorReplace, NothingFoundChangesNothingAndBeeps) {
     }
 }
 
-TEST(EditorReplace, ManyReplacementsInOneLongTextStayLinear) {
+// How long Replace All takes as the text grows is measured in
+// bench/editor_bench.cpp.
+TEST(EditorReplace, ReplaceAllChangesEveryOccurrenceOfAManyLineTextInOneEdit) {
     std::u16string text;
-    for (int i = 0; i < 200000; ++i) text += u"00001=a |\u2029";
+    for (int i = 0; i < 2000; ++i) text += u"00001=a |\u2029";
     const ReplacePlan plan = planReplace(text, {0, 0}, u"|", u"| note", true);
-    EXPECT_EQ(plan.replacements, 200000u);
+    EXPECT_EQ(plan.replacements, 2000u);
     EXPECT_EQ(plan.from, 8u);
-    EXPECT_EQ(applied(text, plan).size(), text.size() + 5 * 200000);
+    std::u16string expected;
+    for (int i = 0; i < 2000; ++i) expected += u"00001=a | note\u2029";
+    EXPECT_EQ(applied(text, plan), expected);
 }
