@@ -6,4 +6,5 @@ set(numerel_fuzz_targets
   fuzz_pad_layout
   fuzz_record_fields
   fuzz_table_engine
-  fuzz_wordlist)
+  fuzz_wordlist
+  fuzz_wordlist_merge)
