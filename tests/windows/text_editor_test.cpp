@@ -171,7 +171,7 @@ TEST_F(TextEditor, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
     const Lines lines{"\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name", "00026=\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name"};
     editor->setLines(lines);
     editor->show();
-    QTest::qWaitForWindowExposed(editor.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     // Its fields stay in order: the Hebrew word stands left of "the Name";
     // as a right-to-left paragraph the line would read "the Name | הוהי".
     for (const int line : {0, 1}) {
