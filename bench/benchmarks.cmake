@@ -6,6 +6,7 @@ set(numerel_benchmarks
   engine_bench
   import_bench
   million_steps_bench
+  number_properties_bench
   recalc_bench
   report_bench
   report_grid_bench)

@@ -18,6 +18,7 @@
 #include "maintenance/utilities_window.h"
 #include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
+#include "tests/support/print_dialog.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/run_cli.h"
 #include "windows/text_editor.h"
@@ -143,7 +144,7 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
         box("cbPreview")->setChecked(false);
         const std::string pdf = temp.file("hebrew.pdf");
         prompts.expectInput("Enter optional Report Title", "Hebrew");
-        prompts.expectSaveFile(q(pdf));
+        prompts.expectModal("Print", [&](QDialog& dialog) { fillPrintDialog(dialog, {q(pdf)}); });
         press("btnRAll");
         std::vector<std::pair<std::string, std::string>> printed;
         for (const PrintedRow& row : printedRows(program->printedList())) printed.emplace_back(row.word, row.description);
@@ -215,7 +216,7 @@ TEST_F(Utf8RoundTrip, ARightToLeftFontMapLeavesHebrewInItsLogicalOrderInGridAndP
         box("FontMapping")->setCheckState(Qt::Checked);
         const std::string pdf = temp.file("shalom.pdf");
         prompts.expectInput("Enter optional Report Title", "Shalom");
-        prompts.expectSaveFile(q(pdf));
+        prompts.expectModal("Print", [&](QDialog& dialog) { fillPrintDialog(dialog, {q(pdf)}); });
         press("btnRAll");
         const std::vector<PrintedRow> rows = printedRows(program->printedList());
         ASSERT_EQ(rows.size(), 1u);
