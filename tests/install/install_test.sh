@@ -8,9 +8,7 @@ build=$1
 version=$2
 
 work=$(mktemp -d)
-numerel_pid=""
 cleanup() {
-  [ -n "$numerel_pid" ] && kill "$numerel_pid" 2>/dev/null || true
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -77,20 +75,22 @@ listing() { (cd "$prefix" && find . -printf '%p %s %m %T@\n' | sort); }
 listing > "$work/before"
 home=$work/home
 mkdir "$home"
-env -i PATH="$PATH" HOME="$home" QT_QPA_PLATFORM=offscreen "$prefix/bin/numerel" > "$work/numerel.log" 2>&1 &
-numerel_pid=$!
+# NUMEREL_EXIT_WHEN_SHOWN: the program ends by itself, with status 0 and its
+# resident memory on standard error, once its window is shown and its event
+# loop runs; a start that fails or hangs is caught here.
+# A user who ran this version before: no first-run greeting waits for an answer.
+mkdir -p "$home/.config/Numerel"
+printf '[Numerel]\r\nVersion=%s\r\n' \
+  "$(env -i PATH="$PATH" QT_QPA_PLATFORM=offscreen "$prefix/bin/numerel" --version | awk '{ print $2 }')" \
+  > "$home/.config/Numerel/Numerel.ini"
+status=0
+env -i PATH="$PATH" HOME="$home" QT_QPA_PLATFORM=offscreen NUMEREL_EXIT_WHEN_SHOWN=1 \
+  timeout 60 "$prefix/bin/numerel" > "$work/numerel.log" 2>&1 || status=$?
+[ "$status" -ne 124 ] || { cat "$work/numerel.log"; fail "the installed numerel did not show its window in 60 s"; }
+[ "$status" -eq 0 ] || { cat "$work/numerel.log"; fail "the installed numerel ended at its start (status $status)"; }
+grep -q '^VmRSS:' "$work/numerel.log" || { cat "$work/numerel.log"; fail "the installed numerel ended before its window was shown"; }
 record=$home/.local/share/Numerel/Data.shipped
-for _ in $(seq 1 600); do
-  [ -f "$record" ] && break
-  kill -0 "$numerel_pid" 2>/dev/null || { cat "$work/numerel.log"; fail "the installed numerel ended at its start"; }
-  sleep 0.1
-done
-[ -f "$record" ] || fail "the installed numerel made no user data folder in 60 s"
-sleep 1
-kill -0 "$numerel_pid" 2>/dev/null || { cat "$work/numerel.log"; fail "the installed numerel did not keep running"; }
-kill "$numerel_pid"
-wait "$numerel_pid" 2>/dev/null || true
-numerel_pid=""
+[ -f "$record" ] || fail "the installed numerel made no user data folder"
 (cd "$shipped/Data" && find . -type f) | while read -r f; do
   cmp -s "$shipped/Data/$f" "$home/.local/share/Numerel/Data/$f" || fail "the user's copy of $f differs or is missing"
 done
