@@ -218,21 +218,28 @@ CopyState settle(LockedCopy& locked) {
     return CopyState::Torn;
 }
 
+// The copy folders in the kept folder, "<program>-XXXXXX", with their program.
+std::vector<std::pair<std::string, std::string>> copyFolderNames(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> copies;
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (dir == nullptr) return copies;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t dash = name.rfind('-');
+        if (dash != std::string::npos && dash > 0 && name.size() == dash + 7) copies.emplace_back(name, name.substr(0, dash));
+    }
+    ::closedir(dir);
+    return copies;
+}
+
 // Every copy folder that no running save holds, settled: the ones that are
 // not torn are removed; onTorn sees the others.
 template <class OnTorn>
 void settleAll(const OnTorn& onTorn) {
     const std::string folder = keptFolderToScan();
-    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : names) {
-        const size_t dash = name.rfind('-');
-        if (dash == std::string::npos || dash == 0 || name.size() != dash + 7) continue;
+    for (const auto& [name, program] : copyFolderNames(folder)) {
         LockedCopy locked;
-        CopyState state = lockCopy(folder + "/" + name, name.substr(0, dash), locked);
+        CopyState state = lockCopy(folder + "/" + name, program, locked);
         if (state == CopyState::Torn) state = settle(locked);
         switch (state) {
             case CopyState::Live:
@@ -340,16 +347,10 @@ std::optional<KeptCopy> unansweredCopyOf(const std::string& file) {
     if (folder.empty()) return std::nullopt;
     const std::string wanted = absolutePath(file);
     std::optional<KeptCopy> torn;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : names) {
-        const size_t dash = name.rfind('-');
-        if (torn || dash == std::string::npos || dash == 0 || name.size() != dash + 7) continue;
+    for (const auto& [name, program] : copyFolderNames(folder)) {
+        if (torn) break;
         LockedCopy locked;
-        if (lockCopy(folder + "/" + name, name.substr(0, dash), locked) != CopyState::Torn) continue;
+        if (lockCopy(folder + "/" + name, program, locked) != CopyState::Torn) continue;
         if (locked.kept.file != wanted || locked.answered) continue;
         switch (settle(locked)) {
             case CopyState::Finished:
