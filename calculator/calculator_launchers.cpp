@@ -17,11 +17,11 @@
 #include "platform/desktop.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
-#include "reports/saved_reports_window.h"
 #include "windows/about_box.h"
 #include "windows/compare_window.h"
 #include "windows/decisions_window.h"
 #include "windows/hint_window.h"
+#include "windows/saved_reports_window.h"
 
 namespace numerel {
 

@@ -74,7 +74,6 @@ TfrmNumerel::~TfrmNumerel() {
     delete GreekPad;
     delete EnochianPad;
     delete CustomPad;
-    if (CursorBusy) QGuiApplication::restoreOverrideCursor();
 }
 
 // ---------------------------------------------------------------- start and end
@@ -318,17 +317,11 @@ bool TfrmNumerel::event(QEvent* event) {
 // ---------------------------------------------------------------- busy state and status
 
 void TfrmNumerel::busyBegins() {
-    if (!CursorBusy) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        CursorBusy = true;
-    }
+    if (!busyCursor_) busyCursor_.emplace();
 }
 
 void TfrmNumerel::busyEnds() {
-    if (CursorBusy) {
-        QGuiApplication::restoreOverrideCursor();
-        CursorBusy = false;
-    }
+    busyCursor_.reset();
     AlphaSource->setFocus();
     AlphaSource->selectAll();
     PanelMsg({});
@@ -380,8 +373,7 @@ void TfrmNumerel::btnCCalculateClick() {
     if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
     bool stored = true;
     {
-        state.procDisable();
-        EnableOnExit enable(state);
+        const BusyScope busy(state);
         const std::string text = evaluatedText(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
         DecisionLog log;
         const int32_t total = funcEvaluateLogged(text, state.Table, log);
@@ -399,8 +391,7 @@ void TfrmNumerel::btnCAddWordClick() {
     if (!state.AddWordOnCalc) btnCCalculateClick();
     bool stored = true;
     {
-        state.procDisable();
-        EnableOnExit enable(state);
+        const BusyScope busy(state);
         stored = procStoreWord();
     }
     if (!stored) PanelMsg(state.lastStoreRefusal());

@@ -9,10 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "calculator/calculator_settings.h"
-#include "calculator/calculator_view.h"
-#include "calculator/workspace.h"
+#include "maintenance/calculator_view.h"
+#include "platform/cursor_override.h"
 #include "reports/stored_words.h"
+#include "state/calculator_settings.h"
+#include "state/workspace.h"
 
 class QAction;
 class QLabel;
@@ -185,7 +186,7 @@ private:
     Workspace& state;
     Prompts& prompts;
     Desktop& desktop;
-    bool CursorBusy = false;
+    std::optional<CursorOverride> busyCursor_;  // the hourglass while the state is busy
     bool Shown = false;
     bool Closing = false;
     bool CompanionsFollowMove = false;  // the next move is the program's own, not the user's

@@ -10,7 +10,6 @@
 
 #include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
-#include "calculator/workspace.h"
 #include "core/engine.h"
 #include "platform/command_line.h"
 #include "platform/numerel_application.h"
@@ -18,6 +17,7 @@
 #include "platform/qt_desktop.h"
 #include "platform/qt_prompts.h"
 #include "platform/text_encoding.h"
+#include "state/workspace.h"
 
 int main(int argc, char** argv) {
     if (const auto text = numerel::informationOption(

@@ -1,12 +1,12 @@
 #include "calculator/numerel_program.h"
 
 #include "calculator/calculator_window.h"
-#include "calculator/workspace.h"
 #include "maintenance/utilities_window.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "platform/user_data.h"
 #include "reports/printed_list.h"
+#include "state/workspace.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {

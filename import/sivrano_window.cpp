@@ -34,9 +34,9 @@
 #include "import/results.h"
 #include "import/sivrano_flow.h"
 #include "import/zel.h"
-#include "platform/busy_cursor.h"
-#include "platform/kept_copies_offer.h"
+#include "platform/cursor_override.h"
 #include "platform/fonts.h"
+#include "platform/kept_copies_offer.h"
 #include "platform/prompts.h"
 
 namespace numerel {
@@ -118,7 +118,7 @@ private:
     TfSivrano& window_;
     bool grey_;
     QPointer<QWidget> focus_;
-    BusyCursor cursor_;
+    CursorOverride cursor_;
 };
 
 // What the import, merge and exit flows ask of the window: its questions,
@@ -154,7 +154,7 @@ public:
         work();
     }
     void whileWaiting(const std::function<void()>& work) override {
-        BusyCursor busy;
+        CursorOverride busy;
         work();
     }
     void show(std::vector<std::string> lines) override {

@@ -10,15 +10,16 @@
 
 #include <functional>
 
-#include "calculator/workspace.h"
 #include "core/lines.h"
 #include "maintenance/utilities_window.h"
+#include "platform/cursor_override.h"
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "platform/work_progress.h"
 #include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
+#include "state/workspace.h"
 
 namespace numerel {
 
@@ -53,16 +54,6 @@ protected:
 private:
     std::function<void(QDragMoveEvent*)> over_;
     std::function<void(QDropEvent*)> drop_;
-};
-
-// While a dialog or the preview waits for the user, the hourglass gives way
-// to the normal cursor; the busy state stays.
-class NormalCursor {
-public:
-    NormalCursor() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursor() { QGuiApplication::restoreOverrideCursor(); }
-    NormalCursor(const NormalCursor&) = delete;
-    NormalCursor& operator=(const NormalCursor&) = delete;
 };
 
 }  // namespace
@@ -133,20 +124,12 @@ void TZelU::btnRDescClick() {
 }
 
 void TZelU::runReport(const QString& value, const QString& word, const QString& description) {
-    state.procDisable();
+    const BusyScope busy(state);
     // The report reads the word lists from disk: words added since the last
     // save are written first. A failed save was reported; a report without
     // those words would mislead, so the command ends there.
     const bool saved = !fileExists(state.WordListFile()) || state.procSaveWordList();
-    if (saved) {
-        try {
-            procGenReport(value, word, description);
-        } catch (...) {
-            state.procEnable();
-            throw;
-        }
-    }
-    state.procEnable();
+    if (saved) procGenReport(value, word, description);
 }
 
 // ---------------------------------------------------------------- drag and drop
@@ -229,7 +212,7 @@ void TZelU::procGenReport(const QString& value, const QString& word, const QStri
     const auto nameSkipped = [&] {
         const std::string skipped = skippedWordListsMessage(report.skipped);
         if (skipped.empty()) return;
-        const NormalCursor normal;
+        const CursorOverride normal(Qt::ArrowCursor);
         prompts.warning(this, shownText(skipped));
     };
     if (report.status != GeneratedReport::Status::Ready) nameSkipped();
@@ -260,17 +243,17 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
         case GeneratedReport::Status::Cancelled:
             return;
         case GeneratedReport::Status::CapacityExceeded: {
-            const NormalCursor normal;  // the error box beeps
+            const CursorOverride normal(Qt::ArrowCursor);  // the error box beeps
             prompts.error(this, QString::fromUtf8(kCapacityExceededMessage));
             return;
         }
         case GeneratedReport::Status::WorkFileFailed: {
-            const NormalCursor normal;
+            const CursorOverride normal(Qt::ArrowCursor);
             prompts.error(this, shownText(report.error));
             return;
         }
         case GeneratedReport::Status::NothingSelected: {
-            const NormalCursor normal;
+            const CursorOverride normal(Qt::ArrowCursor);
             prompts.information(this, QString::fromUtf8(kNothingSelectedMessage));
             return;
         }
@@ -294,14 +277,14 @@ void TZelU::showGeneratedReport(const GeneratedReport& report) {
 
     std::optional<QString> title;
     {
-        const NormalCursor normal;
+        const CursorOverride normal(Qt::ArrowCursor);
         title = prompts.inputText(this, QStringLiteral("Enter optional Report Title"), {}, shownText(report.title));
     }
     if (!title) return;
     QRListForm->ReportTitle = *title;
     QRListForm->setReport(report.workFile, PrintedListOptions{report.layout, mapping, includeTable}, Map);
     if (cbPreview->isChecked()) {
-        const NormalCursor normal;
+        const CursorOverride normal(Qt::ArrowCursor);
         QRListForm->Preview();
     } else {
         QRListForm->Print();

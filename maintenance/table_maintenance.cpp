@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "calculator/workspace.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/paths.h"
@@ -18,33 +17,20 @@
 #include "maintenance/new_table_dialog.h"
 #include "maintenance/new_table_files.h"
 #include "maintenance/utilities_window.h"
+#include "platform/cursor_override.h"
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "state/workspace.h"
 #include "windows/text_editor.h"
 
 namespace numerel {
 
 namespace {
 
-// The calculator busy for the whole command, released on every way out.
-class BusyCommand {
-public:
-    explicit BusyCommand(Workspace& state) : state_(state) { state_.procDisable(); }
-    ~BusyCommand() { state_.procEnable(); }
-    BusyCommand(const BusyCommand&) = delete;
-    BusyCommand& operator=(const BusyCommand&) = delete;
-
-private:
-    Workspace& state_;
-};
-
 // A modal window shown with the normal pointer over the waiting one.
 int showWithNormalPointer(Prompts& prompts, QDialog& dialog) {
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    const CursorOverride normal(Qt::ArrowCursor);
     return prompts.showModal(dialog);
 }
 
@@ -93,7 +79,7 @@ void TZelU::btnTValuesClick() {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
-    BusyCommand busy(state);
+    const BusyScope busy(state);
     editor.setCaption(table);
     showWithNormalPointer(prompts, editor);
     if (!editor.modified()) return;
@@ -117,7 +103,7 @@ void TZelU::btnTWordsClick() {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
-    BusyCommand busy(state);
+    const BusyScope busy(state);
     editor.setCaption(file);
     showWithNormalPointer(prompts, editor);
     if (!editor.modified()) return;
@@ -141,7 +127,7 @@ void TZelU::recalculateActiveWordList() {
     state.awaitWordList();
     if (state.Words.lines().empty()) return;
     state.PanelMsg(QStringLiteral("Recalculating words"));
-    BusyCommand busy(state);
+    const BusyScope busy(state);
     // An overflow leaves the list as it was and reaches the error box. A
     // table that would empty most of the list is asked about first.
     const RecalcCounts counts = recalculateWordList(state.Words, state.Table, [&](size_t worthZero, size_t lines) {
@@ -164,7 +150,7 @@ void TZelU::btnTDeleteFileClick() {
     if (prompts.question(this, QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
         Answer::Yes)
         return;
-    BusyCommand busy(state);
+    const BusyScope busy(state);
     const int position = std::max(flbTSelectActiveTable->currentRow(), 0);
 
     // The deleted table's own word list goes with it; the words in memory
@@ -209,7 +195,7 @@ void TZelU::btnTNewClick() {
         if (prompts.question(this, question) != Answer::Yes) return;
     }
 
-    BusyCommand busy(state);
+    const BusyScope busy(state);
     TfrmNew dialog(state.folders().home, [this] { return state.DataPath; }, this);
     showWithNormalPointer(prompts, dialog);
     const std::string base = dialog.baseTable();
@@ -264,7 +250,7 @@ void TZelU::btnEditMappingClick() {
         prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
-    BusyCommand busy(state);
+    const BusyScope busy(state);
     editor.setCaption(map);
     showWithNormalPointer(prompts, editor);
     // Reports read the map each time, so nothing is reloaded.

@@ -17,18 +17,18 @@
 
 #include <algorithm>
 
-#include "calculator/calculator_settings.h"
-#include "calculator/calculator_view.h"
-#include "calculator/workspace.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "maintenance/calculator_view.h"
 #include "platform/desktop.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/settings_file.h"
 #include "platform/text_encoding.h"
+#include "state/calculator_settings.h"
+#include "state/workspace.h"
 
 namespace numerel {
 

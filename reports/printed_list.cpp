@@ -21,12 +21,12 @@
 
 #include "core/lines.h"
 #include "platform/fonts.h"
+#include "platform/print_margins.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "platform/work_progress.h"
-#include "reports/page_order.h"
 #include "reports/font_map.h"
-#include "windows/print_margins.h"
+#include "reports/page_order.h"
 
 namespace numerel {
 

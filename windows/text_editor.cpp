@@ -23,10 +23,10 @@
 #include <memory>
 
 #include "core/lines.h"
-#include "platform/busy_cursor.h"
+#include "platform/cursor_override.h"
+#include "platform/print_margins.h"
 #include "platform/prompts.h"
 #include "windows/editor_search.h"
-#include "windows/print_margins.h"
 
 namespace numerel {
 
@@ -182,7 +182,7 @@ void TfrmEdit::createToolBar(QWidget* strip) {
 
 bool TfrmEdit::loadFile(const std::string& path) {
     // A word list of a few hundred thousand lines takes a moment to lay out.
-    const BusyCursor busy;
+    const CursorOverride busy;
     const ReadResult read = readFileBytes(path, kEditorCapacityBytes);
     if (read.status != ReadStatus::Ok || read.bytes.find('\0') != std::string::npos) return false;
     // Each line with an end, as the file holds it, so the text shows a last
@@ -368,7 +368,7 @@ void TfrmEdit::ReplaceDialog1Replace(const QString& find, const QString& replace
                                   static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart())};
     const ReplacePlan plan = planReplace(view(text), selection, view(find), view(replacement), all);
     if (plan.replacements > 0) {
-        const BusyCursor busy;
+        const CursorOverride busy;
         // One edit, so one undo step, however many were replaced.
         QTextCursor edit(memEdit->document());
         edit.setPosition(static_cast<int>(plan.from));

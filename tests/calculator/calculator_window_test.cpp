@@ -31,21 +31,21 @@
 #include <string>
 #include <vector>
 
-#include "calculator/calculator_settings.h"
 #include "calculator/calculator_window.h"
-#include "windows/compare_window.h"
 #include "calculator/numerel_program.h"
 #include "core/lines.h"
 #include "keypads/custom_keypad.h"
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
-#include "tests/support/scripted_desktop.h"
-#include "tests/support/utf16_text.h"
+#include "state/calculator_settings.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
+#include "tests/support/utf16_text.h"
+#include "windows/compare_window.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "calculator/calculator_settings.h"
 #include "core/lines.h"
 #include "platform/settings_file.h"
+#include "state/calculator_settings.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/unwritable.h"

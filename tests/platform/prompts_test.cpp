@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 #include "core/errors.h"
-#include "platform/busy_cursor.h"
+#include "platform/cursor_override.h"
 #include "platform/numerel_application.h"
 #include "platform/qt_prompts.h"
 #include "tests/support/scripted_prompts.h"
@@ -251,7 +251,7 @@ TEST(GeneralErrorBox, UncaughtErrorIsShownAndTheProgramGoesOn) {
 
     bool busyCursorReleased = false;
     Thrower overflow([&] {
-        BusyCursor busy;
+        CursorOverride busy;
         throw IntegerOverflow();
     });
     Thrower odd([] { throw 42; });

@@ -21,19 +21,19 @@
 #include <string>
 #include <vector>
 
-#include "calculator/calculator_settings.h"
 #include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
-#include "calculator/workspace.h"
 #include "core/lines.h"
+#include "maintenance/utilities_window.h"
 #include "platform/numerel_application.h"
 #include "platform/program_folders.h"
 #include "platform/settings_file.h"
+#include "state/calculator_settings.h"
+#include "state/workspace.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
-#include "maintenance/utilities_window.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {

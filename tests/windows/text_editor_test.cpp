@@ -23,8 +23,8 @@
 #include <memory>
 
 #include "core/lines.h"
+#include "platform/print_margins.h"
 #include "platform/qt_prompts.h"
-#include "windows/print_margins.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "reports/saved_reports_window.h"
+#include "windows/saved_reports_window.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -14,8 +14,8 @@
 
 #include "core/lines.h"
 #include "core/paths.h"
-#include "platform/desktop.h"
 #include "core/text.h"
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"

@@ -44,9 +44,9 @@ public:
     // The window over which questions and messages are shown; none in tests.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
-    // The busy state: commands do nothing while it lasts. procEnable ends
-    // it on every way out of a command that began it; a busy command inside
-    // another leaves the outer one busy.
+    // The busy state: commands do nothing while it lasts. A command holds
+    // it with a BusyScope (below); a busy command inside another leaves the
+    // outer one busy.
     void procDisable();
     void procEnable();
     // A progress text for the status panel.
@@ -177,13 +177,14 @@ private:
     std::thread loader_;
 };
 
-// Calls procEnable on every way out of a busy command.
-class EnableOnExit {
+// The busy state for as long as the scope lives: begun here, ended on every
+// way out of the command. Scopes nest; the outermost one's end ends it.
+class BusyScope {
 public:
-    explicit EnableOnExit(Workspace& workspace) : workspace_(workspace) {}
-    ~EnableOnExit() { workspace_.procEnable(); }
-    EnableOnExit(const EnableOnExit&) = delete;
-    EnableOnExit& operator=(const EnableOnExit&) = delete;
+    explicit BusyScope(Workspace& workspace) : workspace_(workspace) { workspace_.procDisable(); }
+    ~BusyScope() { workspace_.procEnable(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
 
 private:
     Workspace& workspace_;

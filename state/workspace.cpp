@@ -1,4 +1,4 @@
-#include "calculator/workspace.h"
+#include "state/workspace.h"
 
 #include <algorithm>
 
@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 
-#include "calculator/calculator_settings.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
@@ -17,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_file.h"
 #include "platform/text_encoding.h"
+#include "state/calculator_settings.h"
 
 namespace numerel {
 
@@ -75,8 +75,7 @@ void Workspace::PanelMsg(const QString& text) { emit message(text); }
 
 void Workspace::procLoadEvalTable(Reload reload) {
     awaitWordList();
-    procDisable();
-    EnableOnExit enable(*this);
+    const BusyScope busy(*this);
 
     // The list is written before the calculator leaves its table; if it
     // cannot be, the calculator stays with the table the words belong to.
@@ -289,8 +288,7 @@ bool Workspace::switchToSystem(NumerelSystem system) { return switchToTable(syst
 
 bool Workspace::switchToTable(std::string table) {
     awaitWordList();
-    procDisable();
-    EnableOnExit enable(*this);
+    const BusyScope busy(*this);
     // A switch the words cannot follow is refused before anything moves.
     if (fileExists(WordListFile()) && !procSaveWordList()) return false;
     DataPath = folderOf(table);

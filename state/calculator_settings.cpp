@@ -1,4 +1,4 @@
-#include "calculator/calculator_settings.h"
+#include "state/calculator_settings.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "reports/saved_reports_window.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "windows/saved_reports_window.h"
 
 namespace numerel {
 namespace {

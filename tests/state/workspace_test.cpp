@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "calculator/workspace.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "state/workspace.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"

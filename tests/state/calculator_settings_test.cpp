@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "calculator/calculator_settings.h"
+#include "state/calculator_settings.h"
 
 namespace numerel {
 namespace {
