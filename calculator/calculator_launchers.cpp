@@ -153,7 +153,7 @@ void TfrmNumerel::Compare1Click() {
     // The first word is what Calc evaluates of the input; the words of the
     // open window, or those kept from the last time, follow.
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
-    std::vector<std::string> words = CompareWindow ? CompareWindow->words() : CompareWords;
+    std::vector<std::string> words = CompareWindow ? CompareWindow->words() : state.CompareWords;
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.insert(words.begin(), word);
     if (CompareWindow) {
         CompareWindow->setWords(std::move(words));
@@ -166,18 +166,18 @@ void TfrmNumerel::Compare1Click() {
     folders.working = {state.DataPath};
     folders.allSystems = state.workingAndSystemFolders();
     // Not modal: the calculator, its keypads and the utilities stay usable.
-    auto* window = new TfrmCompare(prompts, desktop, CompareIndexes, std::move(folders), CompareAllSystems, QString(),
+    auto* window = new TfrmCompare(prompts, desktop, CompareIndexes, std::move(folders), state.CompareAllSystems, QString(),
                                    state.ActiveTable, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWords(std::move(words));
     CompareWindow = window;
-    connect(window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { CompareAllSystems = checked; });
+    connect(window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { state.CompareAllSystems = checked; });
     connect(window, &TfrmCompare::loadingBegins, &state, &Workspace::procDisable);
     connect(window, &TfrmCompare::loadingEnds, &state, &Workspace::procEnable);
     connect(window, &TfrmCompare::hint, &state, &Workspace::PanelMsg);
     connect(window, &TfrmCompare::wordTypedIn, this, [this] { KeypadTypesInCompare = true; });
     connect(window, &QDialog::finished, this, [this, window] {
-        CompareWords = window->words();
+        state.CompareWords = window->words();
         KeypadTypesInCompare = false;
     });
     connect(window, &TfrmCompare::tableChosen, this, [this, window](int index) {

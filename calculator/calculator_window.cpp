@@ -112,8 +112,8 @@ void TfrmNumerel::readSettings() {
     state.AddWordOnCalc = s.AddWordOnCalc;
     state.ShowHintsOption = s.ShowHints;
     state.SortGridsByWord = s.SortGridsByWord;
-    CompareAllSystems = s.CompareAllSystems;
-    CompareWords = s.CompareWords;
+    state.CompareAllSystems = s.CompareAllSystems;
+    state.CompareWords = s.CompareWords;
     // Names that differ only in case from the files are found as they are.
     state.EnglishTable = findFileNoCase(s.EnglishTable);
     state.EnochianTable = findFileNoCase(s.EnochianTable);
@@ -211,9 +211,9 @@ bool TfrmNumerel::writeSettings() {
     s.ShowHints = state.ShowHintsOption;
     s.ShowTools = !Toolbar->isHidden();
     s.SortGridsByWord = state.SortGridsByWord;
-    s.CompareAllSystems = CompareAllSystems;
-    if (CompareWindow) CompareWords = CompareWindow->words();
-    s.CompareWords = CompareWords;
+    s.CompareAllSystems = state.CompareAllSystems;
+    if (CompareWindow) state.CompareWords = CompareWindow->words();
+    s.CompareWords = state.CompareWords;
     s.EnglishTable = state.EnglishTable;
     s.EnochianTable = state.EnochianTable;
     s.HebrewTable = state.HebrewTable;
@@ -342,17 +342,17 @@ void TfrmNumerel::setCaption(const std::string& table) {
 // ---------------------------------------------------------------- Calc, Save, CE, CA
 
 void TfrmNumerel::showWordTotal(int32_t total) {
-    WordTotal = total;
+    state.WordTotal = total;
     NumberSource->setText(QString::number(total));
     NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
-    if (NumberWindow) NumberWindow->setTotals(WordTotal, RunningTotal);
+    if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 
 void TfrmNumerel::showRunningTotal(int32_t total) {
-    RunningTotal = total;
+    state.RunningTotal = total;
     EdTot->setText(QString::number(total));
     EdTot->setToolTip(numberPropertiesTip(QStringLiteral("Running total"), total));
-    if (NumberWindow) NumberWindow->setTotals(WordTotal, RunningTotal);
+    if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 
 QWidget* TfrmNumerel::numberWindow() const { return NumberWindow; }
@@ -361,7 +361,7 @@ void TfrmNumerel::NumberProperties1Click() {
     const bool opened = !NumberWindow;
     if (opened) {
         NumberWindow = new TfrmNumber(desktop, this);
-        NumberWindow->setTotals(WordTotal, RunningTotal);
+        NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
     }
     if (opened || !NumberWindow->isVisible()) placeOpenedWindow(*NumberWindow);
     NumberWindow->show();
@@ -378,7 +378,7 @@ void TfrmNumerel::btnCCalculateClick() {
         DecisionLog log;
         const int32_t total = funcEvaluateLogged(text, state.Table, log);
         showWordTotal(total);
-        showRunningTotal(checkedAdd(RunningTotal, total));
+        showRunningTotal(checkedAdd(state.RunningTotal, total));
         if (state.AddWordOnCalc) stored = procStoreWord();
         if (ZelD) ZelD->appendDecisions(log);
     }
@@ -398,7 +398,7 @@ void TfrmNumerel::btnCAddWordClick() {
 }
 
 bool TfrmNumerel::procStoreWord() {
-    return state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), WordTotal);
+    return state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), state.WordTotal);
 }
 
 void TfrmNumerel::BitBtn1Click() {

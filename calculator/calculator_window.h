@@ -102,8 +102,8 @@ public:
     // The Number Properties window, once it was opened.
     QWidget* numberWindow() const;
     // The word total now shown and the running total.
-    int32_t wordTotal() const { return WordTotal; }
-    int32_t runningTotal() const { return RunningTotal; }
+    int32_t wordTotal() const { return state.WordTotal; }
+    int32_t runningTotal() const { return state.RunningTotal; }
 
     // Writes every setting; a failure is reported and does not stop the caller.
     bool writeSettings();
@@ -192,18 +192,14 @@ private:
     bool CompanionsFollowMove = false;  // the next move is the program's own, not the user's
     std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
     bool AddOnRunning = false;
-    int32_t WordTotal = 0;
-    int32_t RunningTotal = 0;
     TZelD* ZelD = nullptr;
     TfrmNumber* NumberWindow = nullptr;  // created on first use
     TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
     // The Compare window's word lists by value, read once for all its openings.
     WordListIndexes CompareIndexes;
-    bool CompareAllSystems = false;
-    // The Compare window while it is open, and its words, kept across runs.
+    // The Compare window while it is open.
     QPointer<TfrmCompare> CompareWindow;
-    std::vector<std::string> CompareWords;
     // The user last typed into a word of the Compare window: the keypads type there.
     bool KeypadTypesInCompare = false;
 

@@ -45,9 +45,7 @@ Workspace::Workspace(Prompts& prompts, ProgramFolders folders)
       SettingsRead(Folders.settingsFile(kSettingsFileName)),
       SettingsWrite(SettingsRead) {}
 
-Workspace::~Workspace() {
-    if (loader_.joinable()) loader_.join();
-}
+Workspace::~Workspace() { loader_.stop(); }
 
 // Word lists from loadAsideFrom_ bytes on are read aside at the start, so the
 // window shows first; smaller ones load in a moment.
@@ -146,7 +144,7 @@ void Workspace::reportUnreadableWordList(const WordList& words) {
 }
 
 void Workspace::procLoadEvalTableAtStart() {
-    if (loader_.joinable()) return;
+    if (loader_.running()) return;
     deferLargeWordList_ = true;
     try {
         procLoadEvalTable();
@@ -159,9 +157,8 @@ void Workspace::procLoadEvalTableAtStart() {
     auto load = std::make_shared<AsideLoad>();
     load->table = LoadedTable;
     load->file = std::exchange(deferredWordList_, {});
-    asideLoad_ = load;
     PanelMsg(QStringLiteral("Loading word list"));
-    loader_ = std::thread([this, load] {
+    loader_.start({[this, load]() -> BackgroundReader::Delivery {
         // A list too large for memory (or any other failure) is an
         // unreadable list, reported on the window's thread.
         try {
@@ -170,24 +167,21 @@ void Workspace::procLoadEvalTableAtStart() {
             load->words.holdBack(load->file, e.what());
             load->result = WordListLoad::Unreadable;
         }
-        QMetaObject::invokeMethod(this, [this, load] { finishWordListLoad(load); }, Qt::QueuedConnection);
-    });
+        return [this, load] { finishWordListLoad(*load); };
+    }});
 }
 
 void Workspace::awaitWordList() {
-    if (!asideLoad_) return;
+    if (!loader_.running()) return;
     PanelMsg(QStringLiteral("Loading word list"));
-    finishWordListLoad(asideLoad_);
+    loader_.finishNow();
 }
 
-void Workspace::finishWordListLoad(std::shared_ptr<AsideLoad> load) {
-    if (load != asideLoad_) return;  // taken already, by a command that waited for it
-    if (loader_.joinable()) loader_.join();
-    asideLoad_.reset();
+void Workspace::finishWordListLoad(AsideLoad& load) {
     // Only the table it was read for gets it: never another table's words.
-    if (load->table == LoadedTable) {
-        Words = std::move(load->words);
-        if (load->result == WordListLoad::Unreadable) reportUnreadableWordList(Words);
+    if (load.table == LoadedTable) {
+        Words = std::move(load.words);
+        if (load.result == WordListLoad::Unreadable) reportUnreadableWordList(Words);
     }
     PanelMsg({});
     emit wordListReady();

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "core/table.h"
 #include "core/wordlist.h"
+#include "platform/background_reader.h"
 #include "platform/program_folders.h"
 
 class QWidget;
@@ -67,7 +67,7 @@ public:
     // list is only ever tied to its own table. wordListReady follows when
     // it is there.
     void procLoadEvalTableAtStart();
-    bool wordListLoading() const { return loader_.joinable(); }
+    bool wordListLoading() const { return loader_.running(); }
     void awaitWordList();
     void setLoadAsideFrom(std::uintmax_t bytes) { loadAsideFrom_ = bytes; }
     // Writes the word list if it changed; a failure is reported with the
@@ -136,6 +136,13 @@ public:
     bool SortGridsByWord = false;
     QString InputFontName = QStringLiteral("Arial");
     int InputFontSize = 12;
+    // The last word's total and the sum of the totals since the last clear.
+    int32_t WordTotal = 0;
+    int32_t RunningTotal = 0;
+    // The Compare window: every system's tables or the working folder's, and
+    // its words, kept while it is closed and across runs.
+    bool CompareAllSystems = false;
+    std::vector<std::string> CompareWords;
 
 signals:
     // A busy command begins, or ends (before Busy is cleared).
@@ -156,8 +163,7 @@ signals:
 private:
     void setCaption(const std::string& table) { emit captionTable(table); }
     struct AsideLoad;
-    // By value: it drops asideLoad_, which may be what it was given.
-    void finishWordListLoad(std::shared_ptr<AsideLoad> load);
+    void finishWordListLoad(AsideLoad& load);
     void reportUnreadableWordList(const WordList& words);
 
     Prompts& prompts;
@@ -173,8 +179,7 @@ private:
     std::uintmax_t loadAsideFrom_ = std::uintmax_t{8} << 20;
     bool deferLargeWordList_ = false;
     std::string deferredWordList_;
-    std::shared_ptr<AsideLoad> asideLoad_;
-    std::thread loader_;
+    BackgroundReader loader_;
 };
 
 // The busy state for as long as the scope lives: begun here, ended on every

@@ -1,24 +1,16 @@
 #include "windows/compare_window.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QColor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStatusTipEvent>
-#include <QStyledItemDelegate>
-#include <QKeyEvent>
-#include <QTableView>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -28,6 +20,7 @@
 #include "core/file_writer.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "platform/background_reader.h"
 #include "platform/desktop.h"
 #include "platform/own_key.h"
 #include "platform/prompts.h"
@@ -35,6 +28,8 @@
 #include "platform/tool_tip_text.h"
 #include "reports/report_query.h"
 #include "windows/number_panel.h"
+#include "windows/stored_words_panel.h"
+#include "windows/word_cell_delegate.h"
 
 namespace numerel {
 
@@ -46,10 +41,6 @@ constexpr const char* kEqualColours[] = {"#ffe08a", "#a8e6a1", "#a7d3f5", "#f5b7
                                          "#d7bde2", "#f9cb9c", "#b2ebf2", "#e6ee9c"};
 
 constexpr int kWordRow = 0;
-// The widest "±" the box offers.
-constexpr int kMaxSpread = 1000000;
-// How long typing in the "±" box pauses before the stored words follow it.
-constexpr int kSpreadPauseMs = 400;
 
 QTableWidgetItem* fixedItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -57,79 +48,7 @@ QTableWidgetItem* fixedItem(const QString& text) {
     return item;
 }
 
-// The words' cells report every keystroke, so the totals follow the typing.
-class TypingDelegate : public QStyledItemDelegate {
-public:
-    TypingDelegate(QObject* parent, std::function<void()> opened, std::function<void(int, const QString&)> typed)
-        : QStyledItemDelegate(parent), opened_(std::move(opened)), typed_(std::move(typed)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        opened_();
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setObjectName(QStringLiteral("edtWord"));
-            const int column = index.column();
-            connect(line, &QLineEdit::textChanged, line, [this, column](const QString& text) { typed_(column, text); });
-        }
-        return editor;
-    }
-
-    // From now on the delegate tells nobody of editors and typing.
-    void detach() {
-        opened_ = [] {};
-        typed_ = [](int, const QString&) {};
-    }
-
-private:
-    std::function<void()> opened_;
-    std::function<void(int, const QString&)> typed_;
-};
-
 }  // namespace
-
-// The stored words as value, word, description and table, read from the
-// records only when shown, so a long list costs no widgets.
-class StoredWordsModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRecords(std::vector<std::string> records) {
-        beginResetModel();
-        records_ = std::move(records);
-        endResetModel();
-    }
-    const std::vector<std::string>& records() const { return records_; }
-    RecordFields fields(int row) const {
-        return splitRecord(records_[static_cast<size_t>(row)], RecordLayout::ValueFirst);
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(records_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) return {};
-        if (role == Qt::TextAlignmentRole && index.column() == 0)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole) return {};
-        const RecordFields f = fields(index.row());
-        switch (index.column()) {
-            case 0: return shownText(f.value);
-            case 1: return shownText(f.word).trimmed();
-            case 2: return shownText(f.description).trimmed();
-            default: return shownText(f.table);
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        static const char* const kTitles[] = {"Value", "Word", "Description", "Table"};
-        return QString::fromLatin1(kTitles[section]);
-    }
-
-private:
-    std::vector<std::string> records_;
-};
 
 TfrmCompare::TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& indexes, CompareFolders folders,
                          bool allSystems, const QString& firstWord, const std::string& activeTable,
@@ -160,7 +79,7 @@ TfrmCompare::TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& in
 TfrmCompare::~TfrmCompare() {
     // An editor left open commits while the dialog part hides the window,
     // after this part is gone: nothing of the grid may reach it then.
-    static_cast<TypingDelegate*>(grdCompare->itemDelegateForRow(kWordRow))->detach();
+    static_cast<WordCellDelegate*>(grdCompare->itemDelegateForRow(kWordRow))->detach();
     QObject::disconnect(grdCompare->itemDelegateForRow(kWordRow), nullptr, this, nullptr);
     QObject::disconnect(grdCompare, nullptr, this, nullptr);
     stopReadingLists();
@@ -185,7 +104,7 @@ void TfrmCompare::buildControls() {
     grdCompare->horizontalHeader()->hide();
     grdCompare->verticalHeader()->hide();
     grdCompare->setItemDelegateForRow(
-        kWordRow, new TypingDelegate(
+        kWordRow, new WordCellDelegate(
                       grdCompare, [this] { editing_ = true; },
                       [this](int column, const QString& text) { wordTyped(column, text); }));
     layout->addWidget(grdCompare, 3);
@@ -199,39 +118,16 @@ void TfrmCompare::buildControls() {
     lblNumber->setObjectName(QStringLiteral("lblNumber"));
     layout->addWidget(lblNumber);
 
-    auto* storedRow = new QHBoxLayout;
-    lblStoredWords = new QLabel(this);
-    lblStoredWords->setObjectName(QStringLiteral("lblStoredWords"));
-    lblStoredWords->setWordWrap(true);
-    storedRow->addWidget(lblStoredWords, 1);
-    spnSpread = new QSpinBox(this);
-    spnSpread->setObjectName(QStringLiteral("spnSpread"));
-    spnSpread->setPrefix(QStringLiteral("\u00b1"));
-    spnSpread->setRange(0, kMaxSpread);
-    spnSpread->setStatusTip(QStringLiteral("List stored words whose value is this far from the selected total"));
-    spnSpread->setAccessibleName(QStringLiteral("Spread of values"));
-    storedRow->addWidget(spnSpread);
-    layout->addLayout(storedRow);
-
-    storedModel_ = new StoredWordsModel(this);
-    grdStoredWords = new QTableView(this);
-    grdStoredWords->setObjectName(QStringLiteral("grdStoredWords"));
-    grdStoredWords->setAccessibleName(QStringLiteral("Stored words"));
-    grdStoredWords->setTabKeyNavigation(false);
-    grdStoredWords->installEventFilter(this);
-    grdStoredWords->setModel(storedModel_);
-    grdStoredWords->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdStoredWords->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdStoredWords->verticalHeader()->hide();
-    grdStoredWords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdStoredWords->horizontalHeader()->setStretchLastSection(true);
-    grdStoredWords->setStatusTip(QStringLiteral("Double click a stored word to calculate it"));
-    layout->addWidget(grdStoredWords, 2);
+    pnlStoredWords = new StoredWordsPanel(this);
+    layout->addWidget(pnlStoredWords, 2);
 
     prgLoading = new QProgressBar(this);
     prgLoading->setObjectName(QStringLiteral("prgLoading"));
     prgLoading->setFormat(QStringLiteral("Reading word lists %v of %m"));
     prgLoading->hide();
+    reader_ = new BackgroundReader(this);
+    connect(reader_, &BackgroundReader::progress, prgLoading, [this](int done, int) { prgLoading->setValue(done); });
+    connect(reader_, &BackgroundReader::finished, this, &TfrmCompare::listsRead);
     layout->addWidget(prgLoading);
 
     auto* buttons = new QHBoxLayout;
@@ -271,25 +167,12 @@ void TfrmCompare::buildControls() {
         if (row > kWordRow && row <= static_cast<int>(loaded_.tables.size())) emit tableChosen(row - 1);
     });
     connect(grdCompare, &QTableWidget::currentCellChanged, this, [this] { showStoredWords(); });
-    // Typed digits are taken when typing pauses (or at Enter, or when the box
-    // loses the focus), not at every key: "9999" is one listing, not four.
-    spnSpread->setKeyboardTracking(false);
-    auto* spreadPause = new QTimer(this);
-    spreadPause->setObjectName(QStringLiteral("spreadPause"));
-    spreadPause->setSingleShot(true);
-    spreadPause->setInterval(kSpreadPauseMs);
-    // Without keyboard tracking the box tells nothing while typing; its editor does.
-    connect(spnSpread->findChild<QLineEdit*>(), &QLineEdit::textEdited, spreadPause, qOverload<>(&QTimer::start));
-    connect(spreadPause, &QTimer::timeout, spnSpread, &QSpinBox::interpretText);
-    connect(spnSpread, &QSpinBox::valueChanged, this, [this] { showStoredWords(); });
-    connect(grdStoredWords, &QTableView::activated, this, [this](const QModelIndex& index) {
-        if (!index.isValid()) return;
-        const RecordFields fields = storedModel_->fields(index.row());
-        const QString word = shownText(fields.word).trimmed();
+    connect(pnlStoredWords, &StoredWordsPanel::spreadChanged, this, [this] { showStoredWords(); });
+    connect(pnlStoredWords, &StoredWordsPanel::wordChosen, this, [this](const QString& word, const std::string& table) {
         // The record names its table as the grid's rows do; the first row
         // of that name is the table whose list it came from.
         for (size_t t = 0; t < loaded_.tables.size(); ++t) {
-            if (!word.isEmpty() && equalNoCase(loaded_.tables[t].name, fields.table)) {
+            if (equalNoCase(loaded_.tables[t].name, table)) {
                 emit storedWordChosen(word, static_cast<int>(t));
                 return;
             }
@@ -297,14 +180,10 @@ void TfrmCompare::buildControls() {
     });
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab move on from the grids as Tab does elsewhere.
 bool TfrmCompare::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == grdCompare || watched == grdStoredWords) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers().testFlag(Qt::ControlModifier) &&
-            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
-            focusNextPrevChild(!back);
+    if (watched == grdCompare) {
+        if (const std::optional<bool> forward = ctrlTabMovesForward(event)) {
+            focusNextPrevChild(*forward);
             return true;
         }
     }
@@ -326,9 +205,11 @@ bool TfrmCompare::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+bool TfrmCompare::loading() const { return reader_->running(); }
+
 bool TfrmCompare::allSystems() const { return chkAllSystems->isChecked(); }
 
-const std::vector<std::string>& TfrmCompare::storedWords() const { return storedModel_->records(); }
+const std::vector<std::string>& TfrmCompare::storedWords() const { return pnlStoredWords->records(); }
 
 void TfrmCompare::loadTables() {
     stopReadingLists();
@@ -386,7 +267,7 @@ void TfrmCompare::btnCopyClick() {
         }
         if (!fields.isEmpty()) lines << fields.join(QLatin1Char('\t'));
     }
-    if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!lines.isEmpty()) desktop.setClipboardText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TfrmCompare::btnExportClick() {
@@ -530,73 +411,36 @@ void TfrmCompare::showStoredWords() {
 void TfrmCompare::listStoredWords() {
     const std::optional<int32_t> total = selectedTotal();
     lblNumber->showNumber(total);
-    if (!total) {
-        storedModel_->setRecords({});
-        lblStoredWords->setText(QStringLiteral("Select a total to list the stored words of that value"));
-        return;
-    }
-    const TotalRange range = totalRange(*total, spnSpread->value());
-    StoredWords found = storedWordsInRange(indexes_, wordLists_, range);
-    const QString value = range.low == range.high ? QString::number(range.low)
-                                                  : QStringLiteral("%1 to %2").arg(range.low).arg(range.high);
-    QString text = found.records.empty() ? QStringLiteral("No stored word of value %1").arg(value)
-                                         : QStringLiteral("Stored words of value %1: %2")
-                                               .arg(value)
-                                               .arg(found.records.size());
-    if (!found.complete) text += QStringLiteral(" (reading word lists...)");
-    if (!found.skipped.empty()) text += QLatin1Char('\n') + shownText(skippedWordListsMessage(found.skipped));
-    lblStoredWords->setText(text);
-    storedModel_->setRecords(std::move(found.records));
+    pnlStoredWords->list(total, indexes_, wordLists_);
 }
 
 void TfrmCompare::startReadingLists() {
-    if (loader_) return;
+    if (reader_->running()) return;
     std::vector<std::string> files;
     for (const WordListSource& list : wordLists_) files.push_back(list.file);
-    std::vector<std::string> stale = indexes_.stale(files);
-    if (stale.empty()) return;
-    prgLoading->setRange(0, static_cast<int>(stale.size()));
+    std::vector<BackgroundReader::Item> reads;
+    for (std::string& file : indexes_.stale(files)) {
+        reads.push_back([this, file = std::move(file)]() -> BackgroundReader::Delivery {
+            auto list = std::make_shared<IndexedWordList>(readIndexedWordList(file));
+            return [this, list] { indexes_.store(std::move(*list)); };
+        });
+    }
+    if (reads.empty()) return;
+    prgLoading->setRange(0, static_cast<int>(reads.size()));
     prgLoading->setValue(0);
     prgLoading->show();
-    stopLoading_ = false;
-    // What a stopped reading still delivers is not taken for a later one's.
-    const int generation = ++readingGeneration_;
-    loader_ = QThread::create([this, generation, stale = std::move(stale)] {
-        for (const std::string& file : stale) {
-            if (stopLoading_) return;
-            auto list = std::make_shared<IndexedWordList>(readIndexedWordList(file));
-            QMetaObject::invokeMethod(
-                this, [this, generation, list] { listRead(generation, list); }, Qt::QueuedConnection);
-        }
-        QMetaObject::invokeMethod(this, [this, generation] { listsRead(generation); }, Qt::QueuedConnection);
-    });
-    loader_->setObjectName(QStringLiteral("compareListReader"));
     emit loadingBegins();
-    loader_->start();
+    reader_->start(std::move(reads));
 }
 
-void TfrmCompare::listRead(int generation, const std::shared_ptr<IndexedWordList>& list) {
-    if (!loader_ || generation != readingGeneration_) return;
-    indexes_.store(std::move(*list));
-    prgLoading->setValue(prgLoading->value() + 1);
-}
-
-void TfrmCompare::listsRead(int generation) {
-    if (!loader_ || generation != readingGeneration_) return;
-    loader_->wait();
-    delete loader_;
-    loader_ = nullptr;
+void TfrmCompare::listsRead() {
     prgLoading->hide();
     emit loadingEnds();
     listStoredWords();
 }
 
 void TfrmCompare::stopReadingLists() {
-    if (!loader_) return;
-    stopLoading_ = true;
-    loader_->wait();
-    delete loader_;
-    loader_ = nullptr;
+    if (!reader_->stop()) return;
     prgLoading->hide();
     emit loadingEnds();
 }

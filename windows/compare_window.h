@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,17 +14,15 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
-class QTableView;
 class QTableWidget;
-class QThread;
 
 namespace numerel {
 
+class BackgroundReader;
 class Desktop;
 class NumberPanel;
 class Prompts;
-class StoredWordsModel;
+class StoredWordsPanel;
 
 // The help topic of the Compare window.
 inline constexpr int kHelpCompare = 7;
@@ -60,7 +57,7 @@ public:
     const ComparedTables& tables() const { return loaded_; }
     bool allSystems() const;
     // Word lists are being read.
-    bool loading() const { return loader_ != nullptr; }
+    bool loading() const;
     // The stored words now listed, as value-first report records.
     const std::vector<std::string>& storedWords() const;
 
@@ -108,8 +105,7 @@ private:
     void fillTotals();
     void startReadingLists();
     void stopReadingLists();
-    void listRead(int generation, const std::shared_ptr<IndexedWordList>& list);
-    void listsRead(int generation);
+    void listsRead();
     // Lists the stored words of the selected total.
     void showStoredWords();
     void listStoredWords();
@@ -128,17 +124,12 @@ private:
     bool editing_ = false;  // a word's editor is open
     int lastWordColumn_ = -1;  // the grid column last typed in
     bool shown_ = false;    // the window is up: word lists may be read
-    QThread* loader_ = nullptr;
-    std::atomic<bool> stopLoading_{false};
-    int readingGeneration_ = 0;
+    BackgroundReader* reader_ = nullptr;  // reads the word lists not read yet
     QTableWidget* grdCompare = nullptr;
     QCheckBox* chkAllSystems = nullptr;
     QLabel* lblLeftOut = nullptr;
     NumberPanel* lblNumber = nullptr;  // what the selected total is
-    QSpinBox* spnSpread = nullptr;
-    QLabel* lblStoredWords = nullptr;
-    QTableView* grdStoredWords = nullptr;
-    StoredWordsModel* storedModel_ = nullptr;
+    StoredWordsPanel* pnlStoredWords = nullptr;
     QProgressBar* prgLoading = nullptr;
     QPushButton* btnCopy = nullptr;
     QPushButton* btnExport = nullptr;

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -228,12 +227,12 @@ TEST_F(CompareWindow, CopyPutsTheSelectedCellsOnTheClipboardAsTabSeparatedLines)
     TfrmCompare& window = *opened;
     grid(window)->item(0, 2)->setText(QStringLiteral("aa"));
     QCoreApplication::processEvents();
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    desktop.clipboard = QStringLiteral("before");
     QTableWidget* table = grid(window);
     table->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 2), true);
     table->item(3, 1)->setSelected(true);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Greek\t3\t4\nhuge\t2147483647\toverflow\n3\n"));
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("Greek\t3\t4\nhuge\t2147483647\toverflow\n3\n"));
 }
 
 // Types into the word cell of this column, a key at a time, reading the
