@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/file_lock.h"
+#include "core/file_writer.h"
+#include "core/lines.h"
+#include "core/list_encoding.h"
+#include "core/sorted_list.h"
 #include "core/text.h"
 #include "core/wordlist.h"
 
@@ -43,6 +48,27 @@ std::string funcUnquoteArgument(std::string_view argument) {
     if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
         argument = argument.substr(1, argument.size() - 2);
     return std::string(argument);
+}
+
+void writeShownWordList(const std::string& path, const std::vector<std::string>& shownLines, const WordList& tableWords) {
+    FileLock lock = lockForSave(path);
+    std::vector<std::string> lines = shownLines;
+    if (tableWords.file() == path) {
+        const ReadResult now = readTextFile(path);
+        if (now.status == ReadStatus::Ok) {
+            std::vector<std::string> added;
+            for (std::string& line : splitLines(now.bytes))
+                if (!line.empty() && !tableWords.lines().contains(line)) added.push_back(std::move(line));
+            if (!added.empty()) {
+                std::vector<std::string> shownOnes = shownLines, addedOnes = added;
+                putInOneEncoding(addedOnes, shownOnes);
+                SortedLines merged;
+                merged.assign(funcMergeResults(std::move(addedOnes), shownOnes));
+                lines = merged.lines();
+            }
+        }
+    }
+    writeLinesAtomic(path, lines, lock);
 }
 
 }  // namespace numerel

@@ -29,6 +29,14 @@ size_t funcFindFolded(std::basic_string_view<CharT> text, std::basic_string_view
 extern template size_t funcFindFolded<char>(std::string_view, std::string_view, size_t);
 extern template size_t funcFindFolded<char16_t>(std::u16string_view, std::u16string_view, size_t);
 
+class WordList;
+
+// Writes the shown list over the table's word list at path, atomically and
+// under the list's save lock. When tableWords is that list as Sivrano read
+// it, the lines other programs added to the file since then are kept,
+// merged in. Throws FileError.
+void writeShownWordList(const std::string& path, const std::vector<std::string>& shownLines, const WordList& tableWords);
+
 // The table path as given on the command line, without the double quotes
 // that may enclose it.
 std::string funcUnquoteArgument(std::string_view argument);

@@ -11,28 +11,23 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <cerrno>
-#include <string_view>
 #include <sys/stat.h>
 
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/lines.h"
-#include "core/list_encoding.h"
-#include "core/sorted_list.h"
 #include "core/text.h"
 #include "import/about_box.h"
 #include "import/parse_dialog.h"
 #include "import/results.h"
 #include "import/sivrano_flow.h"
+#include "import/results_area.h"
+#include "import/sivrano_steps.h"
 #include "import/zel.h"
 #include "platform/cursor_override.h"
 #include "platform/fonts.h"
@@ -46,23 +41,6 @@ namespace {
 // Paragraph, sentence or word mode can leave millions of entries; the
 // window lets its messages run this often while the evaluator works.
 constexpr qint64 kPumpIntervalMs = 50;
-
-std::u16string_view view(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
-
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    size_t total = 0;
-    for (const auto& line : lines) total += line.size() + 1;
-    std::string text;
-    text.reserve(total);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += '\n';
-        text += lines[i];
-    }
-    return text;
-}
 
 // Both open dialogs: the file and its folder must exist, and they start in
 // the folder of the file in use. Only the table dialog refuses a file that
@@ -90,83 +68,6 @@ QFont valueFont(int pixels) { return fontNamed(QStringLiteral("Courier New"), QF
 constexpr int kValuePixels = 19;
 
 }  // namespace
-
-// While the evaluator works, the window takes no input but repaints, shows
-// the hourglass and the progress, and optionally greys the results area.
-// Everything is put back on every way out, errors included.
-class TfSivrano::BusyState {
-public:
-    BusyState(TfSivrano& window, bool grey) : window_(window), grey_(grey), focus_(QApplication::focusWidget()) {
-        window_.Busy = true;
-        window_.setEnabled(false);
-        if (grey_) window_.procSetGrey(true);
-        window_.ProgressBar1->reset();
-        window_.ProgressBar1->show();
-        window_.PumpClock.start();
-    }
-    ~BusyState() {
-        window_.ProgressBar1->hide();
-        if (grey_) window_.procSetGrey(false);
-        window_.setEnabled(true);
-        window_.Busy = false;
-        if (focus_) focus_->setFocus();
-    }
-    BusyState(const BusyState&) = delete;
-    BusyState& operator=(const BusyState&) = delete;
-
-private:
-    TfSivrano& window_;
-    bool grey_;
-    QPointer<QWidget> focus_;
-    CursorOverride cursor_;
-};
-
-// What the import, merge and exit flows ask of the window: its questions,
-// status, busy state, parse dialog and shown list.
-class TfSivrano::Steps : public SivranoSteps {
-public:
-    explicit Steps(TfSivrano& window) : window_(window) {}
-
-    bool ask(Question question, const std::string& wordList) override {
-        QString text;
-        switch (question) {
-            case Question::Recalc:
-                text = QStringLiteral("Recalc ") + shownText(window_.Zel.WordFileName) + QStringLiteral(" using ") +
-                       shownText(window_.Zel.TableName) + QStringLiteral("?");
-                break;
-            case Question::Append: text = QStringLiteral("Append to open Words list?"); break;
-            case Question::ReplaceWordList:
-                text = QStringLiteral("Do you want to replace ") + shownText(wordList) +
-                       QStringLiteral(" with the displayed list of words?");
-                // Another program's words since the read are kept, and the user is told so.
-                if (window_.TableWords.file() == wordList && window_.TableWords.changedOnDisk())
-                    text += QStringLiteral(" The file changed on disk since Sivrano read it: the words other programs "
-                                           "added meanwhile are kept.");
-                break;
-        }
-        return window_.prompts.question(&window_, text) == Answer::Yes;
-    }
-    void status(const char* text) override { window_.setStatus(QString::fromLatin1(text)); }
-    void error(const char* text) override { window_.prompts.error(&window_, QString::fromLatin1(text)); }
-    void chooseParseMode() override { window_.prompts.showModal(*window_.fParse); }
-    void whileBusy(bool grey, const std::function<void()>& work) override {
-        BusyState busy(window_, grey);
-        work();
-    }
-    void whileWaiting(const std::function<void()>& work) override {
-        CursorOverride busy;
-        work();
-    }
-    void show(std::vector<std::string> lines) override {
-        window_.procSetShown(std::move(lines));
-        window_.procSetGrey(false);
-    }
-    bool writeShownList(const std::string& path) override { return window_.writeShownList(path); }
-    bool saveResults() override { return window_.funcSaveResults(); }
-
-private:
-    TfSivrano& window_;
-};
 
 // Clears the status text when it goes, also when an error ends the work.
 class TfSivrano::StatusCleaner {
@@ -207,21 +108,7 @@ void TfSivrano::createControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    RichEdit1 = new QPlainTextEdit(central);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layLinesLeftToRight(*RichEdit1);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setUndoRedoEnabled(false);
-    QPalette palette = RichEdit1->palette();
-    // The selection stays visible when the area loses the focus.
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    RichEdit1->setPalette(palette);
-    procSetGrey(false);
+    RichEdit1 = new ResultsArea(central);
     layout->addWidget(RichEdit1, 1);
 
     Panel1 = new QWidget(central);
@@ -240,7 +127,6 @@ void TfSivrano::createControls() {
     // Names for screen readers: none of these has a label.
     AlphaSource->setAccessibleName(QStringLiteral("Word or phrase"));
     NumberSource->setAccessibleName(QStringLiteral("Word total"));
-    RichEdit1->setAccessibleName(QStringLiteral("Words and their totals"));
     layout->addWidget(Panel1);
     setCentralWidget(central);
 
@@ -385,8 +271,7 @@ void TfSivrano::procShowEmptyWordList() {
 
 void TfSivrano::procSetShown(std::vector<std::string> lines) {
     ShownLines = std::move(lines);
-    ShownText = bytesToShown(joinLines(ShownLines)).text;
-    RichEdit1->setPlainText(ShownText);
+    RichEdit1->setLines(ShownLines);
 }
 
 void TfSivrano::OpenTable1Click() {
@@ -436,30 +321,11 @@ bool TfSivrano::funcSaveResults() {
 
 bool TfSivrano::writeShownList(const std::string& path) {
     try {
-        if (path != replaceExtension(Zel.TablePath, ".gdb")) {
+        if (path == replaceExtension(Zel.TablePath, ".gdb")) {
+            writeShownWordList(path, ShownLines, TableWords);
+        } else {
             writeLinesAtomic(path, ShownLines);
-            return true;
         }
-        // The table's word list: the shown list, and the lines other programs
-        // added since Sivrano read it, written under the list's save lock.
-        FileLock lock = lockForSave(path);
-        std::vector<std::string> lines = ShownLines;
-        if (TableWords.file() == path) {
-            const ReadResult now = readTextFile(path);
-            if (now.status == ReadStatus::Ok) {
-                std::vector<std::string> added;
-                for (std::string& line : splitLines(now.bytes))
-                    if (!line.empty() && !TableWords.lines().contains(line)) added.push_back(std::move(line));
-                if (!added.empty()) {
-                    std::vector<std::string> shownOnes = ShownLines, addedOnes = added;
-                    putInOneEncoding(addedOnes, shownOnes);
-                    SortedLines merged;
-                    merged.assign(funcMergeResults(std::move(addedOnes), shownOnes));
-                    lines = merged.lines();
-                }
-            }
-        }
-        writeLinesAtomic(path, lines, lock);
         return true;
     } catch (const FileError& e) {
         prompts.error(this, shownText(e.what()));
@@ -496,24 +362,13 @@ void TfSivrano::Font1Click() {
 }
 
 void TfSivrano::Find1Click() {
-    SearchPos = 0;
-    LastSearch.clear();
+    RichEdit1->restartSearch();
     prompts.showFind(this, [this](const QString& text) { FindDialog1Find(text); });
 }
 
 void TfSivrano::FindDialog1Find(const QString& text) {
     if (Busy) return;
-    if (text != LastSearch) SearchPos = 0;
-    LastSearch = text;
-    procFindNext(text);
-}
-
-void TfSivrano::procFindNext(const QString& text) {
-    const size_t found = funcFindFolded(view(ShownText), view(text), static_cast<size_t>(SearchPos));
-    if (found == std::u16string_view::npos) return;
-    RichEdit1->setFocus();
-    procSelectAndScroll(static_cast<qsizetype>(found), text.size());
-    SearchPos = static_cast<qsizetype>(found) + text.size();
+    if (RichEdit1->findNext(text)) RichEdit1->setFocus();
 }
 
 void TfSivrano::Calc1Click() {
@@ -523,28 +378,10 @@ void TfSivrano::Calc1Click() {
     AlphaSource->addItem(text);
     AlphaSource->setEditText(text);
 
-    const QString prefix = QString::fromLatin1(funcValuePrefix(value));
-    const size_t found = funcFindFolded(view(ShownText), view(prefix), 0);
-    if (found != std::u16string_view::npos) {
-        RichEdit1->setFocus();
-        procSelectAndScroll(static_cast<qsizetype>(found), prefix.size());
-    }
+    if (RichEdit1->selectFirst(QString::fromLatin1(funcValuePrefix(value)))) RichEdit1->setFocus();
     // Selected after the focus moved, which clears an edit's selection, so
     // the next typing there replaces the text.
     AlphaSource->lineEdit()->selectAll();
-}
-
-// Selects the characters and brings their line to the top when it lies
-// below the first visible line.
-void TfSivrano::procSelectAndScroll(qsizetype position, qsizetype length) {
-    QTextCursor cursor(RichEdit1->document());
-    cursor.setPosition(static_cast<int>(position));
-    const int line = cursor.block().blockNumber();
-    cursor.setPosition(static_cast<int>(position + length), QTextCursor::KeepAnchor);
-    RichEdit1->setTextCursor(cursor);
-    // Without wrapping, the vertical scroll bar counts lines.
-    QScrollBar* bar = RichEdit1->verticalScrollBar();
-    if (line > bar->value()) bar->setValue(line);
 }
 
 void TfSivrano::About1Click() { prompts.showModal(*About); }
@@ -602,25 +439,6 @@ void TfSivrano::procShowValue(int32_t value) {
     while (pixels > 1 && QFontMetrics(font).horizontalAdvance(text) > room) font = valueFont(--pixels);
     NumberSource->setFont(font);
     NumberSource->setText(text);
-}
-
-// Busy, the results area is greyed: its ground is moved a quarter of the way
-// towards its text colour, which keeps the text readable on light and dark
-// themes alike (white turns light grey under black text). The text keeps its
-// full colour while the window is disabled, since the list is read then too.
-void TfSivrano::procSetGrey(bool grey) {
-    const QPalette theme = RichEdit1->parentWidget() ? RichEdit1->parentWidget()->palette() : QApplication::palette();
-    const QColor base = theme.color(QPalette::Active, QPalette::Base);
-    const QColor text = theme.color(QPalette::Active, QPalette::Text);
-    const QColor busy = QColor::fromRgbF(base.redF() * 0.75f + text.redF() * 0.25f,
-                                         base.greenF() * 0.75f + text.greenF() * 0.25f,
-                                         base.blueF() * 0.75f + text.blueF() * 0.25f);
-    QPalette palette = RichEdit1->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, grey ? busy : base);
-        palette.setColor(group, QPalette::Text, text);
-    }
-    RichEdit1->setPalette(palette);
 }
 
 void TfSivrano::setStatus(const QString& text) {

@@ -17,13 +17,13 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 class QStatusBar;
 
 namespace numerel {
 
 class Prompts;
+class ResultsArea;
 class TAbout;
 class TfParse;
 class TZel;
@@ -45,7 +45,6 @@ public:
     bool funcOpenTable(const std::string& path);
     bool funcImportWords(const std::string& path);
     void procShowResults();
-    void procFindNext(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,8 +84,6 @@ private:
     void procShowValue(int32_t value);
     void procProgress(size_t done, size_t total);
     void procSetShown(std::vector<std::string> lines);
-    void procSelectAndScroll(qsizetype position, qsizetype length);
-    void procSetGrey(bool grey);
     void setStatus(const QString& text);
     bool writeShownList(const std::string& path);
 
@@ -96,7 +93,7 @@ private:
     TAbout* About = nullptr;
     TfParse* fParse = nullptr;
 
-    QPlainTextEdit* RichEdit1 = nullptr;
+    ResultsArea* RichEdit1 = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* NumberSource = nullptr;
     QComboBox* AlphaSource = nullptr;
@@ -119,11 +116,7 @@ private:
     // The shown list as bytes; the results area shows it decoded once.
     std::vector<std::string> ShownLines;
     WordList TableWords;  // the table's word list as last read, for the exit's merge
-    QString ShownText;
     QFont FontDialog1Font;
-
-    qsizetype SearchPos = 0;  // where Find Next goes on, in characters of ShownText
-    QString LastSearch;
 
     bool Busy = false;  // the window is disabled while the evaluator works
     QElapsedTimer PumpClock;

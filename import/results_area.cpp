@@ -1,0 +1,109 @@
+#include "import/results_area.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <string_view>
+
+#include "import/results.h"
+#include "platform/text_encoding.h"
+
+namespace numerel {
+
+namespace {
+
+std::u16string_view view(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    size_t total = 0;
+    for (const auto& line : lines) total += line.size() + 1;
+    std::string text;
+    text.reserve(total);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+ResultsArea::ResultsArea(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(QStringLiteral("RichEdit1"));
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    layLinesLeftToRight(*this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setUndoRedoEnabled(false);
+    QPalette colours = palette();
+    // The selection stays visible when the area loses the focus.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+    setGrey(false);
+    setAccessibleName(QStringLiteral("Words and their totals"));
+}
+
+void ResultsArea::setLines(const std::vector<std::string>& lines) {
+    shown_ = bytesToShown(joinLines(lines)).text;
+    setPlainText(shown_);
+}
+
+void ResultsArea::restartSearch() {
+    searchFrom_ = 0;
+    lastSearch_.clear();
+}
+
+bool ResultsArea::findNext(const QString& text) {
+    if (text != lastSearch_) searchFrom_ = 0;
+    lastSearch_ = text;
+    const size_t found = funcFindFolded(view(shown_), view(text), static_cast<size_t>(searchFrom_));
+    if (found == std::u16string_view::npos) return false;
+    selectAndScroll(static_cast<qsizetype>(found), text.size());
+    searchFrom_ = static_cast<qsizetype>(found) + text.size();
+    return true;
+}
+
+bool ResultsArea::selectFirst(const QString& text) {
+    const size_t found = funcFindFolded(view(shown_), view(text), 0);
+    if (found == std::u16string_view::npos) return false;
+    selectAndScroll(static_cast<qsizetype>(found), text.size());
+    return true;
+}
+
+void ResultsArea::selectAndScroll(qsizetype position, qsizetype length) {
+    QTextCursor cursor(document());
+    cursor.setPosition(static_cast<int>(position));
+    const int line = cursor.block().blockNumber();
+    cursor.setPosition(static_cast<int>(position + length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    // Without wrapping, the vertical scroll bar counts lines.
+    QScrollBar* bar = verticalScrollBar();
+    if (line > bar->value()) bar->setValue(line);
+}
+
+// The ground is moved a quarter of the way towards the text colour, which
+// keeps the text readable on light and dark themes alike (white turns light
+// grey under black text). The text keeps its full colour while the window is
+// disabled, since the list is read then too.
+void ResultsArea::setGrey(bool grey) {
+    const QPalette theme = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    const QColor base = theme.color(QPalette::Active, QPalette::Base);
+    const QColor text = theme.color(QPalette::Active, QPalette::Text);
+    const QColor busy = QColor::fromRgbF(base.redF() * 0.75f + text.redF() * 0.25f,
+                                         base.greenF() * 0.75f + text.greenF() * 0.25f,
+                                         base.blueF() * 0.75f + text.blueF() * 0.25f);
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, grey ? busy : base);
+        colours.setColor(group, QPalette::Text, text);
+    }
+    setPalette(colours);
+}
+
+}  // namespace numerel

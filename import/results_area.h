@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QPlainTextEdit>
+
+namespace numerel {
+
+// Sivrano's results: the shown word-list lines, read-only, unwrapped and
+// laid out left to right, with Find Next over them and a grey ground while
+// the evaluator works.
+class ResultsArea : public QPlainTextEdit {
+public:
+    explicit ResultsArea(QWidget* parent = nullptr);
+
+    void setLines(const std::vector<std::string>& lines);
+    // Find Next begins at the top again.
+    void restartSearch();
+    // Selects the next place of text (the letters A to Z folded) after the
+    // last one found, when a new text from the top; false when there is none.
+    bool findNext(const QString& text);
+    // Selects the first place of text, as findNext does from the top.
+    bool selectFirst(const QString& text);
+    // Busy: the ground is moved a quarter of the way towards the text colour.
+    void setGrey(bool grey);
+
+private:
+    // Selects the characters and brings their line to the top when it lies
+    // below the first visible line.
+    void selectAndScroll(qsizetype position, qsizetype length);
+
+    QString shown_;
+    QString lastSearch_;
+    qsizetype searchFrom_ = 0;  // where Find Next goes on, in characters of shown_
+};
+
+}  // namespace numerel

@@ -1,0 +1,77 @@
+#include "import/sivrano_steps.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include "import/parse_dialog.h"
+#include "import/results_area.h"
+#include "import/zel.h"
+#include "platform/prompts.h"
+#include "platform/text_encoding.h"
+
+namespace numerel {
+
+TfSivrano::BusyState::BusyState(TfSivrano& window, bool grey)
+    : window_(window), grey_(grey), focus_(QApplication::focusWidget()) {
+    window_.Busy = true;
+    window_.setEnabled(false);
+    if (grey_) window_.RichEdit1->setGrey(true);
+    window_.ProgressBar1->reset();
+    window_.ProgressBar1->show();
+    window_.PumpClock.start();
+}
+
+TfSivrano::BusyState::~BusyState() {
+    window_.ProgressBar1->hide();
+    if (grey_) window_.RichEdit1->setGrey(false);
+    window_.setEnabled(true);
+    window_.Busy = false;
+    if (focus_) focus_->setFocus();
+}
+
+bool TfSivrano::Steps::ask(Question question, const std::string& wordList) {
+    QString text;
+    switch (question) {
+        case Question::Recalc:
+            text = QStringLiteral("Recalc ") + shownText(window_.Zel.WordFileName) + QStringLiteral(" using ") +
+                   shownText(window_.Zel.TableName) + QStringLiteral("?");
+            break;
+        case Question::Append: text = QStringLiteral("Append to open Words list?"); break;
+        case Question::ReplaceWordList:
+            text = QStringLiteral("Do you want to replace ") + shownText(wordList) +
+                   QStringLiteral(" with the displayed list of words?");
+            // Another program's words since the read are kept, and the user is told so.
+            if (window_.TableWords.file() == wordList && window_.TableWords.changedOnDisk())
+                text += QStringLiteral(" The file changed on disk since Sivrano read it: the words other programs "
+                                       "added meanwhile are kept.");
+            break;
+    }
+    return window_.prompts.question(&window_, text) == Answer::Yes;
+}
+
+void TfSivrano::Steps::status(const char* text) { window_.setStatus(QString::fromLatin1(text)); }
+
+void TfSivrano::Steps::error(const char* text) { window_.prompts.error(&window_, QString::fromLatin1(text)); }
+
+void TfSivrano::Steps::chooseParseMode() { window_.prompts.showModal(*window_.fParse); }
+
+void TfSivrano::Steps::whileBusy(bool grey, const std::function<void()>& work) {
+    BusyState busy(window_, grey);
+    work();
+}
+
+void TfSivrano::Steps::whileWaiting(const std::function<void()>& work) {
+    CursorOverride busy;
+    work();
+}
+
+void TfSivrano::Steps::show(std::vector<std::string> lines) {
+    window_.procSetShown(std::move(lines));
+    window_.RichEdit1->setGrey(false);
+}
+
+bool TfSivrano::Steps::writeShownList(const std::string& path) { return window_.writeShownList(path); }
+
+bool TfSivrano::Steps::saveResults() { return window_.funcSaveResults(); }
+
+}  // namespace numerel
