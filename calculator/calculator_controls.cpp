@@ -68,9 +68,9 @@ void openUtilities(TfrmNumerel& window, TZelU::Page page) {
 // The tool bar, left to right.
 const ToolButton kToolBar[] = {
     {"SpeedButton7", "Copy to clipboard", QStyle::SP_FileDialogDetailedView, 0, nullptr,
-     [](TfrmNumerel& w) { w.Copy1Click(); }},
+     [](TfrmNumerel& w) { w.copySelection(); }},
     {"SpeedButton8", "Paste from Clipboard", QStyle::SP_DialogOpenButton, 0, nullptr,
-     [](TfrmNumerel& w) { w.Paste1Click(); }},
+     [](TfrmNumerel& w) { w.pasteText(); }},
     kSeparator,
     {"SpeedButton9", "Enochian System", QStyle::SP_CustomBase, u'A', "Enochian",
      [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Enochian); }},
@@ -84,49 +84,49 @@ const ToolButton kToolBar[] = {
      [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Custom); }},
     kSeparator,
     {"btnShowEval", "Show evaluation", QStyle::SP_CustomBase, u'\u261B', kSans,
-     [](TfrmNumerel& w) { w.btnShowEvalClick(); }},
+     [](TfrmNumerel& w) { w.showDecisions(); }},
     {"SpeedButtonCompare", "Compare tables", QStyle::SP_CustomBase, u'\u2261', kSans,
-     [](TfrmNumerel& w) { w.Compare1Click(); }},
+     [](TfrmNumerel& w) { w.openCompare(); }},
     {"SpeedButton2", "Create reports", QStyle::SP_FileDialogContentsView, 0, nullptr,
      [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
     {"SpeedButton1", "Table Maintenance", QStyle::SP_FileDialogListView, 0, nullptr,
      [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
     {"ToolbarButton971", "Program options", QStyle::SP_ComputerIcon, 0, nullptr,
      [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
-    {"SpeedButton4", "Advanced import", QStyle::SP_ArrowDown, 0, nullptr, [](TfrmNumerel& w) { w.Sivrano1Click(); }},
+    {"SpeedButton4", "Advanced import", QStyle::SP_ArrowDown, 0, nullptr, [](TfrmNumerel& w) { w.startSivrano(); }},
     kSeparator,
     {"SpeedButton5", "Change working folder", QStyle::SP_DirIcon, 0, nullptr,
-     [](TfrmNumerel& w) { w.SpeedButton5Click(); }},
-    {"SpeedButton6", "Explore...", QStyle::SP_DirOpenIcon, 0, nullptr, [](TfrmNumerel& w) { w.SpeedButton6Click(); }},
+     [](TfrmNumerel& w) { w.changeFolder(); }},
+    {"SpeedButton6", "Explore...", QStyle::SP_DirOpenIcon, 0, nullptr, [](TfrmNumerel& w) { w.exploreFolder(); }},
     {"SpeedButton3", "Launch calculator", QStyle::SP_CustomBase, u'=', kSans,
-     [](TfrmNumerel& w) { w.Calculator1Click(); }},
+     [](TfrmNumerel& w) { w.startAnotherCalculator(); }},
 };
 
 constexpr int kNoKey = 0;
 
 const TfrmNumerel::MenuItem kEditMenu[] = {
-    {"Cut1", "Cu&t", kNoKey, [](TfrmNumerel& w) { w.Cut1Click(); }},
-    {"Copy1", "&Copy", kNoKey, [](TfrmNumerel& w) { w.Copy1Click(); }},
-    {"Paste1", "&Paste", kNoKey, [](TfrmNumerel& w) { w.Paste1Click(); }},
-    {"SelectAll1", "Se&lect All", kNoKey, [](TfrmNumerel& w) { w.SelectAll1Click(); }},
+    {"Cut1", "Cu&t", kNoKey, [](TfrmNumerel& w) { w.cutSelection(); }},
+    {"Copy1", "&Copy", kNoKey, [](TfrmNumerel& w) { w.copySelection(); }},
+    {"Paste1", "&Paste", kNoKey, [](TfrmNumerel& w) { w.pasteText(); }},
+    {"SelectAll1", "Se&lect All", kNoKey, [](TfrmNumerel& w) { w.selectAllText(); }},
 };
 
 const TfrmNumerel::MenuItem kUtilitiesMenu[] = {
-    {"ShowEvaluation1", "Show &Evaluation", kNoKey, [](TfrmNumerel& w) { w.btnShowEvalClick(); }},
+    {"ShowEvaluation1", "Show &Evaluation", kNoKey, [](TfrmNumerel& w) { w.showDecisions(); }},
     {"CreateReports1", "Create &Reports", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
-    {"SavedReports1", "&Saved Reports...", kNoKey, [](TfrmNumerel& w) { w.SavedReports1Click(); }},
-    {"Compare1", "Com&pare Tables...", (Qt::CTRL | Qt::Key_T).toCombined(), [](TfrmNumerel& w) { w.Compare1Click(); }},
+    {"SavedReports1", "&Saved Reports...", kNoKey, [](TfrmNumerel& w) { w.openSavedReports(); }},
+    {"Compare1", "Com&pare Tables...", (Qt::CTRL | Qt::Key_T).toCombined(), [](TfrmNumerel& w) { w.openCompare(); }},
     {"NumberProperties1", "&Number Properties", (Qt::CTRL | Qt::Key_N).toCombined(),
-     [](TfrmNumerel& w) { w.NumberProperties1Click(); }},
+     [](TfrmNumerel& w) { w.openNumberProperties(); }},
     {"TableMaintenance1", "&Table Maintenance", kNoKey,
      [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
     {"ProgramOptions1", "Program &Options", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
-    {"Sivrano1", "Advanced &Import", (Qt::CTRL | Qt::Key_G).toCombined(), [](TfrmNumerel& w) { w.Sivrano1Click(); }},
-    {"ChangeFolder1", "Change &Folder", kNoKey, [](TfrmNumerel& w) { w.SpeedButton5Click(); }},
+    {"Sivrano1", "Advanced &Import", (Qt::CTRL | Qt::Key_G).toCombined(), [](TfrmNumerel& w) { w.startSivrano(); }},
+    {"ChangeFolder1", "Change &Folder", kNoKey, [](TfrmNumerel& w) { w.changeFolder(); }},
     {nullptr, nullptr, kNoKey, nullptr},
-    {"Calculator1", "&Calculator", Qt::Key_F3, [](TfrmNumerel& w) { w.Calculator1Click(); }},
-    {"CharMap1", "Char&Map", kNoKey, [](TfrmNumerel& w) { w.CharMap1Click(); }},
-    {"LaunchExplorer1", "&Launch Explorer", kNoKey, [](TfrmNumerel& w) { w.SpeedButton6Click(); }},
+    {"Calculator1", "&Calculator", Qt::Key_F3, [](TfrmNumerel& w) { w.startAnotherCalculator(); }},
+    {"CharMap1", "Char&Map", kNoKey, [](TfrmNumerel& w) { w.openCharacterMap(); }},
+    {"LaunchExplorer1", "&Launch Explorer", kNoKey, [](TfrmNumerel& w) { w.exploreFolder(); }},
 };
 
 // A tool-bar face: a letter in a font, or a picture of the style.
@@ -195,7 +195,7 @@ void TfrmNumerel::createControls() {
     AlphaSource->setTabChangesFocus(true);
     AlphaSource->setContextMenuPolicy(Qt::CustomContextMenu);
     AlphaSource->setMinimumHeight(8);
-    connect(AlphaSource, &InputField::enterPressed, this, &TfrmNumerel::btnCCalculateClick);
+    connect(AlphaSource, &InputField::enterPressed, this, &TfrmNumerel::calculate);
 
     panCalc = new QWidget(Splitter1);
     panCalc->setObjectName(QStringLiteral("panCalc"));
@@ -216,7 +216,7 @@ void TfrmNumerel::createControls() {
     Descr->setStatusTip(descrHint);
     // Screen readers name the field after its label.
     Label1->setBuddy(Descr);
-    connect(Descr, &QLineEdit::returnPressed, this, &TfrmNumerel::btnCCalculateClick);
+    connect(Descr, &QLineEdit::returnPressed, this, &TfrmNumerel::calculate);
 
     QFont fixed(QStringLiteral("Fixedsys"));
     fixed.setStyleHint(QFont::Monospace);
@@ -263,10 +263,10 @@ void TfrmNumerel::createControls() {
     BitBtn1 = makeButton("BitBtn1", QStringLiteral("CE"), 324, 26, QStringLiteral("Clear entry"));
     btbCClear = makeButton("btbCClear", QStringLiteral("CA"), 351, 26, QStringLiteral("Clear All"));
     btnCCalculate->setDefault(true);
-    connect(btnCCalculate, &QPushButton::clicked, this, &TfrmNumerel::btnCCalculateClick);
-    connect(btnCAddWord, &QPushButton::clicked, this, &TfrmNumerel::btnCAddWordClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmNumerel::BitBtn1Click);
-    connect(btbCClear, &QPushButton::clicked, this, &TfrmNumerel::btbCClearClick);
+    connect(btnCCalculate, &QPushButton::clicked, this, &TfrmNumerel::calculate);
+    connect(btnCAddWord, &QPushButton::clicked, this, &TfrmNumerel::saveWord);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmNumerel::clearEntry);
+    connect(btbCClear, &QPushButton::clicked, this, &TfrmNumerel::clearAll);
     setTabOrder(Descr, NumberSource);
     setTabOrder(NumberSource, EdTot);
     setTabOrder(EdTot, btnCCalculate);
@@ -301,10 +301,10 @@ void TfrmNumerel::createControls() {
     // Pop-up menus: the input field's clipboard menu, and What's this on the buttons.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupCut = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmNumerel::Cut1Click);
-    PopupCopy = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmNumerel::Copy1Click);
-    PopupPaste = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmNumerel::Paste1Click);
-    PopupMenu1->addAction(QStringLiteral("Select all"), this, &TfrmNumerel::SelectAll1Click);
+    PopupCut = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmNumerel::cutSelection);
+    PopupCopy = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmNumerel::copySelection);
+    PopupPaste = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmNumerel::pasteText);
+    PopupMenu1->addAction(QStringLiteral("Select all"), this, &TfrmNumerel::selectAllText);
     PopupCut->setObjectName(QStringLiteral("PopupCut"));
     PopupCopy->setObjectName(QStringLiteral("PopupCopy"));
     PopupPaste->setObjectName(QStringLiteral("PopupPaste"));
@@ -314,7 +314,7 @@ void TfrmNumerel::createControls() {
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    QAction* whatsThis = PopupMenu2->addAction(QStringLiteral("&Whats this?"), this, &TfrmNumerel::Whatsthis1Click);
+    QAction* whatsThis = PopupMenu2->addAction(QStringLiteral("&Whats this?"), this, &TfrmNumerel::startWhatsThis);
     whatsThis->setObjectName(QStringLiteral("Whatsthis1"));
     for (QPushButton* button : {btnCCalculate, btnCAddWord, BitBtn1, btbCClear}) {
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& at) {
@@ -442,10 +442,10 @@ void TfrmNumerel::createMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     QAction* topics = makeAction("Topics1", QStringLiteral("&Topics"), {}, QKeySequence(Qt::Key_F1));
-    connect(topics, &QAction::triggered, this, &TfrmNumerel::Topics1Click);
+    connect(topics, &QAction::triggered, this, &TfrmNumerel::showHelpTopics);
     help->addAction(topics);
     QAction* about = makeAction("About1", QStringLiteral("&About Numerel"), {});
-    connect(about, &QAction::triggered, this, &TfrmNumerel::About1Click);
+    connect(about, &QAction::triggered, this, &TfrmNumerel::showAbout);
     help->addAction(about);
     // Help on the part that has the focus.
     QAction* contextHelp = makeAction("ContextHelp1", QStringLiteral("Help on this"), {},

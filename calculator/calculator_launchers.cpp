@@ -59,7 +59,7 @@ constexpr WhatsThisText kWhatsThis[] = {
 
 // ---------------------------------------------------------------- outside programs and help
 
-void TfrmNumerel::Sivrano1Click() {
+void TfrmNumerel::startSivrano() {
     if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;  // the add-on must read every word
     const QString program = shownText(joinPath(state.folders().programs, "sivrano"));
     AddOnRunning = true;
@@ -77,16 +77,16 @@ void TfrmNumerel::Sivrano1Click() {
     state.procLoadEvalTable(Workspace::Reload::Always);
 }
 
-void TfrmNumerel::Calculator1Click() { desktop.startDetached(kCalculatorPrograms); }
+void TfrmNumerel::startAnotherCalculator() { desktop.startDetached(kCalculatorPrograms); }
 
-void TfrmNumerel::CharMap1Click() { desktop.startDetached(kCharMapPrograms); }
+void TfrmNumerel::openCharacterMap() { desktop.startDetached(kCharMapPrograms); }
 
-void TfrmNumerel::SpeedButton6Click() {
+void TfrmNumerel::exploreFolder() {
     if (fileExists(state.WordListFile())) state.procSaveWordList();
     desktop.openFolder(shownText(state.listedFolder()));
 }
 
-void TfrmNumerel::Topics1Click() { desktop.showHelp(this, 0); }
+void TfrmNumerel::showHelpTopics() { desktop.showHelp(this, 0); }
 
 void TfrmNumerel::showContextHelp() {
     QWidget* start = QApplication::focusWidget();
@@ -109,13 +109,13 @@ void TfrmNumerel::showContextHelp() {
     desktop.showHelp(this, kHelpCalculator);
 }
 
-void TfrmNumerel::About1Click() {
+void TfrmNumerel::showAbout() {
     TAboutBox box(this);
     box.label()->setText(QStringLiteral("Numerel ver %1").arg(QString::fromLatin1(kNumerelVersion)));
     prompts.showModal(box);
 }
 
-void TfrmNumerel::btnShowEvalClick() {
+void TfrmNumerel::showDecisions() {
     if (!ZelD) return;
     if (ZelD->isVisible()) {
         ZelD->hide();
@@ -126,7 +126,7 @@ void TfrmNumerel::btnShowEvalClick() {
     raise();
 }
 
-void TfrmNumerel::Whatsthis1Click() {
+void TfrmNumerel::startWhatsThis() {
     if (!WhatsThisTarget) return;
     const QString name = WhatsThisTarget->objectName();
     for (const WhatsThisText& entry : kWhatsThis) {
@@ -138,14 +138,14 @@ void TfrmNumerel::Whatsthis1Click() {
     }
 }
 
-void TfrmNumerel::SavedReports1Click() {
+void TfrmNumerel::openSavedReports() {
     // Reports are exported beside the tables, or were saved in the program's folder
     // (the user's Numerel folder when installed).
     TfrmRpt window(prompts, desktop, {state.DataPath, state.folders().home}, this);
     prompts.showModal(window);
 }
 
-void TfrmNumerel::Compare1Click() {
+void TfrmNumerel::openCompare() {
     if (state.Busy) return;
     // The words stored since the last save are saved first, as for a
     // report, so that the window lists them among the stored words.
@@ -187,7 +187,7 @@ void TfrmNumerel::Compare1Click() {
         // Calculated on its own table, so that its total is the one listed.
         if (!activateComparedTable(*window, index)) return;
         AlphaSource->setPlainText(stored);
-        btnCCalculateClick();
+        calculate();
     });
     placeOpenedWindow(*window);
     window->show();
@@ -200,7 +200,7 @@ bool TfrmNumerel::activateComparedTable(TfrmCompare& window, int index) {
     const std::string path = window.tables().tables[static_cast<size_t>(index)].path;
     if (path != state.ActiveTable) {
         if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path)))
-            SelectTableClick(fileNameOf(path));
+            selectTable(fileNameOf(path));
         else  // another system's folder becomes the working folder
             state.switchToTable(path);
     }

@@ -34,13 +34,13 @@ void TfrmNumerel::rebuildSelectTableMenu() {
         QAction* item = SelectTable1->addAction(shownText(name));
         item->setCheckable(true);
         item->setChecked(name == activeName);
-        connect(item, &QAction::triggered, this, [this, name] { SelectTableClick(name); });
+        connect(item, &QAction::triggered, this, [this, name] { selectTable(name); });
     }
     // Never empty: a menu bar's empty menu, once clicked, can stop opening.
     if (state.listedTables().empty()) SelectTable1->addAction(QStringLiteral("No tables in this folder"))->setEnabled(false);
 }
 
-void TfrmNumerel::SelectTableClick(const std::string& fileName) {
+void TfrmNumerel::selectTable(const std::string& fileName) {
     // A table of a system's name runs that system, which loads its table.
     if (const std::optional<NumerelSystem> system = state.systemMatching(fileName)) {
         runSystem(*system);
@@ -52,7 +52,7 @@ void TfrmNumerel::SelectTableClick(const std::string& fileName) {
 
 void TfrmNumerel::setKeypadTable(NumerelSystem system) { state.setKeypadTable(system); }
 
-void TfrmNumerel::SpeedButton5Click() { state.changeFolder(); }
+void TfrmNumerel::changeFolder() { state.changeFolder(); }
 
 // ---------------------------------------------------------------- keypads
 

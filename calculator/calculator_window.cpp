@@ -291,7 +291,7 @@ bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
     // Typing in the input makes it the keypads' target again.
     if (watched == AlphaSource && event->type() == QEvent::KeyPress) KeypadTypesInCompare = false;
     if ((watched == NumberSource || watched == EdTot) && event->type() == QEvent::MouseButtonDblClick) {
-        NumberProperties1Click();
+        openNumberProperties();
         if (watched == EdTot) NumberWindow->showRunningTotal();
         else NumberWindow->showWordTotal();
         return true;
@@ -357,7 +357,7 @@ void TfrmNumerel::showRunningTotal(int32_t total) {
 
 QWidget* TfrmNumerel::numberWindow() const { return NumberWindow; }
 
-void TfrmNumerel::NumberProperties1Click() {
+void TfrmNumerel::openNumberProperties() {
     const bool opened = !NumberWindow;
     if (opened) {
         NumberWindow = new TfrmNumber(desktop, this);
@@ -369,7 +369,7 @@ void TfrmNumerel::NumberProperties1Click() {
     NumberWindow->activateWindow();
 }
 
-void TfrmNumerel::btnCCalculateClick() {
+void TfrmNumerel::calculate() {
     if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
     bool stored = true;
     {
@@ -386,9 +386,9 @@ void TfrmNumerel::btnCCalculateClick() {
     if (!stored) PanelMsg(state.lastStoreRefusal());
 }
 
-void TfrmNumerel::btnCAddWordClick() {
+void TfrmNumerel::saveWord() {
     if (state.Busy) return;
-    if (!state.AddWordOnCalc) btnCCalculateClick();
+    if (!state.AddWordOnCalc) calculate();
     bool stored = true;
     {
         const BusyScope busy(state);
@@ -401,7 +401,7 @@ bool TfrmNumerel::procStoreWord() {
     return state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), state.WordTotal);
 }
 
-void TfrmNumerel::BitBtn1Click() {
+void TfrmNumerel::clearEntry() {
     showWordTotal(0);
     AlphaSource->clear();
     Descr->clear();
@@ -409,7 +409,7 @@ void TfrmNumerel::BitBtn1Click() {
     AlphaSource->ensureCursorVisible();
 }
 
-void TfrmNumerel::btbCClearClick() {
+void TfrmNumerel::clearAll() {
     showWordTotal(0);
     showRunningTotal(0);
     AlphaSource->clear();
@@ -428,23 +428,23 @@ void TfrmNumerel::inputMenuAboutToShow() {
     PopupPaste->setEnabled(!desktop.clipboardText().isEmpty());
 }
 
-void TfrmNumerel::Cut1Click() {
+void TfrmNumerel::cutSelection() {
     QTextCursor cursor = AlphaSource->textCursor();
     if (!cursor.hasSelection()) return;
     desktop.setClipboardText(cursor.selectedText());
     cursor.removeSelectedText();
 }
 
-void TfrmNumerel::Copy1Click() {
+void TfrmNumerel::copySelection() {
     const QTextCursor cursor = AlphaSource->textCursor();
     if (cursor.hasSelection()) desktop.setClipboardText(cursor.selectedText());
 }
 
-void TfrmNumerel::Paste1Click() {
+void TfrmNumerel::pasteText() {
     const QString text = desktop.clipboardText();
     if (!text.isEmpty()) AlphaSource->insertPlainText(text);
 }
 
-void TfrmNumerel::SelectAll1Click() { AlphaSource->selectAll(); }
+void TfrmNumerel::selectAllText() { AlphaSource->selectAll(); }
 
 }  // namespace numerel

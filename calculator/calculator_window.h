@@ -66,34 +66,34 @@ public:
     Workspace& workspace() { return state; }
 
     // Commands, by their handlers' names (calculator_window.cpp).
-    void btnCCalculateClick();  // Calc
-    void btnCAddWordClick();    // Save
-    void BitBtn1Click();        // CE: clear entry
-    void btbCClearClick();      // CA: clear all
-    void Cut1Click();           // Edit / Cut
-    void Copy1Click();          // Edit / Copy, and the tool bar's Copy to clipboard
-    void Paste1Click();         // Edit / Paste, and the tool bar's Paste from Clipboard
-    void SelectAll1Click();     // Edit / Select All
+    void calculate();      // Calc
+    void saveWord();       // Save
+    void clearEntry();     // CE (BitBtn1)
+    void clearAll();       // CA (btbCClear)
+    void cutSelection();   // Edit / Cut
+    void copySelection();  // Edit / Copy, and the tool bar's Copy to clipboard
+    void pasteText();      // Edit / Paste, and the tool bar's Paste from Clipboard
+    void selectAllText();  // Edit / Select All
 
     // Systems and tables (calculator_systems.cpp).
-    void runSystem(NumerelSystem system);                 // System menu, F5 to F9, tool bar
-    void SelectTableClick(const std::string& fileName);  // Select table menu
-    void setKeypadTable(NumerelSystem system);            // System / Set Keypad Table
-    void SpeedButton5Click();                             // Change Folder
+    void runSystem(NumerelSystem system);           // System menu, F5 to F9, tool bar
+    void selectTable(const std::string& fileName);  // Select table menu
+    void setKeypadTable(NumerelSystem system);      // System / Set Keypad Table
+    void changeFolder();                            // Change Folder (SpeedButton5)
 
     // Launchers and help (calculator_launchers.cpp).
-    void Sivrano1Click();       // Advanced Import
-    void SavedReports1Click();  // Utilities / Saved Reports
-    void Calculator1Click();    // Launch calculator
-    void CharMap1Click();       // Character map
-    void Compare1Click();       // The input against every table of the working folder
+    void startSivrano();            // Advanced Import
+    void openSavedReports();        // Utilities / Saved Reports
+    void startAnotherCalculator();  // Launch calculator
+    void openCharacterMap();        // Character map
+    void openCompare();             // The input against every table of the working folder
     // The Compare window while it is open.
     TfrmCompare* compareWindow() const;
-    void NumberProperties1Click();  // What the word total is (Number Properties window)
-    void SpeedButton6Click();   // Explore: the working folder in the file manager
-    void Topics1Click();        // Help / Topics
-    void About1Click();         // Help / About Numerel
-    void btnShowEvalClick();    // Show evaluation: the decisions window
+    void openNumberProperties();  // What the word total is (Number Properties window)
+    void exploreFolder();         // Explore (SpeedButton6): the working folder in the file manager
+    void showHelpTopics();        // Help / Topics
+    void showAbout();             // Help / About Numerel
+    void showDecisions();         // Show evaluation: the decisions window
 
     // The keypad window of a system, once it was opened (none for English).
     QWidget* keypadWindow(NumerelSystem system) const;
@@ -115,7 +115,7 @@ public:
     bool toolBarVisible() const override;
     void setToolBarVisible(bool visible) override;
     void setSaveButtonVisible(bool visible) override;
-    void runAdvancedImport() override { Sivrano1Click(); }
+    void runAdvancedImport() override { startSivrano(); }
 
     // A command of the tool bar or a menu, run on the calculator, and a
     // menu item of the description tables (calculator_controls.cpp).
@@ -179,7 +179,7 @@ private:
     void showWordTotal(int32_t total);
     void showRunningTotal(int32_t total);
     void setCaption(const std::string& table);
-    void Whatsthis1Click();  // What's this on a button's pop-up menu
+    void startWhatsThis();  // What's this on a button's pop-up menu
     void showContextHelp();
     void inputMenuAboutToShow();
 
@@ -190,11 +190,11 @@ private:
     bool Shown = false;
     bool Closing = false;
     bool CompanionsFollowMove = false;  // the next move is the program's own, not the user's
-    std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
+    std::optional<bool> CloseAnswer;    // the answer of the close sequence now running out
     bool AddOnRunning = false;
     TZelD* ZelD = nullptr;
     TfrmNumber* NumberWindow = nullptr;  // created on first use
-    TZelU* ZelU = nullptr;  // owned by the program, like the decisions window; told before it goes
+    TZelU* ZelU = nullptr;               // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
     // The Compare window's word lists by value, read once for all its openings.
     WordListIndexes CompareIndexes;

@@ -29,7 +29,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(80, 33, 77, 27);
     btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &TAbout::btnCloseClick);
+    connect(btnClose, &QPushButton::clicked, this, &TAbout::closeWindow);
 
     auto* notice = new QLabel(QStringLiteral("Imports text files into Numerel word lists."), this);
     notice->setObjectName(QStringLiteral("lblNotice"));
@@ -40,7 +40,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     notice->setGeometry(0, 70, 237, 16);
 }
 
-void TAbout::btnCloseClick() { accept(); }
+void TAbout::closeWindow() { accept(); }
 
 void TAbout::mousePressEvent(QMouseEvent*) { accept(); }
 

@@ -18,7 +18,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void btnCloseClick();
+    void closeWindow();
 
     QPushButton* btnClose = nullptr;
 };

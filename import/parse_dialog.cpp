@@ -39,16 +39,16 @@ TfParse::TfParse(TZel& zel, QWidget* parent) : QDialog(parent), Zel(zel) {
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
 
     connect(RadioGroup1Buttons, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
-        if (checked) RadioGroup1Click(index);
+        if (checked) chooseParseMode(index);
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &TfParse::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfParse::acceptParseMode);
     FormCreate();
 }
 
 void TfParse::FormCreate() { RadioGroup1Buttons->button(TZel::Paragraph)->setChecked(true); }
 
-void TfParse::RadioGroup1Click(int index) { Zel.procSetParseMode(index); }
+void TfParse::chooseParseMode(int index) { Zel.procSetParseMode(index); }
 
-void TfParse::BitBtn1Click() { accept(); }
+void TfParse::acceptParseMode() { accept(); }
 
 }  // namespace numerel

@@ -19,8 +19,8 @@ public:
 
 private:
     void FormCreate();
-    void RadioGroup1Click(int index);
-    void BitBtn1Click();
+    void chooseParseMode(int index);
+    void acceptParseMode();
 
     TZel& Zel;
     QGroupBox* RadioGroup1 = nullptr;

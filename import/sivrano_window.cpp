@@ -165,26 +165,26 @@ QAction* TfSivrano::addItem(QMenu* menu, const char* name, const QString& captio
 
 void TfSivrano::createActions() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    OpenTable1 = addItem(file, "OpenTable1", QStringLiteral("&Open table"), &TfSivrano::OpenTable1Click);
-    SaveResults1 = addItem(file, "SaveResults1", QStringLiteral("&Save Results"), &TfSivrano::SaveResults1Click);
-    Loadwords1 = addItem(file, "Loadwords1", QStringLiteral("&Load Words .."), &TfSivrano::Loadwords1Click);
-    Exit1 = addItem(file, "Exit1", QStringLiteral("E&xit"), &TfSivrano::Exit1Click);
+    OpenTable1 = addItem(file, "OpenTable1", QStringLiteral("&Open table"), &TfSivrano::openTable);
+    SaveResults1 = addItem(file, "SaveResults1", QStringLiteral("&Save Results"), &TfSivrano::saveResultsAs);
+    Loadwords1 = addItem(file, "Loadwords1", QStringLiteral("&Load Words .."), &TfSivrano::loadWords);
+    Exit1 = addItem(file, "Exit1", QStringLiteral("E&xit"), &TfSivrano::closeWindow);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Cut1 = addItem(edit, "Cut1", QStringLiteral("Cu&t"), &TfSivrano::Cut1Click, QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy1 = addItem(edit, "Copy1", QStringLiteral("&Copy"), &TfSivrano::Copy1Click, QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = addItem(edit, "Paste1", QStringLiteral("&Paste"), &TfSivrano::Paste1Click, QKeySequence(Qt::CTRL | Qt::Key_V));
-    SelectAll1 = addItem(edit, "SelectAll1", QStringLiteral("Se&lect All"), &TfSivrano::SelectAll1Click);
-    Font1 = addItem(edit, "Font1", QStringLiteral("Change &Font ..."), &TfSivrano::Font1Click);
+    Cut1 = addItem(edit, "Cut1", QStringLiteral("Cu&t"), &TfSivrano::cutSelection, QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = addItem(edit, "Copy1", QStringLiteral("&Copy"), &TfSivrano::copySelection, QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = addItem(edit, "Paste1", QStringLiteral("&Paste"), &TfSivrano::pasteText, QKeySequence(Qt::CTRL | Qt::Key_V));
+    SelectAll1 = addItem(edit, "SelectAll1", QStringLiteral("Se&lect All"), &TfSivrano::selectAllText);
+    Font1 = addItem(edit, "Font1", QStringLiteral("Change &Font ..."), &TfSivrano::changeFont);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
-    Find1 = addItem(search, "Find1", QStringLiteral("&Find"), &TfSivrano::Find1Click, QKeySequence(Qt::Key_F3));
+    Find1 = addItem(search, "Find1", QStringLiteral("&Find"), &TfSivrano::openFind, QKeySequence(Qt::Key_F3));
 
-    Calc1 = addItem(nullptr, "Calc1", QStringLiteral("&Calc"), &TfSivrano::Calc1Click);
+    Calc1 = addItem(nullptr, "Calc1", QStringLiteral("&Calc"), &TfSivrano::calculateInput);
     Calc1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    About1 = addItem(help, "About1", QStringLiteral("&About"), &TfSivrano::About1Click, QKeySequence(Qt::Key_F1));
+    About1 = addItem(help, "About1", QStringLiteral("&About"), &TfSivrano::showAbout, QKeySequence(Qt::Key_F1));
 }
 
 bool TfSivrano::eventFilter(QObject* watched, QEvent* event) {
@@ -274,7 +274,7 @@ void TfSivrano::procSetShown(std::vector<std::string> lines) {
     RichEdit1->setLines(ShownLines);
 }
 
-void TfSivrano::OpenTable1Click() {
+void TfSivrano::openTable() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Open table"), QStringLiteral("Gematria Table|*.tab"), QStringLiteral("TAB"),
                           Zel.TablePath, true));
@@ -299,7 +299,7 @@ void TfSivrano::rememberTableWords(const std::string& file) {
     TableWords.load(file);
 }
 
-void TfSivrano::Loadwords1Click() {
+void TfSivrano::loadWords() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Load Words"),
                           QStringLiteral("Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*"), QStringLiteral("GDB"),
@@ -308,7 +308,7 @@ void TfSivrano::Loadwords1Click() {
         prompts.information(this, QStringLiteral("Words Not Found"));
 }
 
-void TfSivrano::SaveResults1Click() { funcSaveResults(); }
+void TfSivrano::saveResultsAs() { funcSaveResults(); }
 
 // True when the shown list was written to the file the user chose.
 bool TfSivrano::funcSaveResults() {
@@ -333,13 +333,13 @@ bool TfSivrano::writeShownList(const std::string& path) {
     }
 }
 
-void TfSivrano::Exit1Click() { close(); }
+void TfSivrano::closeWindow() { close(); }
 
-void TfSivrano::Cut1Click() {
+void TfSivrano::cutSelection() {
     if (AlphaSource->lineEdit()->hasSelectedText()) AlphaSource->lineEdit()->cut();
 }
 
-void TfSivrano::Copy1Click() {
+void TfSivrano::copySelection() {
     if (AlphaSource->lineEdit()->hasSelectedText()) {
         AlphaSource->lineEdit()->copy();
     } else if (RichEdit1->textCursor().hasSelection()) {
@@ -347,21 +347,21 @@ void TfSivrano::Copy1Click() {
     }
 }
 
-void TfSivrano::Paste1Click() {
+void TfSivrano::pasteText() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data && data->hasText()) AlphaSource->lineEdit()->insert(data->text());
 }
 
-void TfSivrano::SelectAll1Click() { RichEdit1->selectAll(); }
+void TfSivrano::selectAllText() { RichEdit1->selectAll(); }
 
-void TfSivrano::Font1Click() {
+void TfSivrano::changeFont() {
     if (const auto font = prompts.chooseFont(this, FontDialog1Font)) {
         FontDialog1Font = *font;
         RichEdit1->setFont(*font);
     }
 }
 
-void TfSivrano::Find1Click() {
+void TfSivrano::openFind() {
     RichEdit1->restartSearch();
     prompts.showFind(this, [this](const QString& text) { FindDialog1Find(text); });
 }
@@ -371,7 +371,7 @@ void TfSivrano::FindDialog1Find(const QString& text) {
     if (RichEdit1->findNext(text)) RichEdit1->setFocus();
 }
 
-void TfSivrano::Calc1Click() {
+void TfSivrano::calculateInput() {
     const QString text = AlphaSource->currentText();
     const int32_t value = Zel.funcValueOf(typedToBytes(text), ":");
     procShowValue(value);
@@ -384,7 +384,7 @@ void TfSivrano::Calc1Click() {
     AlphaSource->lineEdit()->selectAll();
 }
 
-void TfSivrano::About1Click() { prompts.showModal(*About); }
+void TfSivrano::showAbout() { prompts.showModal(*About); }
 
 void TfSivrano::closeEvent(QCloseEvent* event) {
     if (Busy || !FormClose()) {

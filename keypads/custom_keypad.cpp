@@ -113,14 +113,14 @@ void TfrmPadCust::createControls() {
         keys_[static_cast<size_t>(k - 1)] = key;
         // Blank and enabled until a layout is shown.
         key->setCaption({});
-        connect(key, &QToolButton::clicked, this, [this, key] { ButtonClick(*key); });
+        connect(key, &QToolButton::clicked, this, [this, key] { keyClicked(*key); });
     }
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     QPushButton** targets[] = {&btnOpen, &btnNew, &btnChange, &btnSaveAs};
-    void (TfrmPadCust::*handlers[])() = {&TfrmPadCust::btnOpenClick, &TfrmPadCust::btnNewClick,
-                                         &TfrmPadCust::btnChangeClick, &TfrmPadCust::btnSaveAsClick};
+    void (TfrmPadCust::*handlers[])() = {&TfrmPadCust::loadLayout, &TfrmPadCust::newLayout,
+                                         &TfrmPadCust::changeLayout, &TfrmPadCust::saveLayoutAs};
     for (size_t i = 0; i < std::size(kBarButtons); ++i) {
         const BarButton& spec = kBarButtons[i];
         auto* button = new QPushButton(QString::fromLatin1(spec.caption), Panel2);
@@ -165,7 +165,7 @@ void TfrmPadCust::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void TfrmPadCust::ButtonClick(const CustomKey& key) {
+void TfrmPadCust::keyClicked(const CustomKey& key) {
     emit keyPressed(key.caption() + QLatin1Char(' '));
 }
 
@@ -188,7 +188,7 @@ void TfrmPadCust::setLayoutFile(const std::string& path) {
     setWindowTitle(shownText(padWindowCaption(path)));
 }
 
-void TfrmPadCust::btnOpenClick() {
+void TfrmPadCust::loadLayout() {
     FileDialogOptions options;
     options.title = QStringLiteral("Open Custom Key Pad");
     options.filter = kPadFilter;
@@ -211,7 +211,7 @@ void TfrmPadCust::btnOpenClick() {
     btnSaveAs->setEnabled(true);
 }
 
-void TfrmPadCust::btnNewClick() {
+void TfrmPadCust::newLayout() {
     const std::optional<QString> typed = prompts.inputText(this, QStringLiteral("New Pad Name [no extension]"),
                                                            QStringLiteral("Prompt"), QStringLiteral("name"));
     if (!typed) return;
@@ -239,7 +239,7 @@ void TfrmPadCust::btnNewClick() {
     takeEditedLines(std::move(edited));
 }
 
-void TfrmPadCust::btnChangeClick() {
+void TfrmPadCust::changeLayout() {
     std::vector<std::string> edited;
     if (!editLayout(edited)) return;  // nothing written, the keys stay
     takeEditedLines(std::move(edited));
@@ -271,7 +271,7 @@ void TfrmPadCust::takeEditedLines(std::vector<std::string> lines) {
     btnSaveAs->setEnabled(true);
 }
 
-void TfrmPadCust::btnSaveAsClick() {
+void TfrmPadCust::saveLayoutAs() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Custom Key Pad");
     options.filter = kPadFilter;

@@ -45,10 +45,10 @@ public:
     const std::string& layoutFile() const { return LayoutFile; }
 
     // The buttons' commands, by their handlers' names.
-    void btnOpenClick();
-    void btnNewClick();
-    void btnChangeClick();
-    void btnSaveAsClick();
+    void loadLayout();
+    void newLayout();
+    void changeLayout();
+    void saveLayoutAs();
 
 signals:
     // The key's text followed by one space, for the end of the input.
@@ -64,7 +64,7 @@ protected:
 private:
     void createControls();
     void FormResize();
-    void ButtonClick(const CustomKey& key);
+    void keyClicked(const CustomKey& key);
     void procSetButtons();
     // After New or a changing Change: the edited lines become the layout and
     // are written to the layout file.

@@ -42,7 +42,7 @@ TfrmNew::TfrmNew(const std::string& programFolder, std::function<std::string()> 
     btnNOK->setToolTip(QStringLiteral("Create New Table"));
     btnNOK->setStatusTip(QStringLiteral("Create New Table"));
     btnNOK->setDefault(true);
-    connect(btnNOK, &QPushButton::clicked, this, &TfrmNew::btnNOKClick);
+    connect(btnNOK, &QPushButton::clicked, this, &TfrmNew::createTable);
     left->addWidget(btnNOK);
 
     cbNCopyGDB = new QCheckBox(QStringLiteral("&Copy Words"), column);
@@ -97,7 +97,7 @@ void TfrmNew::FormShow() {
     flbNAvailableTables->clearSelection();
 }
 
-void TfrmNew::btnNOKClick() { accept(); }
+void TfrmNew::createTable() { accept(); }
 
 std::string TfrmNew::baseTable() const {
     for (int row = 0; row < flbNAvailableTables->count(); ++row)

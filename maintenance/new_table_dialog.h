@@ -28,7 +28,7 @@ public:
     std::string baseTable() const;
     bool copyWords() const;
 
-    void btnNOKClick();
+    void createTable();
 
 protected:
     void showEvent(QShowEvent* event) override;

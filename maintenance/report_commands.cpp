@@ -59,21 +59,21 @@ private:
 }  // namespace
 
 void TZelU::createReportCommands() {
-    connect(btnRAll, &QPushButton::clicked, this, &TZelU::sbRAllWordsClick);
-    connect(btnRWord, &QPushButton::clicked, this, &TZelU::sbRSelectWordClick);
-    connect(btnRValue, &QPushButton::clicked, this, &TZelU::sbRSelectValueClick);
-    connect(btnRDesc, &QPushButton::clicked, this, &TZelU::btnRDescClick);
+    connect(btnRAll, &QPushButton::clicked, this, &TZelU::reportAllWords);
+    connect(btnRWord, &QPushButton::clicked, this, &TZelU::reportByWord);
+    connect(btnRValue, &QPushButton::clicked, this, &TZelU::reportByValue);
+    connect(btnRDesc, &QPushButton::clicked, this, &TZelU::reportByDescription);
 
     const auto item = [this](const char* name, const QString& caption, void (TZelU::*handler)()) {
         QAction* action = PopupMenu3->addAction(caption, this, handler);
         action->setObjectName(QString::fromLatin1(name));
     };
-    item("AllWords1", QStringLiteral("All Words"), &TZelU::sbRAllWordsClick);
-    item("SelectValue1", QStringLiteral("Select Value"), &TZelU::sbRSelectValueClick);
-    item("SelectWords1", QStringLiteral("Select Word"), &TZelU::sbRSelectWordClick);
-    item("SelectDescription1", QStringLiteral("Select Description"), &TZelU::btnRDescClick);
+    item("AllWords1", QStringLiteral("All Words"), &TZelU::reportAllWords);
+    item("SelectValue1", QStringLiteral("Select Value"), &TZelU::reportByValue);
+    item("SelectWords1", QStringLiteral("Select Word"), &TZelU::reportByWord);
+    item("SelectDescription1", QStringLiteral("Select Description"), &TZelU::reportByDescription);
 
-    connect(flbRSelectedTables, &QListWidget::itemDoubleClicked, this, &TZelU::sbRAllWordsClick);
+    connect(flbRSelectedTables, &QListWidget::itemDoubleClicked, this, &TZelU::reportAllWords);
     // Keys move the current entry with the selection; a click settles the
     // selection only when the button is released.
     connect(flbRSelectedTables, &QListWidget::currentRowChanged, this, &TZelU::flbRSelectedTablesChange);
@@ -97,26 +97,26 @@ void TZelU::createReportCommands() {
 
 // ---------------------------------------------------------------- starting a report
 
-void TZelU::sbRAllWordsClick() {
+void TZelU::reportAllWords() {
     if (state.Busy) return;
     runReport({}, {}, {});
 }
 
-void TZelU::sbRSelectWordClick() {
+void TZelU::reportByWord() {
     if (state.Busy) return;
     const std::optional<QString> word =
         prompts.inputText(this, QStringLiteral("Enter Word or first letters"), {}, QStringLiteral("Word"));
     if (word) runReport({}, *word, {});
 }
 
-void TZelU::sbRSelectValueClick() {
+void TZelU::reportByValue() {
     if (state.Busy) return;
     const std::optional<QString> value =
         prompts.inputText(this, QStringLiteral("Enter Value or Value Range as X-Y"), {}, QStringLiteral("Value"));
     if (value) runReport(*value, {}, {});
 }
 
-void TZelU::btnRDescClick() {
+void TZelU::reportByDescription() {
     if (state.Busy) return;
     const std::optional<QString> description =
         prompts.inputText(this, QStringLiteral("Enter Description letters"), {}, QStringLiteral("Description"));
@@ -148,25 +148,25 @@ void TZelU::btnRAllDragOver(QDragMoveEvent* event) {
 void TZelU::btnRAllDragDrop(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    QMetaObject::invokeMethod(this, &TZelU::sbRAllWordsClick, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TZelU::reportAllWords, Qt::QueuedConnection);
 }
 
 void TZelU::btnRWordDragDrop(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    QMetaObject::invokeMethod(this, &TZelU::sbRSelectWordClick, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TZelU::reportByWord, Qt::QueuedConnection);
 }
 
 void TZelU::btnRValueDragDrop(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    QMetaObject::invokeMethod(this, &TZelU::sbRSelectValueClick, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TZelU::reportByValue, Qt::QueuedConnection);
 }
 
 void TZelU::btnRDescDragDrop(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    QMetaObject::invokeMethod(this, &TZelU::btnRDescClick, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TZelU::reportByDescription, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- the font mapping option

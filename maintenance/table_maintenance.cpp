@@ -48,30 +48,30 @@ bool writeOrReport(Prompts& prompts, QWidget* parent, const std::string& path, c
 }  // namespace
 
 void TZelU::createMaintenanceCommands() {
-    connect(btnValues, &QPushButton::clicked, this, &TZelU::btnTValuesClick);
-    connect(btnWords, &QPushButton::clicked, this, &TZelU::btnTWordsClick);
-    connect(btnEditMapping, &QPushButton::clicked, this, &TZelU::btnEditMappingClick);
-    connect(btnRecalc, &QPushButton::clicked, this, &TZelU::btnTRecalcClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TZelU::btnTDeleteFileClick);
-    connect(btnNew, &QPushButton::clicked, this, &TZelU::btnTNewClick);
-    connect(flbTSelectActiveTable, &QListWidget::itemDoubleClicked, this, &TZelU::btnTValuesClick);
+    connect(btnValues, &QPushButton::clicked, this, &TZelU::editTableValues);
+    connect(btnWords, &QPushButton::clicked, this, &TZelU::editWordList);
+    connect(btnEditMapping, &QPushButton::clicked, this, &TZelU::editFontMapping);
+    connect(btnRecalc, &QPushButton::clicked, this, &TZelU::recalculateWords);
+    connect(btnDelete, &QPushButton::clicked, this, &TZelU::deleteTableFiles);
+    connect(btnNew, &QPushButton::clicked, this, &TZelU::createNewTable);
+    connect(flbTSelectActiveTable, &QListWidget::itemDoubleClicked, this, &TZelU::editTableValues);
 
     const auto item = [this](const char* name, const QString& caption, void (TZelU::*handler)()) {
         QAction* action = PopupMenu2->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    item("Values1", QStringLiteral("Values..."), &TZelU::btnTValuesClick);
-    item("Words1", QStringLiteral("Words..."), &TZelU::btnTWordsClick);
-    item("Delete1", QStringLiteral("Delete..."), &TZelU::btnTDeleteFileClick);
-    item("Recalc1", QStringLiteral("Recalc"), &TZelU::btnTRecalcClick);
+    item("Values1", QStringLiteral("Values..."), &TZelU::editTableValues);
+    item("Words1", QStringLiteral("Words..."), &TZelU::editWordList);
+    item("Delete1", QStringLiteral("Delete..."), &TZelU::deleteTableFiles);
+    item("Recalc1", QStringLiteral("Recalc"), &TZelU::recalculateWords);
     PopupMenu2->addSeparator();
-    item("New1", QStringLiteral("New..."), &TZelU::btnTNewClick);
+    item("New1", QStringLiteral("New..."), &TZelU::createNewTable);
 }
 
 // ---------------------------------------------------------------- Edit Values, Edit Words
 
-void TZelU::btnTValuesClick() {
+void TZelU::editTableValues() {
     if (state.Busy || state.ActiveTable.empty()) return;
     const std::string table = state.ActiveTable;
     TfrmEdit editor(prompts, this);
@@ -91,7 +91,7 @@ void TZelU::btnTValuesClick() {
     recalculateActiveWordList();
 }
 
-void TZelU::btnTWordsClick() {
+void TZelU::editWordList() {
     if (state.Busy) return;
     state.awaitWordList();
     if (!fileExists(state.WordListFile())) return;
@@ -116,7 +116,7 @@ void TZelU::btnTWordsClick() {
 
 // ---------------------------------------------------------------- Recalculate
 
-void TZelU::btnTRecalcClick() {
+void TZelU::recalculateWords() {
     if (state.Busy) return;
     recalculateActiveWordList();
 }
@@ -143,7 +143,7 @@ void TZelU::recalculateActiveWordList() {
 
 // ---------------------------------------------------------------- Delete Table/Words
 
-void TZelU::btnTDeleteFileClick() {
+void TZelU::deleteTableFiles() {
     if (state.Busy || state.ActiveTable.empty()) return;
     state.awaitWordList();
     const std::string table = state.ActiveTable;
@@ -175,7 +175,7 @@ void TZelU::btnTDeleteFileClick() {
 
 // ---------------------------------------------------------------- New Table
 
-void TZelU::btnTNewClick() {
+void TZelU::createNewTable() {
     if (state.Busy) return;
     const std::optional<QString> typed = prompts.inputText(this, QStringLiteral("Table Name [no extension]"),
                                                            QStringLiteral("Prompt"), QStringLiteral("Table Name"));
@@ -234,7 +234,7 @@ void TZelU::btnTNewClick() {
 
 std::string TZelU::sampleMapPath() const { return joinPath(state.folders().shipped, "sample.map"); }
 
-void TZelU::btnEditMappingClick() {
+void TZelU::editFontMapping() {
     if (state.Busy || state.ActiveTable.empty()) return;
     const std::string map = replaceExtension(state.ActiveTable, ".map");
     TfrmEdit editor(prompts, this);

@@ -162,9 +162,9 @@ void TZelU::createReportsTab(QWidget* page) {
     column->setFixedWidth(std::max(kColumnWidth, width + 8));
     cbText->setChecked(true);
     cbPreview->setChecked(true);
-    connect(WordSort, &QCheckBox::toggled, this, &TZelU::WordSortClick);
-    connect(TableTitle, &QCheckBox::toggled, this, &TZelU::WordSortClick);
-    connect(cbText, &QCheckBox::toggled, this, &TZelU::cbTextClick);
+    connect(WordSort, &QCheckBox::toggled, this, &TZelU::setSortByWord);
+    connect(TableTitle, &QCheckBox::toggled, this, &TZelU::setSortByWord);
+    connect(cbText, &QCheckBox::toggled, this, &TZelU::showPreviewChoice);
 
     flbRSelectedTables = new FileListBox(".tab", page);
     flbRSelectedTables->setObjectName(QStringLiteral("flbRSelectedTables"));
@@ -196,7 +196,7 @@ void TZelU::createMaintenanceTab(QWidget* page) {
     btnNew = columnButton(column, "btnNew", QStringLiteral("New Table"), QStringLiteral("Create a new table"), 152);
     BitBtn1 = columnButton(column, "BitBtn1", QStringLiteral("&Help"), {}, 176);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { desktop.showHelp(this, kHelpMaintenance); });
-    connect(btnAdvancedImport, &QPushButton::clicked, this, &TZelU::btnAdvancedImportClick);
+    connect(btnAdvancedImport, &QPushButton::clicked, this, &TZelU::advancedImport);
 
     flbTSelectActiveTable = new FileListBox(".tab", page);
     flbTSelectActiveTable->setObjectName(QStringLiteral("flbTSelectActiveTable"));
@@ -228,10 +228,10 @@ void TZelU::createOptionsTab(QWidget* page) {
     fontlabel->setObjectName(QStringLiteral("fontlabel"));
     fontlabel->setGeometry(144, 52, 300, 60);
     fontlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(AutoAdd, &QCheckBox::toggled, this, &TZelU::AutoAddClick);
-    connect(ShowToolBar, &QCheckBox::toggled, this, &TZelU::ShowToolBarClick);
-    connect(Button1, &QPushButton::clicked, this, &TZelU::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TZelU::Button2Click);
+    connect(AutoAdd, &QCheckBox::toggled, this, &TZelU::setAutoAdd);
+    connect(ShowToolBar, &QCheckBox::toggled, this, &TZelU::setToolBarShown);
+    connect(Button1, &QPushButton::clicked, this, &TZelU::restoreDefaults);
+    connect(Button2, &QPushButton::clicked, this, &TZelU::chooseInputFont);
     connect(btnHelp, &QPushButton::clicked, this, [this] { desktop.showHelp(this, kHelpOptions); });
 }
 
@@ -328,18 +328,18 @@ void TZelU::flbTSelectActiveTableChange() {
     state.procLoadEvalTable();
 }
 
-void TZelU::AutoAddClick() {
+void TZelU::setAutoAdd() {
     calc.setSaveButtonVisible(!AutoAdd->isChecked());
     state.AddWordOnCalc = AutoAdd->isChecked();
 }
 
-void TZelU::ShowToolBarClick() { calc.setToolBarVisible(ShowToolBar->isChecked()); }
+void TZelU::setToolBarShown() { calc.setToolBarVisible(ShowToolBar->isChecked()); }
 
-void TZelU::WordSortClick() { state.SortGridsByWord = WordSort->isChecked(); }
+void TZelU::setSortByWord() { state.SortGridsByWord = WordSort->isChecked(); }
 
-void TZelU::cbTextClick() { cbPreview->setVisible(cbText->isChecked()); }
+void TZelU::showPreviewChoice() { cbPreview->setVisible(cbText->isChecked()); }
 
-void TZelU::Button1Click() {
+void TZelU::restoreDefaults() {
     calc.calculatorWindow().move(10, 10);
     calc.calculatorWindow().resize(395, 190);
     state.AddWordOnCalc = false;
@@ -380,7 +380,7 @@ void TZelU::Button1Click() {
     state.writeSettingsValues(values);
 }
 
-void TZelU::Button2Click() {
+void TZelU::chooseInputFont() {
     const std::optional<QFont> chosen = prompts.chooseFont(this, FontDialog1Font);
     if (!chosen) return;
     FontDialog1Font = *chosen;
@@ -394,6 +394,6 @@ void TZelU::showFontLabel(const QFont& font) {
     fontlabel->setFont(font);
 }
 
-void TZelU::btnAdvancedImportClick() { calc.runAdvancedImport(); }
+void TZelU::advancedImport() { calc.runAdvancedImport(); }
 
 }  // namespace numerel

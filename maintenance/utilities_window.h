@@ -79,13 +79,13 @@ private:
 public:
     // The commands of the Table Maintenance tab, each doing nothing while
     // the calculator is busy.
-    void btnTValuesClick();      // Edit Values
-    void btnTWordsClick();       // Edit Words
-    void btnTRecalcClick();      // Recalculate
+    void editTableValues();   // Edit Values
+    void editWordList();      // Edit Words
+    void recalculateWords();  // Recalculate
     void recalculateActiveWordList();
-    void btnTDeleteFileClick();  // Delete Table/Words
-    void btnTNewClick();         // New Table
-    void btnEditMappingClick();  // Edit Font Mapping
+    void deleteTableFiles();  // Delete Table/Words
+    void createNewTable();    // New Table
+    void editFontMapping();   // Edit Font Mapping
 
 private:
     // The shipped "sample.map": the start of every new font map.
@@ -96,10 +96,10 @@ private:
 public:
     // The four selections, from their buttons, PopupMenu3, a double click
     // on the report list and a drop of its selected tables on a button.
-    void sbRAllWordsClick();
-    void sbRSelectWordClick();
-    void sbRSelectValueClick();
-    void btnRDescClick();
+    void reportAllWords();
+    void reportByWord();
+    void reportByValue();
+    void reportByDescription();
     // Accepts a drag only when it comes from a file list.
     void btnRAllDragOver(QDragMoveEvent* event);
     void btnRAllDragDrop(QDropEvent* event);
@@ -122,13 +122,13 @@ private:
     void FormShow();
     void PageControl1Change();
     void flbTSelectActiveTableChange();
-    void AutoAddClick();
-    void ShowToolBarClick();
-    void WordSortClick();
-    void cbTextClick();
-    void Button1Click();  // Restore Defaults
-    void Button2Click();  // Set Input Font
-    void btnAdvancedImportClick();
+    void setAutoAdd();
+    void setToolBarShown();
+    void setSortByWord();
+    void showPreviewChoice();
+    void restoreDefaults();  // Restore Defaults
+    void chooseInputFont();  // Set Input Font
+    void advancedImport();
     void showFontLabel(const QFont& font);
 
     Workspace& state;

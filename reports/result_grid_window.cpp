@@ -152,11 +152,11 @@ void TfrmGrid::createMenus() {
     };
     QMenu* File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    addItem(File1, "Save2", QStringLiteral("&Export"), &TfrmGrid::Save1Click);
-    addItem(File1, "Exit1", QStringLiteral("E&xit"), &TfrmGrid::Exit1Click);
+    addItem(File1, "Save2", QStringLiteral("&Export"), &TfrmGrid::saveGrid);
+    addItem(File1, "Exit1", QStringLiteral("E&xit"), &TfrmGrid::closeWindow);
     QMenu* Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &TfrmGrid::Copy1Click);
+    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &TfrmGrid::copySelection);
     // Ctrl+C in the grid copies the selected rows as this item does, rather
     // than the view's own copy of the current cell.
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -171,7 +171,7 @@ void TfrmGrid::createMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), &TfrmGrid::Copy1Click);
+    addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), &TfrmGrid::copySelection);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at)); });
 }
@@ -230,7 +230,7 @@ void TfrmGrid::FormResize() {
     for (int column = 0; column < 4; ++column) StringGrid1->setColumnWidth(column, widths[static_cast<size_t>(column)]);
 }
 
-void TfrmGrid::Copy1Click() {
+void TfrmGrid::copySelection() {
     // The selected rows from the selection's ranges (Select all is one range),
     // in grid order; a list of every selected index would be as long as the grid.
     const std::vector<ReportRow>& all = content().rows;
@@ -263,7 +263,7 @@ void TfrmGrid::Copy1Click() {
     QApplication::clipboard()->setText(shownText(text));
 }
 
-void TfrmGrid::Save1Click() {
+void TfrmGrid::saveGrid() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Report");
     options.defaultExtension = QStringLiteral("RPT");
@@ -287,7 +287,7 @@ void TfrmGrid::Save1Click() {
     }
 }
 
-void TfrmGrid::Exit1Click() { close(); }
+void TfrmGrid::closeWindow() { close(); }
 
 void TfrmGrid::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -299,7 +299,7 @@ bool TfrmGrid::eventFilter(QObject* watched, QEvent* event) {
     // the selected rows, as Edit > Copy does.
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        Copy1Click();
+        copySelection();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -63,9 +63,9 @@ public:
     const GridContent& content() const { return model_->content(); }
 
     void FormResize();
-    void Copy1Click();
-    void Save1Click();
-    void Exit1Click();
+    void copySelection();
+    void saveGrid();
+    void closeWindow();
 
     // How long Export and Copy run before their progress window (with
     // Cancel) appears.

@@ -62,20 +62,20 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
         control->installEventFilter(this);
 }
 
-void TAboutBox::OKButtonClick() { accept(); }
+void TAboutBox::closeBox() { accept(); }
 
-void TAboutBox::FormClick() { accept(); }
+void TAboutBox::closeOnClick() { accept(); }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == Panel1 || watched == Label1 || watched == Image1) &&
         event->type() == QEvent::MouseButtonRelease) {
-        OKButtonClick();
+        closeBox();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::mouseReleaseEvent(QMouseEvent*) { FormClick(); }
+void TAboutBox::mouseReleaseEvent(QMouseEvent*) { closeOnClick(); }
 
 void TAboutBox::showEvent(QShowEvent* event) {
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());

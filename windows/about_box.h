@@ -28,8 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OKButtonClick();
-    void FormClick();
+    void closeBox();
+    void closeOnClick();
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -144,8 +144,8 @@ void TfrmCompare::buildControls() {
     }
     layout->addLayout(buttons);
 
-    connect(btnCopy, &QPushButton::clicked, this, &TfrmCompare::btnCopyClick);
-    connect(btnExport, &QPushButton::clicked, this, &TfrmCompare::btnExportClick);
+    connect(btnCopy, &QPushButton::clicked, this, &TfrmCompare::copyCells);
+    connect(btnExport, &QPushButton::clicked, this, &TfrmCompare::exportCsv);
     connect(chkAllSystems, &QCheckBox::toggled, this, [this](bool checked) {
         loadTables();
         startReadingLists();
@@ -257,7 +257,7 @@ void TfrmCompare::takeWordsFromGrid() {
     });
 }
 
-void TfrmCompare::btnCopyClick() {
+void TfrmCompare::copyCells() {
     QStringList lines;
     for (int row = 0; row < grdCompare->rowCount(); ++row) {
         QStringList fields;
@@ -270,7 +270,7 @@ void TfrmCompare::btnCopyClick() {
     if (!lines.isEmpty()) desktop.setClipboardText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-void TfrmCompare::btnExportClick() {
+void TfrmCompare::exportCsv() {
     std::vector<std::string> words;
     for (const std::string& word : words_)
         if (!word.empty()) words.push_back(word);

@@ -62,9 +62,9 @@ public:
     const std::vector<std::string>& storedWords() const;
 
     // Copy: the selected cells as tab-separated lines, a line per row.
-    void btnCopyClick();
+    void copyCells();
     // Export: the grid as CSV, to a file the user names.
-    void btnExportClick();
+    void exportCsv();
     // Marks the table of this path as the active one.
     void setActiveTable(const std::string& path);
     // Puts these words in the first row, replacing those there.
@@ -121,9 +121,9 @@ private:
     std::vector<std::vector<CompareTotal>> totals_;
     std::string activeTable_;
     bool filling_ = false;
-    bool editing_ = false;  // a word's editor is open
-    int lastWordColumn_ = -1;  // the grid column last typed in
-    bool shown_ = false;    // the window is up: word lists may be read
+    bool editing_ = false;                // a word's editor is open
+    int lastWordColumn_ = -1;             // the grid column last typed in
+    bool shown_ = false;                  // the window is up: word lists may be read
     BackgroundReader* reader_ = nullptr;  // reads the word lists not read yet
     QTableWidget* grdCompare = nullptr;
     QCheckBox* chkAllSystems = nullptr;

@@ -85,12 +85,12 @@ void TfrmHint::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TfrmHint::Memo1Click() { close(); }
+void TfrmHint::textClicked() { close(); }
 
 bool TfrmHint::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Memo1Click();
+        textClicked();
         return true;
     }
     return QWidget::eventFilter(watched, event);

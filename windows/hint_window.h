@@ -22,7 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Memo1Click();
+    void textClicked();
     int wrappedLineCount(int clientWidth) const;
     int hintHeight(int lines) const;
 

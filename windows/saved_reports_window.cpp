@@ -69,10 +69,10 @@ TfrmRpt::TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> fo
     layout->addWidget(flbRAvailableReports, 1);
     layout->addWidget(StatusBar1);
 
-    connect(btnOpenReport, &QPushButton::clicked, this, &TfrmRpt::btnOpenReportClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmRpt::btnDeleteClick);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmRpt::btnCloseClick);
-    connect(flbRAvailableReports, &QListWidget::itemDoubleClicked, this, &TfrmRpt::btnOpenReportClick);
+    connect(btnOpenReport, &QPushButton::clicked, this, &TfrmRpt::openReport);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmRpt::deleteReport);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmRpt::closeWindow);
+    connect(flbRAvailableReports, &QListWidget::itemDoubleClicked, this, &TfrmRpt::openReport);
     // Names may repeat across the two folders: the panel tells which file it is.
     connect(flbRAvailableReports, &QListWidget::currentRowChanged, this, &TfrmRpt::showSelectedPath);
     FormCreate();
@@ -127,7 +127,7 @@ std::string TfrmRpt::selectedReport() const {
 
 void TfrmRpt::showSelectedPath() { StatusBar1->showMessage(shownText(selectedReport())); }
 
-void TfrmRpt::btnOpenReportClick() {
+void TfrmRpt::openReport() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to view
     std::error_code sizeUnknown;
@@ -159,7 +159,7 @@ void TfrmRpt::btnOpenReportClick() {
     prompts.showModal(editor);
 }
 
-void TfrmRpt::btnDeleteClick() {
+void TfrmRpt::deleteReport() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to delete
     const QString question = QStringLiteral("Are you sure you want to delete ") + shownText(fileNameOf(path)) + "?";
@@ -175,6 +175,6 @@ void TfrmRpt::btnDeleteClick() {
     FormCreate();
 }
 
-void TfrmRpt::btnCloseClick() { close(); }
+void TfrmRpt::closeWindow() { close(); }
 
 }  // namespace numerel

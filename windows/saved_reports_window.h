@@ -26,9 +26,9 @@ public:
     // Reads the folders again: each entry shows a name and keeps its full
     // path; the names sorted without regard to case.
     void FormCreate();
-    void btnOpenReportClick();
-    void btnDeleteClick();
-    void btnCloseClick();
+    void openReport();
+    void deleteReport();
+    void closeWindow();
 
     // The full paths of the listed reports, in list order.
     std::vector<std::string> listedReports() const;

@@ -114,39 +114,39 @@ void TfrmEdit::createMenus() {
     menuBar_ = new QMenuBar(this);
     File1 = menuBar_->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Exit1 = File1->addAction(QStringLiteral("E&xit and save"), this, &TfrmEdit::Exit1Click);
+    Exit1 = File1->addAction(QStringLiteral("E&xit and save"), this, &TfrmEdit::closeWindow);
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
     Edit1 = menuBar_->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), this, &TfrmEdit::Undo1Click);
+    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), this, &TfrmEdit::undoEdit);
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Undo1->setObjectName(QStringLiteral("Undo1"));
     Edit1->addSeparator();
-    Cut2 = Edit1->addAction(QStringLiteral("Cu&t"), this, &TfrmEdit::Cut1Click);
+    Cut2 = Edit1->addAction(QStringLiteral("Cu&t"), this, &TfrmEdit::cutSelection);
     Cut2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy2 = Edit1->addAction(QStringLiteral("&Copy"), this, &TfrmEdit::Copy1Click);
+    Copy2 = Edit1->addAction(QStringLiteral("&Copy"), this, &TfrmEdit::copySelection);
     Copy2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste2 = Edit1->addAction(QStringLiteral("&Paste"), this, &TfrmEdit::Paste1Click);
+    Paste2 = Edit1->addAction(QStringLiteral("&Paste"), this, &TfrmEdit::pasteText);
     Paste2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    Selectall1 = Edit1->addAction(QStringLiteral("&Select all"), this, &TfrmEdit::SelectAll1Click);
+    Selectall1 = Edit1->addAction(QStringLiteral("&Select all"), this, &TfrmEdit::selectAllText);
     Cut2->setObjectName(QStringLiteral("Cut2"));
     Copy2->setObjectName(QStringLiteral("Copy2"));
     Paste2->setObjectName(QStringLiteral("Paste2"));
     Selectall1->setObjectName(QStringLiteral("Selectall1"));
-    connect(Edit1, &QMenu::aboutToShow, this, &TfrmEdit::Edit1Click);
+    connect(Edit1, &QMenu::aboutToShow, this, &TfrmEdit::updateEditMenu);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Cut1 = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmEdit::Cut1Click);
-    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmEdit::Copy1Click);
-    Paste1 = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmEdit::Paste1Click);
-    SelectAll2 = PopupMenu1->addAction(QStringLiteral("Select All"), this, &TfrmEdit::SelectAll1Click);
+    Cut1 = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmEdit::cutSelection);
+    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmEdit::copySelection);
+    Paste1 = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmEdit::pasteText);
+    SelectAll2 = PopupMenu1->addAction(QStringLiteral("Select All"), this, &TfrmEdit::selectAllText);
     Cut1->setObjectName(QStringLiteral("Cut1"));
     Copy1->setObjectName(QStringLiteral("Copy1"));
     Paste1->setObjectName(QStringLiteral("Paste1"));
     SelectAll2->setObjectName(QStringLiteral("SelectAll2"));
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmEdit::Edit1Click);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmEdit::updateEditMenu);
 }
 
 void TfrmEdit::createToolBar(QWidget* strip) {
@@ -159,13 +159,13 @@ void TfrmEdit::createToolBar(QWidget* strip) {
         void (TfrmEdit::*command)();
     };
     const Button buttons[] = {
-        {"SpeedButton1", 6, "Cut selected text", "edit-cut", "\u2702", &TfrmEdit::Cut1Click},
-        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u2750", &TfrmEdit::Copy1Click},
-        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2913", &TfrmEdit::Paste1Click},
-        {"SpeedButton5", 90, "Print", "document-print", "\u25a4", &TfrmEdit::SpeedButton5Click},
-        {"SpeedButton6", 120, "Find...", "edit-find", "\u2315", &TfrmEdit::SpeedButton6Click},
-        {"SpeedButton7", 150, "Replace...", "edit-find-replace", "\u21c4", &TfrmEdit::SpeedButton7Click},
-        {"SpeedButton4", 202, "Save and close edit window", "document-save", "\u2714", &TfrmEdit::btnCloseClick},
+        {"SpeedButton1", 6, "Cut selected text", "edit-cut", "\u2702", &TfrmEdit::cutSelection},
+        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u2750", &TfrmEdit::copySelection},
+        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2913", &TfrmEdit::pasteText},
+        {"SpeedButton5", 90, "Print", "document-print", "\u25a4", &TfrmEdit::printText},
+        {"SpeedButton6", 120, "Find...", "edit-find", "\u2315", &TfrmEdit::findText},
+        {"SpeedButton7", 150, "Replace...", "edit-find-replace", "\u21c4", &TfrmEdit::replaceText},
+        {"SpeedButton4", 202, "Save and close edit window", "document-save", "\u2714", &TfrmEdit::closeWindow},
     };
     for (const Button& b : buttons) {
         auto* button = new QToolButton(strip);
@@ -240,25 +240,25 @@ void TfrmEdit::setCaption(std::string_view bytes) { setWindowTitle(bytesToShown(
 
 void TfrmEdit::setReadOnly(bool readOnly) { memEdit->setReadOnly(readOnly); }
 
-void TfrmEdit::Undo1Click() {
+void TfrmEdit::undoEdit() {
     if (memEdit->document()->isUndoAvailable()) memEdit->undo();
 }
 
-void TfrmEdit::Cut1Click() {
+void TfrmEdit::cutSelection() {
     if (memEdit->textCursor().hasSelection()) memEdit->cut();
 }
 
-void TfrmEdit::Copy1Click() {
+void TfrmEdit::copySelection() {
     if (memEdit->textCursor().hasSelection()) memEdit->copy();
 }
 
-void TfrmEdit::Paste1Click() {
+void TfrmEdit::pasteText() {
     if (!QApplication::clipboard()->text().isEmpty()) memEdit->paste();
 }
 
-void TfrmEdit::SelectAll1Click() { memEdit->selectAll(); }
+void TfrmEdit::selectAllText() { memEdit->selectAll(); }
 
-void TfrmEdit::Edit1Click() {
+void TfrmEdit::updateEditMenu() {
     const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
     const bool selection = memEdit->textCursor().hasSelection();
     Undo1->setEnabled(!memEdit->isReadOnly() && memEdit->document()->isUndoAvailable());
@@ -267,7 +267,7 @@ void TfrmEdit::Edit1Click() {
     for (QAction* action : {Cut1, Cut2, Copy1, Copy2}) action->setEnabled(selection);
 }
 
-void TfrmEdit::SpeedButton5Click() {
+void TfrmEdit::printText() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     setPrintMargins(printer);
@@ -309,11 +309,11 @@ void TfrmEdit::SpeedButton5Click() {
     }
 }
 
-void TfrmEdit::SpeedButton6Click() {
+void TfrmEdit::findText() {
     prompts.showFind(this, [this](const QString& find) { FindDialog1Find(find); });
 }
 
-void TfrmEdit::SpeedButton7Click() {
+void TfrmEdit::replaceText() {
     prompts.showReplace(this, {[this](const QString& find) { FindDialog1Find(find); },
                                [this](const QString& find, const QString& replacement, bool all) {
                                    ReplaceDialog1Replace(find, replacement, all);
@@ -339,9 +339,7 @@ void TfrmEdit::done(int result) {
     QDialog::done(result);
 }
 
-void TfrmEdit::btnCloseClick() { close(); }
-
-void TfrmEdit::Exit1Click() { close(); }
+void TfrmEdit::closeWindow() { close(); }
 
 void TfrmEdit::FindDialog1Find(const QString& find) {
     const QString text = memEdit->document()->toRawText();

@@ -53,17 +53,16 @@ public:
     void setReadOnly(bool readOnly);
 
     // Commands, named as the controls and menu items that run them.
-    void Undo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void SelectAll1Click();
-    void SpeedButton5Click();  // Print
-    void SpeedButton6Click();  // Find
-    void SpeedButton7Click();  // Replace
-    void btnCloseClick();
-    void Exit1Click();
-    void Edit1Click();  // menu enabling, as the Edit menu or the context menu opens
+    void undoEdit();
+    void cutSelection();
+    void copySelection();
+    void pasteText();
+    void selectAllText();
+    void printText();    // Print
+    void findText();     // Find
+    void replaceText();  // Replace
+    void closeWindow();
+    void updateEditMenu();  // menu enabling, as the Edit menu or the context menu opens
     void FindDialog1Find(const QString& find);
     void ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all);
 

@@ -265,7 +265,7 @@ TEST_F(CalculatorTest, ATableThatFailsToLoadStaysActiveWhileThePreviousOneEvalua
     for (const Case& c : {Case{"badvalue.tab", "'x1' is not a valid integer value"},
                           Case{"toomany.tab", "Range check error"}}) {
         prompts.expectError(QString::fromLatin1(c.error));
-        throughEventLoop([&] { calc().SelectTableClick(c.table); });
+        throughEventLoop([&] { calc().selectTable(c.table); });
         // The table the user chose stays active, named, for its repair; the
         // loaded one evaluates and keeps its words.
         EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [%1]").arg(QLatin1String(c.table))) << c.table;
@@ -354,7 +354,7 @@ protected:
     void storeAndPassTwoSavePoints() {
         enter(QStringLiteral("bath"));
         click("btnCAddWord");
-        calc().SpeedButton6Click();
+        calc().exploreFolder();
         enter(QStringLiteral("cab"));
         click("btnCAddWord");
         ASSERT_TRUE(exitProgram());
@@ -389,7 +389,7 @@ TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {
     enter(QStringLiteral("aA"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("11"));
-    calc().SelectTableClick("letters.tab");
+    calc().selectTable("letters.tab");
     EXPECT_EQ(casePanel(), QString());
 }
 
@@ -450,7 +450,7 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Hebrew)->isVisible());
 
     // The user changes what a restart must bring back.
-    calc().SelectTableClick("Hebrew (Keypad).tab");
+    calc().selectTable("Hebrew (Keypad).tab");
     QTest::keyClick(&calc(), Qt::Key_F6);  // Greek
     calc().move(40, 60);
     calc().resize(420, 230);
@@ -653,7 +653,7 @@ TEST_F(CalculatorTest, KeypadKeysTypeTheLettersOfALetterTable) {
     QTest::keyClick(&calc(), Qt::Key_F7);
     QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
     ASSERT_NE(pad, nullptr);
-    calc().SelectTableClick("Hebrew Letters.tab");
+    calc().selectTable("Hebrew Letters.tab");
     ASSERT_EQ(state().ActiveTable, data("Hebrew/Hebrew Letters.tab"));
     enter({});
     for (const char* key : {"SpeedButton21", "SpeedButton12", "SpeedButton6", "SpeedButton24"})  // Shin Lamed Vau Mem fin.
@@ -671,7 +671,7 @@ TEST_F(CalculatorTest, KeypadKeysTypeTheLettersOfALetterTable) {
     EXPECT_TRUE(shown.contains(QStringLiteral("[וֹ] 330 + 6 = 336"))) << shown.toStdString();
 
     // Back on the transliterated table, the same key types its transliteration.
-    calc().SelectTableClick("Hebrew (Keypad).tab");
+    calc().selectTable("Hebrew (Keypad).tab");
     enter({});
     QTest::mouseClick(pad->findChild<QAbstractButton*>("SpeedButton21"), Qt::LeftButton);
     EXPECT_EQ(input()->toPlainText(), QStringLiteral("Sh"));
@@ -825,11 +825,11 @@ TEST_F(CalculatorTest, TheCustomKeypadsNewWritesToTheWorkingFolderOfTheMoment) {
     EXPECT_EQ(readFileBytes(data("Custom/mine.pad")).bytes, "alfa\r\n");
 
     prompts.expectFolder(q(data("Test")));
-    calc().SpeedButton5Click();
+    calc().changeFolder();
     ASSERT_EQ(state().DataPath, data("Test"));
     prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("other"));
     prompts.expectModal(QStringLiteral("other.pad"), {});
-    pad->btnNewClick();
+    pad->newLayout();
     EXPECT_TRUE(fileExists(data("Test/other.pad")));
     EXPECT_EQ(pad->layoutFile(), data("Test/other.pad"));
 }
@@ -840,7 +840,7 @@ TEST_F(CalculatorTest, SelectTableRunsTheSystemOfAMatchingName) {
     temp.write("Numerel program/Data/Mine/Greek (Keypad).tab", "alpha=1000\r\n");
     temp.write("Numerel program/Data/Mine/plain.tab", kLetters);
     startOn(data("Mine/plain.tab"));
-    calc().SelectTableClick("Greek (Keypad).tab");
+    calc().selectTable("Greek (Keypad).tab");
     EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));
     EXPECT_TRUE(calc().keypadWindow(NumerelSystem::Greek)->isVisible());
     enter(QStringLiteral("alpha"));

@@ -130,7 +130,7 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
     // Its export.
     const std::string rpt = temp.file("hebrew.rpt");
     prompts.expectSaveFile(q(rpt));
-    grid->Save1Click();
+    grid->saveGrid();
     const std::string exported = readFileBytes(rpt).bytes;
     EXPECT_TRUE(isValidUtf8(exported));
     for (const ReportRow& row : rows) {

@@ -540,7 +540,7 @@ TEST_F(CompareWindow, ExportToAFolderThatCannotTakeItSaysWhy) {
     const std::string target = dir.file("no such folder/totals.csv");
     prompts.expectSaveFile(QString::fromStdString(target));
     prompts.expectErrorStartingWith(QStringLiteral("Cannot create file ") + QString::fromStdString(target));
-    opened->btnExportClick();
+    opened->exportCsv();
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
