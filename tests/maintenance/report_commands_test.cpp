@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include "maintenance/reports_page.h"
 #include "maintenance/utilities_window.h"
 #include "reports/result_grid_window.h"
 #include "tests/support/numerel_program_fixture.h"
@@ -115,7 +116,7 @@ TEST_F(ReportCommandsTest, EachSelectionAsksWithItsTitleAndTextAndShowsItsGrid) 
             EXPECT_EQ(words, c.words);
         }
     }
-    EXPECT_EQ(utilities().Reports.ReportCount, reports);
+    EXPECT_EQ(utilities().reportsPage().Reports.ReportCount, reports);
     EXPECT_FALSE(state().Busy);
     EXPECT_EQ(message(), QString()) << "the panel is cleared after the grid";
 
@@ -125,7 +126,7 @@ TEST_F(ReportCommandsTest, EachSelectionAsksWithItsTitleAndTextAndShowsItsGrid) 
         press(c.button);
     }
     EXPECT_EQ(grids().size(), reports);
-    EXPECT_EQ(utilities().Reports.ReportCount, reports);
+    EXPECT_EQ(utilities().reportsPage().Reports.ReportCount, reports);
     EXPECT_FALSE(fs::exists(workFile(reports + 1)));
 }
 
@@ -220,7 +221,7 @@ TEST_F(ReportCommandsTest, FontMappingIsClearedAfterShowingAndFollowsClicksInThe
     clickEntry("letters.tab");
     press("btnRAll");
     ASSERT_EQ(grids().size(), 1);
-    EXPECT_EQ(utilities().Map.MapFontName(), "Courier");
+    EXPECT_EQ(utilities().reportsPage().Map.MapFontName(), "Courier");
     EXPECT_EQ(lastGridRows()[0][1], "X ");
 
     // Showing the window again re-reads the list: cleared and greyed.
@@ -296,7 +297,7 @@ TEST_F(ReportCommandsTest, TheActiveWordListIsSavedBeforeAReportAndABusyCalculat
     menuItem("AllWords1")->trigger();
     state().Busy = false;
     EXPECT_EQ(grids().size(), 1) << "no dialog, no report while busy";
-    EXPECT_EQ(utilities().Reports.ReportCount, 1);
+    EXPECT_EQ(utilities().reportsPage().Reports.ReportCount, 1);
 }
 
 TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWithTheEditedTitle) {
@@ -350,7 +351,7 @@ TEST_F(ReportCommandsTest, ACancelledReportLeavesNothingChanged) {
     press("btnRAll");  // one report before: its work file and number stay
     ASSERT_EQ(grids().size(), 1);
     const std::string before = TempDir::read(workFile(1));
-    utilities().reportProgressDelayMs = 0;
+    utilities().reportsPage().reportProgressDelayMs = 0;
     CancelOnShow canceller;
     qApp->installEventFilter(&canceller);
     press("btnRAll");
@@ -359,12 +360,12 @@ TEST_F(ReportCommandsTest, ACancelledReportLeavesNothingChanged) {
     EXPECT_EQ(grids().size(), 1) << "no grid for a cancelled report";
     EXPECT_FALSE(fs::exists(workFile(2)));
     EXPECT_EQ(TempDir::read(workFile(1)), before);
-    EXPECT_EQ(utilities().Reports.ReportCount, 1);
+    EXPECT_EQ(utilities().reportsPage().Reports.ReportCount, 1);
     EXPECT_FALSE(state().Busy);
     EXPECT_EQ(prompts.beeps(), 1) << "only the first report's grid beeped";
 
     // The next report runs as if the cancelled one never had.
-    utilities().reportProgressDelayMs = 300;
+    utilities().reportsPage().reportProgressDelayMs = 300;
     press("btnRAll");
     EXPECT_EQ(grids().size(), 2);
     EXPECT_TRUE(fs::exists(workFile(2)));
@@ -383,21 +384,21 @@ TEST_F(ReportCommandsTest, DraggedTablesAreAcceptedOnlyFromAFileListAndADropRuns
     text.setText("letters.tab");
     const QPoint centre = button("btnRValue")->rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
-    utilities().btnRAllDragOver(&enter);
+    utilities().reportsPage().btnRAllDragOver(&enter);
     EXPECT_FALSE(enter.isAccepted());
 
     // A drop runs the button's command, dialog included, on the selected tables.
     struct Case {
-        void (TZelU::*drop)(QDropEvent*);
+        void (ReportsPage::*drop)(QDropEvent*);
         QString title;  // empty: All Words asks nothing
         QString typed;
         size_t rows;
     };
     const std::vector<Case> cases = {
-        {&TZelU::btnRAllDragDrop, {}, {}, 5},
-        {&TZelU::btnRWordDragDrop, "Enter Word or first letters", "ab", 1},
-        {&TZelU::btnRValueDragDrop, "Enter Value or Value Range as X-Y", "222", 1},
-        {&TZelU::btnRDescDragDrop, "Enter Description letters", "wash", 2},
+        {&ReportsPage::btnRAllDragDrop, {}, {}, 5},
+        {&ReportsPage::btnRWordDragDrop, "Enter Word or first letters", "ab", 1},
+        {&ReportsPage::btnRValueDragDrop, "Enter Value or Value Range as X-Y", "222", 1},
+        {&ReportsPage::btnRDescDragDrop, "Enter Description letters", "wash", 2},
     };
     selectOnly({"letters.tab", "doubled.tab"});
     int shown = 0;
@@ -405,7 +406,7 @@ TEST_F(ReportCommandsTest, DraggedTablesAreAcceptedOnlyFromAFileListAndADropRuns
         SCOPED_TRACE(c.typed.toStdString());
         if (!c.title.isEmpty()) prompts.expectInput(c.title, c.typed);
         QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
-        (utilities().*c.drop)(&drop);
+        (utilities().reportsPage().*c.drop)(&drop);
         EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
         EXPECT_EQ(grids().size(), shown) << "the command runs after the drop has ended";
         QCoreApplication::processEvents();

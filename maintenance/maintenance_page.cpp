@@ -1,6 +1,10 @@
+#include "maintenance/maintenance_page.h"
+
 // The Table Maintenance tab's commands: Edit Values, Edit Words, Recalculate,
 // Delete, New Table and Edit Font Mapping.
 #include <QAction>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -14,10 +18,12 @@
 #include "core/paths.h"
 #include "core/recalc.h"
 #include "core/text.h"
+#include "maintenance/calculator_view.h"
 #include "maintenance/new_table_dialog.h"
 #include "maintenance/new_table_files.h"
-#include "maintenance/utilities_window.h"
+#include "maintenance/utilities_layout.h"
 #include "platform/cursor_override.h"
+#include "platform/desktop.h"
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
@@ -27,6 +33,8 @@
 namespace numerel {
 
 namespace {
+
+constexpr int kHelpMaintenance = 2;
 
 // A modal window shown with the normal pointer over the waiting one.
 int showWithNormalPointer(Prompts& prompts, QDialog& dialog) {
@@ -47,43 +55,86 @@ bool writeOrReport(Prompts& prompts, QWidget* parent, const std::string& path, c
 
 }  // namespace
 
-void TZelU::createMaintenanceCommands() {
-    connect(btnValues, &QPushButton::clicked, this, &TZelU::editTableValues);
-    connect(btnWords, &QPushButton::clicked, this, &TZelU::editWordList);
-    connect(btnEditMapping, &QPushButton::clicked, this, &TZelU::editFontMapping);
-    connect(btnRecalc, &QPushButton::clicked, this, &TZelU::recalculateWords);
-    connect(btnDelete, &QPushButton::clicked, this, &TZelU::deleteTableFiles);
-    connect(btnNew, &QPushButton::clicked, this, &TZelU::createNewTable);
-    connect(flbTSelectActiveTable, &QListWidget::itemDoubleClicked, this, &TZelU::editTableValues);
+MaintenancePage::MaintenancePage(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop,
+                                 QWidget* parent)
+    : QWidget(parent), state(workspace), calc(calculator), prompts(prompts), desktop(desktop) {
+    setObjectName(QStringLiteral("TabSheet1"));
+    QWidget* page = this;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 4, 4);
+    auto* column = new QWidget(page);
+    column->setFixedWidth(kUtilitiesColumnWidth);
+    column->setMinimumHeight(200);
+    btnValues = columnButton(column, "btnValues", QStringLiteral("Edit Values"),
+                             QStringLiteral("Edit the selected table's substitution values"), 8);
+    btnWords = columnButton(column, "btnWords", QStringLiteral("Edit Words"),
+                            QStringLiteral("Edit the selected table's word list"), 32);
+    btnEditMapping = columnButton(column, "btnEditMapping", QStringLiteral("Edit Font Mapping"),
+                                  QStringLiteral("Edit Report Font Mapping for this Table"), 56);
+    btnRecalc = columnButton(column, "btnRecalc", QStringLiteral("Recalculate"),
+                             QStringLiteral("Recalculate all the words in the selected table"), 80);
+    btnDelete = columnButton(column, "btnDelete", QStringLiteral("Delete Table/Words"),
+                             QStringLiteral("Delete the selected table"), 104);
+    btnAdvancedImport = columnButton(column, "btnAdvancedImport", QStringLiteral("Advanced Import"),
+                                     QStringLiteral("Lauch Advance Import"), 128);
+    btnNew = columnButton(column, "btnNew", QStringLiteral("New Table"), QStringLiteral("Create a new table"), 152);
+    BitBtn1 = columnButton(column, "BitBtn1", QStringLiteral("&Help"), {}, 176);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { this->desktop.showHelp(window(), kHelpMaintenance); });
+    connect(btnAdvancedImport, &QPushButton::clicked, this, &MaintenancePage::advancedImport);
 
-    const auto item = [this](const char* name, const QString& caption, void (TZelU::*handler)()) {
+    flbTSelectActiveTable = new FileListBox(".tab", page);
+    flbTSelectActiveTable->setObjectName(QStringLiteral("flbTSelectActiveTable"));
+    flbTSelectActiveTable->setAccessibleName(QStringLiteral("Tables"));
+    flbTSelectActiveTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    setHint(flbTSelectActiveTable, QStringLiteral("Select active table from this list"));
+    flbTSelectActiveTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    connect(flbTSelectActiveTable, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(flbTSelectActiveTable->viewport()->mapToGlobal(at)); });
+    connect(flbTSelectActiveTable, &QListWidget::currentRowChanged, this, &MaintenancePage::flbTSelectActiveTableChange);
+    row->addWidget(column);
+    row->addWidget(flbTSelectActiveTable, 1);
+    createMaintenanceCommands();
+}
+
+void MaintenancePage::createMaintenanceCommands() {
+    connect(btnValues, &QPushButton::clicked, this, &MaintenancePage::editTableValues);
+    connect(btnWords, &QPushButton::clicked, this, &MaintenancePage::editWordList);
+    connect(btnEditMapping, &QPushButton::clicked, this, &MaintenancePage::editFontMapping);
+    connect(btnRecalc, &QPushButton::clicked, this, &MaintenancePage::recalculateWords);
+    connect(btnDelete, &QPushButton::clicked, this, &MaintenancePage::deleteTableFiles);
+    connect(btnNew, &QPushButton::clicked, this, &MaintenancePage::createNewTable);
+    connect(flbTSelectActiveTable, &QListWidget::itemDoubleClicked, this, &MaintenancePage::editTableValues);
+
+    const auto item = [this](const char* name, const QString& caption, void (MaintenancePage::*handler)()) {
         QAction* action = PopupMenu2->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    item("Values1", QStringLiteral("Values..."), &TZelU::editTableValues);
-    item("Words1", QStringLiteral("Words..."), &TZelU::editWordList);
-    item("Delete1", QStringLiteral("Delete..."), &TZelU::deleteTableFiles);
-    item("Recalc1", QStringLiteral("Recalc"), &TZelU::recalculateWords);
+    item("Values1", QStringLiteral("Values..."), &MaintenancePage::editTableValues);
+    item("Words1", QStringLiteral("Words..."), &MaintenancePage::editWordList);
+    item("Delete1", QStringLiteral("Delete..."), &MaintenancePage::deleteTableFiles);
+    item("Recalc1", QStringLiteral("Recalc"), &MaintenancePage::recalculateWords);
     PopupMenu2->addSeparator();
-    item("New1", QStringLiteral("New..."), &TZelU::createNewTable);
+    item("New1", QStringLiteral("New..."), &MaintenancePage::createNewTable);
 }
 
 // ---------------------------------------------------------------- Edit Values, Edit Words
 
-void TZelU::editTableValues() {
+void MaintenancePage::editTableValues() {
     if (state.Busy || state.ActiveTable.empty()) return;
     const std::string table = state.ActiveTable;
-    TfrmEdit editor(prompts, this);
+    TfrmEdit editor(prompts, window());
     if (!editor.loadFile(table)) {
-        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
     const BusyScope busy(state);
     editor.setCaption(table);
     showWithNormalPointer(prompts, editor);
     if (!editor.modified()) return;
-    if (!writeOrReport(prompts, this, table, editor.lines())) return;
+    if (!writeOrReport(prompts, window(), table, editor.lines())) return;
     // The words go to their own file before the table is loaded again; if
     // they cannot, nothing is reloaded and they stay with their table.
     if (!state.procSaveWordList()) return;
@@ -91,16 +142,16 @@ void TZelU::editTableValues() {
     recalculateActiveWordList();
 }
 
-void TZelU::editWordList() {
+void MaintenancePage::editWordList() {
     if (state.Busy) return;
     state.awaitWordList();
     if (!fileExists(state.WordListFile())) return;
     // The editor must show every word, or the edit would drop the unsaved ones.
     if (!state.procSaveWordList()) return;
     const std::string file = state.WordListFile();
-    TfrmEdit editor(prompts, this);
+    TfrmEdit editor(prompts, window());
     if (!editor.loadFile(file)) {
-        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
     const BusyScope busy(state);
@@ -116,14 +167,14 @@ void TZelU::editWordList() {
 
 // ---------------------------------------------------------------- Recalculate
 
-void TZelU::recalculateWords() {
+void MaintenancePage::recalculateWords() {
     if (state.Busy) return;
     recalculateActiveWordList();
 }
 
 // Also the last step of the commands that change a table's values or words,
 // inside their own busy state.
-void TZelU::recalculateActiveWordList() {
+void MaintenancePage::recalculateActiveWordList() {
     state.awaitWordList();
     if (state.Words.lines().empty()) return;
     state.PanelMsg(QStringLiteral("Recalculating words"));
@@ -136,18 +187,18 @@ void TZelU::recalculateActiveWordList() {
                            "list. Recalculate and drop them?")
                 .arg(shownText(fileNameOf(state.LoadedTable)), QString::number(worthZero), QString::number(lines),
                      shownText(state.WordListFile()));
-        return prompts.question(this, question) == Answer::Yes;
+        return prompts.question(window(), question) == Answer::Yes;
     });
     if (counts.refused) state.PanelMsg(QStringLiteral("Recalculation canceled: the word list is as it was"));
 }
 
 // ---------------------------------------------------------------- Delete Table/Words
 
-void TZelU::deleteTableFiles() {
+void MaintenancePage::deleteTableFiles() {
     if (state.Busy || state.ActiveTable.empty()) return;
     state.awaitWordList();
     const std::string table = state.ActiveTable;
-    if (prompts.question(this, QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
+    if (prompts.question(window(), QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
         Answer::Yes)
         return;
     const BusyScope busy(state);
@@ -175,14 +226,14 @@ void TZelU::deleteTableFiles() {
 
 // ---------------------------------------------------------------- New Table
 
-void TZelU::createNewTable() {
+void MaintenancePage::createNewTable() {
     if (state.Busy) return;
-    const std::optional<QString> typed = prompts.inputText(this, QStringLiteral("Table Name [no extension]"),
+    const std::optional<QString> typed = prompts.inputText(window(), QStringLiteral("Table Name [no extension]"),
                                                            QStringLiteral("Prompt"), QStringLiteral("Table Name"));
     if (!typed) return;
     const std::string name = typedToBytes(*typed);
     if (const std::string problem = newFileNameProblem(name, ".tab"); !problem.empty()) {
-        prompts.warning(this, shownText(problem));
+        prompts.warning(window(), shownText(problem));
         return;
     }
     // Without an active table (an empty folder) the table goes to the working folder.
@@ -192,11 +243,11 @@ void TZelU::createNewTable() {
         const QString question =
             QStringLiteral("A table named %1 is already in this folder.  Replace it and its word list?")
                 .arg(shownText(fileNameOf(table)));
-        if (prompts.question(this, question) != Answer::Yes) return;
+        if (prompts.question(window(), question) != Answer::Yes) return;
     }
 
     const BusyScope busy(state);
-    TfrmNew dialog(state.folders().home, [this] { return state.DataPath; }, this);
+    TfrmNew dialog(state.folders().home, [this] { return state.DataPath; }, window());
     showWithNormalPointer(prompts, dialog);
     const std::string base = dialog.baseTable();
 
@@ -210,19 +261,19 @@ void TZelU::createNewTable() {
                             [this](std::string_view text) { state.PanelMsg(shownText(text)); });
     } catch (const NumerelError& e) {
         state.rereadTableLists();
-        prompts.error(this, shownText(e.what()));
+        prompts.error(window(), shownText(e.what()));
         return;
     }
     state.rereadTableLists();
 
-    TfrmEdit editor(prompts, this);
+    TfrmEdit editor(prompts, window());
     if (editor.loadFile(table)) {
         editor.setCaption(table);
         showWithNormalPointer(prompts, editor);
-        if (!writeOrReport(prompts, this, table, editor.lines())) return;
+        if (!writeOrReport(prompts, window(), table, editor.lines())) return;
     } else {
         // Too large to edit here: the table stays as copied, never emptied.
-        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
     }
 
     state.ActiveTable = table;
@@ -232,29 +283,48 @@ void TZelU::createNewTable() {
 
 // ---------------------------------------------------------------- Edit Font Mapping
 
-std::string TZelU::sampleMapPath() const { return joinPath(state.folders().shipped, "sample.map"); }
+std::string MaintenancePage::sampleMapPath() const { return joinPath(state.folders().shipped, "sample.map"); }
 
-void TZelU::editFontMapping() {
+void MaintenancePage::editFontMapping() {
     if (state.Busy || state.ActiveTable.empty()) return;
     const std::string map = replaceExtension(state.ActiveTable, ".map");
-    TfrmEdit editor(prompts, this);
+    TfrmEdit editor(prompts, window());
     if (!fileExists(map)) {
         try {
             writeFontMapFrom(map, sampleMapPath(), state.ActiveTable);
         } catch (const NumerelError& e) {
-            prompts.error(this, shownText(e.what()));
+            prompts.error(window(), shownText(e.what()));
             return;
         }
     }
     if (!editor.loadFile(map)) {
-        prompts.error(this, QString::fromLatin1(kEditorCapacityMessage));
+        prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
         return;
     }
     const BusyScope busy(state);
     editor.setCaption(map);
     showWithNormalPointer(prompts, editor);
     // Reports read the map each time, so nothing is reloaded.
-    if (editor.modified()) writeOrReport(prompts, this, map, editor.lines());
+    if (editor.modified()) writeOrReport(prompts, window(), map, editor.lines());
+}
+
+void MaintenancePage::flbTSelectActiveTableChange() {
+    if (state.Busy) return;
+    const std::string chosen = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
+    if (chosen == state.ActiveTable) return;
+    state.ActiveTable = chosen;
+    state.procLoadEvalTable();
+}
+
+void MaintenancePage::advancedImport() { calc.runAdvancedImport(); }
+
+void MaintenancePage::pointListAt(const std::string& folder) { flbTSelectActiveTable->setDirectory(folder); }
+
+void MaintenancePage::showState() {
+    // The active table's entry, without choosing it again.
+    const QSignalBlocker quiet(flbTSelectActiveTable);
+    flbTSelectActiveTable->setDirectory(state.DataPath);
+    flbTSelectActiveTable->setCurrentRow(flbTSelectActiveTable->rowOf(fileNameOf(state.ActiveTable)));
 }
 
 }  // namespace numerel
