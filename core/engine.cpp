@@ -97,12 +97,6 @@ std::string formulaLine(int32_t left, size_t rightLength, int32_t right, size_t 
 
 }  // namespace
 
-int funcMatchKey(std::string_view slice, std::string_view key, bool caseSensitive) {
-    if (slice.size() != key.size()) return 1;
-    if (caseSensitive) return slice == key ? 0 : 1;
-    return equalNoCase(slice, key) ? 0 : 1;
-}
-
 int32_t funcEvaluate(std::string_view text, const EvalTable& table) {
     if (text.find('%') != std::string_view::npos) return funcEvalPercent(text, table);
     return scanPlain(text, table);

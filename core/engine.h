@@ -12,10 +12,6 @@ namespace numerel {
 
 using DecisionLog = std::vector<std::string>;
 
-// Zero when the slice matches the key, non-zero otherwise. Without case
-// sensitivity only a..z and A..Z are taken as equal.
-int funcMatchKey(std::string_view slice, std::string_view key, bool caseSensitive);
-
 // The value of a text against the table: greedy, longest key first, left to
 // right; a text holding "%" is evaluated in the percent form. Totals are
 // signed 32-bit; leaving that range throws IntegerOverflow.

@@ -267,12 +267,6 @@ std::vector<std::string> orderTableLines(const std::vector<std::string>& lines) 
     return ordered;
 }
 
-bool isCaseSensitiveKeySet(const std::vector<std::string>& keys) {
-    return std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
-        return std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    });
-}
-
 EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     EvalTable table;
     TableEntries read = tableEntries(lines);

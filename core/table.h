@@ -123,9 +123,6 @@ std::string keyProblemsMessage(const std::vector<std::string>& dropped, const st
 // table's shape but also lines without "=", are read in this order.
 std::vector<std::string> orderTableLines(const std::vector<std::string>& lines);
 
-// The case rule: a key without any lower-case a..z makes the table case-sensitive.
-bool isCaseSensitiveKeySet(const std::vector<std::string>& keys);
-
 // Larger table files are refused as unreadable ("Table Overflow").
 constexpr size_t kMaxTableFileBytes = 64u << 20;
 

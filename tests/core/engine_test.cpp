@@ -92,11 +92,14 @@ TEST(Engine, CaseRule) {
     EXPECT_EQ(funcEvaluate("'\xc9'", high), 0);
 }
 
-TEST(Engine, MatchKey) {
-    EXPECT_EQ(funcMatchKey("Th", "th", false), 0);
-    EXPECT_NE(funcMatchKey("Th", "th", true), 0);
-    EXPECT_NE(funcMatchKey("t", "th", false), 0);
-    EXPECT_NE(funcMatchKey("[", "{", false), 0);  // only letters fold
+TEST(Engine, IgnoringCaseFoldsOnlyTheLettersAToZ) {
+    // "[" and "{" differ by the same bit as "A" and "a", but are no letters.
+    // Every key holds a lower-case letter, so the table ignores case.
+    const EvalTable insensitive = buildEvalTable({"a{=7", "th=9", "t=2"});
+    EXPECT_EQ(funcEvaluate("a[", insensitive), 0);
+    EXPECT_EQ(funcEvaluate("A{", insensitive), 7);
+    EXPECT_EQ(funcEvaluate("Th", insensitive), 9);
+    EXPECT_EQ(funcEvaluate("T", insensitive), 2);  // a shorter text never matches the longer key
 }
 
 TEST(Engine, HexValueShownAsWritten) {

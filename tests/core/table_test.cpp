@@ -209,6 +209,17 @@ std::string plainStripped(const std::string& text) {
     return kept;
 }
 
+// The case rule: a key without any lower-case a..z makes the table case-sensitive.
+bool anyKeyWithoutLowerCaseLetter(const Lines& keys) {
+    for (const std::string& key : keys) {
+        bool lower = false;
+        for (const char c : key)
+            if (c >= 'a' && c <= 'z') lower = true;
+        if (!lower) return true;
+    }
+    return false;
+}
+
 std::pair<Lines, Lines> plainEntries(const Lines& lines) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (const auto& line : lines) {
@@ -265,7 +276,7 @@ TEST_P(GeneratedTable, EntriesAreTheValueLinesCleanedAndLongestFirst) {
     EXPECT_EQ(Lines(entries.keys.begin(), entries.keys.end()), keys);
     EXPECT_EQ(Lines(entries.valueTexts.begin(), entries.valueTexts.end()), values);
     EXPECT_TRUE(entries.matchKeys.empty());
-    EXPECT_EQ(entries.caseSensitive, isCaseSensitiveKeySet(keys));
+    EXPECT_EQ(entries.caseSensitive, anyKeyWithoutLowerCaseLetter(keys));
 }
 
 INSTANTIATE_TEST_SUITE_P(

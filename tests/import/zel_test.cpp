@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/text.h"

@@ -5,9 +5,23 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine.h"
 #include "core/table.h"
 #include "core/unicode_text.h"
+
+// A key matches a slice of the same length, byte for byte, or with case
+// ignored for the letters A to Z alone.
+inline bool plainMatch(std::string_view slice, std::string_view key, bool caseSensitive) {
+    if (slice.size() != key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        char a = slice[i], b = key[i];
+        if (!caseSensitive) {
+            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+            if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        }
+        if (a != b) return false;
+    }
+    return true;
+}
 
 // The evaluation scan as plainly as it can be written: every key tried at
 // every position, in list order, the first match added and consumed. The
@@ -23,7 +37,7 @@ int64_t plainScan(std::string_view text, const Keys& keys, bool caseSensitive, V
             const std::string_view key = keys[k];
             if (key.empty()) continue;
             const std::string_view slice = text.substr(pos, key.size());
-            if (numerel::funcMatchKey(slice, key, caseSensitive) == 0) {
+            if (plainMatch(slice, key, caseSensitive)) {
                 total += valueOf(k);
                 if (overflow && (total > INT32_MAX || total < INT32_MIN)) *overflow = true;
                 pos += slice.size() - 1;
