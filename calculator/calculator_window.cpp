@@ -22,6 +22,7 @@
 #include "core/engine.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "maintenance/utilities_window.h"
 #include "platform/desktop.h"
 #include "platform/kept_copies_offer.h"
 #include "platform/prompts.h"
@@ -65,10 +66,16 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
     createMenus();
     FormCreate();
     whenFrameKnown(*this, [this] { placeCompanions(); });
+    // Moved or resized by the user or the window manager, in one step or in
+    // several: placed from where the calculator ends up.
+    whenMovedOrResized(*this, [this] { placeCompanions(); });
     whenFrameSettled(*this, [this] { calculatorSettled(); });
 }
 
 TfrmNumerel::~TfrmNumerel() {
+    // The Compare window goes first: it tells the calculator when its
+    // reading of the word lists ends, which may be now.
+    delete CompareWindow.data();
     // The keypads belong to the calculator and go with it.
     delete HebrewPad;
     delete GreekPad;
@@ -250,34 +257,49 @@ void TfrmNumerel::resizeEvent(QResizeEvent* event) {
 void TfrmNumerel::placeCompanions() {
     if (ZelD && ZelD->isVisible()) ZelD->dock();
     placeKeypads();
+    const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+    for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
+                            static_cast<QWidget*>(NumberWindow)})
+        if (window && window->isVisible() && coversAny(frameBoxOf(*window), group)) placeAside(*window);
 }
 
 void TfrmNumerel::calculatorSettled() {
     const WindowBox frame = frameBoxOf(*this);
     const WindowBox fitted = fitOnScreen(frame, availableScreenOf(*this));
     if (fitted == frame) return;
-    // The window system moves the window a moment later; the decisions
-    // window and the keypads follow then.
-    CompanionsFollowMove = true;
+    // The decisions window and the keypads follow when the window system
+    // has moved the window.
     setFrameBox(*this, fitted, frameMarginsOf(*this));
 }
 
+void TfrmNumerel::placeAside(QWidget& window) {
+    // The calculator first: the other side of it is tried before places elsewhere.
+    const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+    std::vector<WindowBox> opened;
+    for (const QWidget* other : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
+                                 static_cast<QWidget*>(NumberWindow)})
+        if (other && other != &window && other->isVisible()) opened.push_back(frameBoxOf(*other));
+    const FrameMargins margins = frameMarginsOf(window, this);
+    const WindowBox own = frameBoxOf(window, margins);
+    const WindowBox screen = availableScreenOf(*this);
+    const WindowBox wanted = besideAll(frameBoxOf(*this), group, own.width, own.height);
+    if (&window != static_cast<QWidget*>(CompareWindow.data())) {
+        setFrameBox(window, placeFrame(wanted, screen, group, opened), margins);
+        return;
+    }
+    // The Compare window's grids scroll: rather than cover the calculator's
+    // windows it is made smaller, as far as its controls allow.
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const WindowBox smallest = frameOf({0, 0, least.width(), least.height()}, margins);
+    setFrameBox(window, placeFrame(wanted, smallest.width, smallest.height, screen, group, opened), margins);
+}
+
 void TfrmNumerel::placeOpenedWindow(QWidget& window) {
-    const auto place = [this, &window] {
-        const std::vector<WindowBox> taken =
-            visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
-        const FrameMargins margins = frameMarginsOf(window, this);
-        const WindowBox own = frameBoxOf(window, margins);
-        // Right of the calculator and the windows docked beside it.
-        const WindowBox host = frameBoxOf(*this);
-        int right = host.right();
-        for (const WindowBox& frame : taken)
-            if (frame.top < host.bottom() && frame.bottom() > host.top) right = std::max(right, frame.right());
-        const WindowBox wanted{right + kWindowGap, host.top, own.width, own.height};
-        setFrameBox(window, placeFrame(wanted, availableScreenOf(*this), taken), margins);
-    };
-    place();
-    whenFrameKnown(window, place);
+    placeAside(window);
+    // Watched once for the whole life of the window.
+    if (window.property("placedAside").toBool()) return;
+    window.setProperty("placedAside", true);
+    whenFrameKnown(window, [this, &window] { placeAside(window); });
 }
 
 void TfrmNumerel::FormResize() {
@@ -301,12 +323,6 @@ bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfrmNumerel::event(QEvent* event) {
-    if (event->type() == QEvent::Move && CompanionsFollowMove) {
-        CompanionsFollowMove = false;
-        const bool handled = QMainWindow::event(event);
-        placeCompanions();
-        return handled;
-    }
     // The hint of the control under the mouse shows in the message panel.
     if (event->type() == QEvent::StatusTip) {
         MessagePanel->setText(static_cast<QStatusTipEvent*>(event)->tip());

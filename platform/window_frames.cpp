@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -75,10 +77,53 @@ private:
     std::optional<WindowBox> placedAt_;
 };
 
+// Gathers the moves and size changes of one window into one placement, run
+// once the event loop has handled what was queued with them.
+class GeometryWatch : public QObject {
+public:
+    GeometryWatch(QWidget& window, std::function<void()> place)
+        : QObject(&window), window_(window), place_(std::move(place)) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (window_.isVisible()) place_();
+        });
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            timer_.start();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> place_;
+    QTimer timer_;
+};
+
+// Remembers, for a window kept beside its opener, the opener named last.
+class OpenerWatch : public QObject {
+public:
+    static constexpr const char* kName = "numerelKeptBeside";
+    explicit OpenerWatch(QWidget& window) : QObject(&window) {
+        setObjectName(QString::fromLatin1(kName));
+        whenFrameKnown(window, [this, &window] {
+            if (opener) placeBeside(window, *opener);
+        });
+    }
+    QPointer<const QWidget> opener;
+};
+
 }  // namespace
 
 FrameMargins frameMarginsOf(const QWidget& window, const QWidget* like) {
-    const FrameMargins own = ownMargins(window);
+    // A window not yet made on the desktop has no frame to read (what Qt
+    // reports for it then is not a frame either).
+    const bool made = window.testAttribute(Qt::WA_WState_Created);
+    const FrameMargins own = made ? ownMargins(window) : FrameMargins{};
     if (own == FrameMargins{} && like) return ownMargins(*like);
     return own;
 }
@@ -115,6 +160,32 @@ void whenFrameKnown(QWidget& window, std::function<void()> place) { new FrameWat
 
 void whenFrameSettled(QWidget& window, std::function<void()> place) {
     new FrameWatch(window, std::move(place), true);
+}
+
+void whenMovedOrResized(QWidget& window, std::function<void()> place) { new GeometryWatch(window, std::move(place)); }
+
+void placeBeside(QWidget& window, const QWidget& opener) {
+    const QWidget& host = *opener.window();
+    // A window not sized by the program takes its size from its layout when
+    // it first shows; placed before that, it is placed at that size.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+    const FrameMargins margins = frameMarginsOf(window, &host);
+    // The opener first: the other side of it is tried before places elsewhere.
+    std::vector<WindowBox> shown{frameBoxOf(host)};
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other->isVisible() && other != &host && other != &window) shown.push_back(frameBoxOf(*other));
+    const WindowBox own = frameBoxOf(window, margins);
+    const WindowBox wanted = besideOf(shown.front(), own.width);
+    setFrameBox(window, placeFrame({wanted.left, wanted.top, own.width, own.height}, availableScreenOf(host), shown),
+                margins);
+}
+
+void keepBeside(QWidget& window, const QWidget& opener) {
+    auto* watch = static_cast<OpenerWatch*>(
+        window.findChild<QObject*>(QString::fromLatin1(OpenerWatch::kName), Qt::FindDirectChildrenOnly));
+    if (!watch) watch = new OpenerWatch(window);
+    watch->opener = &opener;
+    placeBeside(window, opener);
 }
 
 }  // namespace numerel

@@ -39,5 +39,21 @@ void whenFrameKnown(QWidget& window, std::function<void()> place);
 // Runs `place` once, at the end of those seconds after each showing, when
 // the desktop has settled the window where it stays.
 void whenFrameSettled(QWidget& window, std::function<void()> place);
+// Runs `place` whenever the window has moved or changed its size, once the
+// events queued with the change have been handled: a move and a resize that
+// come in one step, or in several, are placed for once, from where the
+// window ended up. (A window manager often reports the new size before the
+// new place; a placement read at the size change alone would start from the
+// old place.)
+void whenMovedOrResized(QWidget& window, std::function<void()> place);
+
+// Places the window beside the one that opened it, on the right where that
+// is free, wholly on the screen and off the program's other windows where
+// there is room. Until the window has been framed, the opener's margins
+// stand in for its own.
+void placeBeside(QWidget& window, const QWidget& opener);
+// The same, and again once the window manager has framed it after each
+// showing (the window is kept beside the opener named last).
+void keepBeside(QWidget& window, const QWidget& opener);
 
 }  // namespace numerel
