@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
@@ -64,11 +63,9 @@ TZelU::TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts,
     connect(&state, &Workspace::tableListsMoved, this, &TZelU::pointListsAt);
     setWindowTitle(QStringLiteral("Utilities"));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 11));
+    // Placed by the calculator when it opens the window, where it covers
+    // none of the calculator's windows.
     resize(464, 305);
-    if (const QScreen* screen = calculator.calculatorWindow().screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(232, 152));
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
