@@ -102,19 +102,9 @@ void QtDesktop::showHelp(QWidget* parent, int topic) {
     } else {
         helpBrowser_->setHtml(QStringLiteral("<p>The help pages were not found in %1.</p>").arg(helpFolder_.toHtmlEscaped()));
     }
-    if (parent && !helpWindow_->isVisible()) {
-        // Beside the window that asked, wholly on the screen and off the
-        // program's windows where there is room.
-        const QWidget& host = *parent->window();
-        const FrameMargins margins = frameMarginsOf(*helpWindow_, &host);
-        std::vector<WindowBox> shown = {frameBoxOf(host)};
-        for (const QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window != &host && window != helpWindow_) shown.push_back(frameBoxOf(*window));
-        const WindowBox size = frameOf({0, 0, helpWindow_->width(), helpWindow_->height()}, margins);
-        WindowBox wanted = besideOf(shown.front(), size.width);
-        wanted.height = size.height;
-        setFrameBox(*helpWindow_, placeFrame(wanted, availableScreenOf(host), shown), margins);
-    }
+    // Beside the window that asked, wholly on the screen and off the
+    // program's windows where there is room.
+    if (parent && !helpWindow_->isVisible()) keepBeside(*helpWindow_, *parent);
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();

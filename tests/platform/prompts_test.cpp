@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 #include <QEvent>
@@ -20,6 +22,7 @@
 #include "core/errors.h"
 #include "platform/busy_cursor.h"
 #include "platform/numerel_application.h"
+#include "platform/qt_desktop.h"
 #include "platform/qt_prompts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -148,6 +151,70 @@ TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
         if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
     });
     EXPECT_EQ(prompts.inputText(&window, QStringLiteral("Enter Word or first letters"), {}, {}), std::nullopt);
+}
+
+// A message, a modal window and the help go beside the window that asked:
+// on its right where that is free, else where they cover neither it nor
+// the program's other windows.
+TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindow) {
+    struct Case {
+        const char* name;
+        bool otherOnTheRight;
+    };
+    for (const Case& c : {Case{"room on the right", false}, Case{"another window on the right", true}}) {
+        SCOPED_TRACE(c.name);
+        QtPrompts prompts;
+        QWidget opener;
+        opener.setWindowTitle(QStringLiteral("Opener"));
+        opener.setGeometry(10, 10, 200, 120);
+        opener.show();
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Other"));
+        other.setGeometry(opener.frameGeometry().right() + 10, 10, 300, 400);
+        if (c.otherOnTheRight) other.show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const auto expectBeside = [&](const QRect& frame, const char* what) {
+            SCOPED_TRACE(what);
+            EXPECT_TRUE(screen.contains(frame));
+            EXPECT_FALSE(frame.intersects(opener.frameGeometry()));
+            if (c.otherOnTheRight) {
+                EXPECT_FALSE(frame.intersects(other.frameGeometry()));
+            } else {
+                EXPECT_EQ(frame.left(), opener.frameGeometry().right() + 1 + 4);
+                EXPECT_EQ(frame.top(), opener.frameGeometry().top());
+            }
+        };
+
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            expectBeside(box->frameGeometry(), "message");
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(prompts.question(&opener, QStringLiteral("Replace the file?")), Answer::Yes);
+        EXPECT_TRUE(seen);
+
+        QDialog window(&opener);
+        window.resize(200, 150);
+        QTimer::singleShot(0, [&] {
+            expectBeside(window.frameGeometry(), "modal window");
+            window.accept();
+        });
+        EXPECT_EQ(prompts.showModal(window), QDialog::Accepted);
+
+        // The help window (560 x 480) has room on the 800 x 600 screen only
+        // on the right of the opener.
+        if (c.otherOnTheRight) continue;
+        QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
+        desktop.showHelp(&opener, 1);
+        QWidget* helpWindow = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) helpWindow = w;
+        ASSERT_NE(helpWindow, nullptr);
+        expectBeside(helpWindow->frameGeometry(), "help");
+    }
 }
 
 TEST(QtPromptsReplace, ButtonsCallTheHandlersAndNeedASearchText) {
