@@ -48,10 +48,6 @@ WindowBox besideAll(const WindowBox& host, const std::vector<WindowBox>& docked,
     return {right + kWindowGap, host.top, width, height};
 }
 
-WindowBox centredOn(const WindowBox& screen, int width, int height) {
-    return {screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2, width, height};
-}
-
 bool coversAny(const WindowBox& frame, const std::vector<WindowBox>& others) {
     return std::any_of(others.begin(), others.end(), [&](const WindowBox& o) { return frame.covers(o); });
 }
@@ -69,20 +65,32 @@ WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std
 
 WindowBox placeFrame(const WindowBox& wanted, int smallestWidth, int smallestHeight, const WindowBox& screen,
                      const std::vector<WindowBox>& others, const std::vector<WindowBox>& lesser) {
+    std::vector<WindowBox> all = others;
+    all.insert(all.end(), lesser.begin(), lesser.end());
     const WindowBox full = placeFrame(wanted, screen, others, lesser);
-    if (!coversAny(full, others)) return full;
+    if (!coversAny(full, all)) return full;
+
     smallestWidth = std::min(smallestWidth, wanted.width);
     smallestHeight = std::min(smallestHeight, wanted.height);
     // Each side in steps from its size to its smallest, the largest area first.
     constexpr int kSteps = 16;
     std::vector<std::pair<int, int>> sizes;
-    for (int across = 0; across <= kSteps; ++across)
+    for (int across = 1; across <= kSteps; ++across)
         for (int down = 0; down <= kSteps; ++down)
             sizes.emplace_back(wanted.width - (wanted.width - smallestWidth) * across / kSteps,
                                wanted.height - (wanted.height - smallestHeight) * down / kSteps);
+    for (int down = 1; down <= kSteps; ++down)
+        sizes.emplace_back(wanted.width, wanted.height - (wanted.height - smallestHeight) * down / kSteps);
     std::stable_sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
         return static_cast<long>(a.first) * a.second > static_cast<long>(b.first) * b.second;
     });
+    // Smaller and free of every window; else at its size off `others`;
+    // else smaller and off `others`.
+    for (const auto& [width, height] : sizes) {
+        const WindowBox placed = placeFrame({wanted.left, wanted.top, width, height}, screen, all);
+        if (screen.contains(placed) && !coversAny(placed, all)) return placed;
+    }
+    if (!coversAny(full, others)) return full;
     for (const auto& [width, height] : sizes) {
         const WindowBox placed = placeFrame({wanted.left, wanted.top, width, height}, screen, others, lesser);
         if (screen.contains(placed) && !coversAny(placed, others)) return placed;

@@ -49,8 +49,6 @@ WindowBox besideOf(const WindowBox& host, int width);
 // Right of the host's frame and of the frames docked beside it (those that
 // share rows with it), kWindowGap away, with the host's top.
 WindowBox besideAll(const WindowBox& host, const std::vector<WindowBox>& docked, int width, int height);
-// In the middle of the screen.
-WindowBox centredOn(const WindowBox& screen, int width, int height);
 // Whether the frame shares a pixel with one of `others`.
 bool coversAny(const WindowBox& frame, const std::vector<WindowBox>& others);
 
@@ -70,8 +68,9 @@ WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std
 WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std::vector<WindowBox>& others,
                      const std::vector<WindowBox>& lesser);
 // As above, for a window that may be made smaller, down to smallestWidth x
-// smallestHeight: where at its size it would cover one of `others`, the
-// largest area (each side shrunk in steps) at which it covers none.
+// smallestHeight: where at its size it would cover a window, the largest
+// area (each side shrunk in steps) at which it covers none; failing that,
+// one that covers none of `others`, at its size where it can.
 WindowBox placeFrame(const WindowBox& wanted, int smallestWidth, int smallestHeight, const WindowBox& screen,
                      const std::vector<WindowBox>& others, const std::vector<WindowBox>& lesser);
 

@@ -151,7 +151,6 @@ TEST(WindowPlacement, BesideAllGoesRightOfTheHostAndOfWhatIsDockedBesideIt) {
     EXPECT_EQ(show(besideAll(calculator, {calculator, decisions, keypad}, 300, 200)),
               show(WindowBox{decisions.right() + kWindowGap, 10, 300, 200}));
     EXPECT_EQ(show(besideAll(calculator, {}, 300, 200)), show(WindowBox{417, 10, 300, 200}));
-    EXPECT_EQ(show(centredOn(kScreen, 472, 331)), show(WindowBox{276, 218, 472, 331}));
 }
 
 // The calculator with its decisions and the Hebrew keypad, as under openbox
@@ -160,10 +159,10 @@ const WindowBox kCalculator{10, 10, 403, 216};
 const WindowBox kDecisions = besideOf(kCalculator, 212);
 const WindowBox kHebrewPad = belowOf(kCalculator, 511, 229);
 
-TEST(WindowPlacement, AWindowCentredOverAKeypadMovesWhereItCoversNone) {
+TEST(WindowPlacement, AWindowWantedOverAKeypadMovesWhereItCoversNone) {
     const std::vector<WindowBox> group{kCalculator, kDecisions, kHebrewPad};
-    const WindowBox wanted = centredOn(kScreen, 472, 331);
-    ASSERT_TRUE(coversAny(wanted, group)) << "the centre of the screen is over the keypad";
+    const WindowBox wanted{276, 218, 472, 331};  // the middle of the screen
+    ASSERT_TRUE(coversAny(wanted, group)) << "the middle of the screen is over the keypad";
     const WindowBox placed = placeFrame(wanted, kScreen, group, {});
     EXPECT_TRUE(kScreen.contains(placed)) << show(placed);
     EXPECT_FALSE(coversAny(placed, group)) << show(placed);
@@ -205,6 +204,18 @@ TEST(WindowPlacement, AWindowThatMayShrinkDoesSoRatherThanCoverAKeypad) {
     // Shrunk no more than it must, into the room right of the keypad,
     // against the screen's right edge.
     EXPECT_EQ(show(placed), show(WindowBox{1024 - 503, kHebrewPad.top, 503, 533}));
+
+    // Another window open in that room: smaller still, beside it, rather
+    // than over it; where it cannot shrink that far, over it and not over
+    // the keypad.
+    const std::vector<WindowBox> opened{{1024 - 503, kHebrewPad.top, 503, 200}};
+    const WindowBox squeezed = placeFrame(wanted, 400, 300, kScreen, group, opened);
+    EXPECT_FALSE(coversAny(squeezed, group)) << show(squeezed);
+    EXPECT_FALSE(coversAny(squeezed, opened)) << show(squeezed);
+    EXPECT_TRUE(kScreen.contains(squeezed)) << show(squeezed);
+    const WindowBox over = placeFrame(wanted, 500, 500, kScreen, group, opened);
+    EXPECT_FALSE(coversAny(over, group)) << show(over);
+    EXPECT_TRUE(coversAny(over, opened)) << show(over);
 
     // With room at its size it keeps its size; smaller than it can go, it
     // covers as little as it can at its size.
