@@ -69,6 +69,9 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
     // Moved or resized by the user or the window manager, in one step or in
     // several: placed from where the calculator ends up.
     whenMovedOrResized(*this, [this] { placeCompanions(); });
+    // The opened windows make way once the calculator has come to rest, not
+    // at every step of a drag or of a maximise and restore.
+    whenMovedOrResized(*this, [this] { makeWay(); }, kMakeWayMilliseconds);
     whenFrameSettled(*this, [this] { calculatorSettled(); });
 }
 
@@ -257,6 +260,12 @@ void TfrmNumerel::resizeEvent(QResizeEvent* event) {
 void TfrmNumerel::placeCompanions() {
     if (ZelD && ZelD->isVisible()) ZelD->dock();
     placeKeypads();
+}
+
+void TfrmNumerel::makeWay() {
+    // A calculator that fills the screen leaves no place free of it: the
+    // opened windows stay where the user had them until it is restored.
+    if (isMaximized() || isFullScreen()) return;
     const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
     for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
                             static_cast<QWidget*>(NumberWindow)})

@@ -164,10 +164,13 @@ private:
     void hideKeypads();
     void placeKeypads();
     // The decisions window and the keypads placed again by the calculator's
-    // frame, and the opened windows moved off them where they now cover
-    // them: after a resize, after a move or both, and once the window
+    // frame: after a resize, after a move or both, and once the window
     // manager has framed the calculator.
     void placeCompanions();
+    // The opened windows moved off the calculator, its decisions and its
+    // keypads where they now cover them.
+    void makeWay();
+    static constexpr int kMakeWayMilliseconds = 250;
     // Once the desktop has settled the calculator: its title bar and frame
     // brought onto the screen where they are not.
     void calculatorSettled();

@@ -81,10 +81,10 @@ private:
 // once the event loop has handled what was queued with them.
 class GeometryWatch : public QObject {
 public:
-    GeometryWatch(QWidget& window, std::function<void()> place)
+    GeometryWatch(QWidget& window, std::function<void()> place, int restMilliseconds)
         : QObject(&window), window_(window), place_(std::move(place)) {
         timer_.setSingleShot(true);
-        timer_.setInterval(0);
+        timer_.setInterval(restMilliseconds);
         connect(&timer_, &QTimer::timeout, this, [this] {
             if (window_.isVisible()) place_();
         });
@@ -162,7 +162,9 @@ void whenFrameSettled(QWidget& window, std::function<void()> place) {
     new FrameWatch(window, std::move(place), true);
 }
 
-void whenMovedOrResized(QWidget& window, std::function<void()> place) { new GeometryWatch(window, std::move(place)); }
+void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMilliseconds) {
+    new GeometryWatch(window, std::move(place), restMilliseconds);
+}
 
 void placeBeside(QWidget& window, const QWidget& opener) {
     const QWidget& host = *opener.window();

@@ -45,7 +45,8 @@ void whenFrameSettled(QWidget& window, std::function<void()> place);
 // window ended up. (A window manager often reports the new size before the
 // new place; a placement read at the size change alone would start from the
 // old place.)
-void whenMovedOrResized(QWidget& window, std::function<void()> place);
+// With `restMilliseconds`, only once the window has rested that long.
+void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMilliseconds = 0);
 
 // Places the window beside the one that opened it, on the right where that
 // is free, wholly on the screen and off the program's other windows where
