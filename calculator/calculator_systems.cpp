@@ -98,6 +98,8 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
     }
     placeKeypadBelow(**slot, *this, {ZelD});
     (*slot)->show();
+    // A keypad wider or taller than the last one may come over an opened window.
+    makeWay();
     activateWindow();
     raise();
 }

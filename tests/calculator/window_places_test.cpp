@@ -147,6 +147,36 @@ TEST_P(WindowPlacesTest, OpenedWindowsCoverNoKeypadNorTheCalculatorOrItsDecision
     for (const auto& [name, window] : all) EXPECT_TRUE(area.contains(window->frameGeometry())) << name << ": " << describe(all);
 }
 
+// The Greek keypad is wider than the Hebrew one: shown in its place below
+// the calculator it would come over a window opened beside the Hebrew one.
+TEST_P(WindowPlacesTest, AWiderKeypadShownLaterMovesOpenedWindowsOffIt) {
+    startOnScreen();
+    action("TableMaintenance1")->trigger();
+    action("NumberProperties1")->trigger();
+    action("Compare1")->trigger();
+    QWidget* compare = calc().compareWindow();
+    QWidget* number = calc().numberWindow();
+    ASSERT_TRUE(compare && number);
+    const std::vector<std::pair<const char*, QWidget*>> opened{
+        {"utilities", &utilities()}, {"number properties", number}, {"compare", compare}};
+    for (const auto& [name, window] : opened) ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << name;
+
+    // A system switch waits for the Compare window's reading of the lists.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().Busy; }));
+    action("Greek1")->trigger();  // F6, from the System menu
+    QWidget* greek = calc().keypadWindow(NumerelSystem::Greek);
+    ASSERT_NE(greek, nullptr);
+    ASSERT_TRUE(greek->isVisible());
+    const std::vector<std::pair<const char*, QWidget*>> greekGroup{
+        {"calculator", &calc()}, {"decisions", &decisionsWindow()}, {"keypad", greek}};
+    std::vector<std::pair<const char*, QWidget*>> all = greekGroup;
+    all.insert(all.end(), opened.begin(), opened.end());
+    for (const auto& [name, window] : opened)
+        EXPECT_FALSE(coversAnyOf(*window, greekGroup)) << name << ": " << describe(all);
+    for (const auto& [name, window] : all)
+        EXPECT_TRUE(GetParam().area.contains(window->frameGeometry())) << name << ": " << describe(all);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacesTest, ::testing::Values(kLarge, kSmall),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return info.param.area.width() == 1280 ? std::string("Large") : std::string("Small");
