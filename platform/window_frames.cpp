@@ -172,13 +172,16 @@ void placeBeside(QWidget& window, const QWidget& opener) {
     // it first shows; placed before that, it is placed at that size.
     if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     const FrameMargins margins = frameMarginsOf(window, &host);
-    // The opener first: the other side of it is tried before places elsewhere.
-    std::vector<WindowBox> shown{frameBoxOf(host)};
+    // Where no place is free of every window, covering the opener is the
+    // worst: it is what the user was working in.
+    const WindowBox opened = frameBoxOf(host);
+    std::vector<WindowBox> shown;
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other->isVisible() && other != &host && other != &window) shown.push_back(frameBoxOf(*other));
     const WindowBox own = frameBoxOf(window, margins);
-    const WindowBox wanted = besideOf(shown.front(), own.width);
-    setFrameBox(window, placeFrame({wanted.left, wanted.top, own.width, own.height}, availableScreenOf(host), shown),
+    const WindowBox wanted = besideOf(opened, own.width);
+    setFrameBox(window,
+                placeFrame({wanted.left, wanted.top, own.width, own.height}, availableScreenOf(host), {opened}, shown),
                 margins);
 }
 

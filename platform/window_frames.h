@@ -50,7 +50,7 @@ void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMi
 
 // Places the window beside the one that opened it, on the right where that
 // is free, wholly on the screen and off the program's other windows where
-// there is room. Until the window has been framed, the opener's margins
+// there is room; where there is none, still off the opener where it can. Until the window has been framed, the opener's margins
 // stand in for its own.
 void placeBeside(QWidget& window, const QWidget& opener);
 // The same, and again once the window manager has framed it after each

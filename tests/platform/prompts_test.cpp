@@ -16,8 +16,10 @@
 #include <QWidget>
 #include <QPushButton>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/errors.h"
 #include "platform/busy_cursor.h"
@@ -157,29 +159,45 @@ TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
 // on its right where that is free, else where they cover neither it nor
 // the program's other windows.
 TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindow) {
+    enum class Other { None, OnTheRight, EverywhereElse };
     struct Case {
         const char* name;
-        bool otherOnTheRight;
+        Other other;
     };
-    for (const Case& c : {Case{"room on the right", false}, Case{"another window on the right", true}}) {
+    for (const Case& c : {Case{"room on the right", Other::None}, Case{"another window on the right", Other::OnTheRight},
+                          Case{"no room left: still off the opener", Other::EverywhereElse}}) {
         SCOPED_TRACE(c.name);
         QtPrompts prompts;
         QWidget opener;
         opener.setWindowTitle(QStringLiteral("Opener"));
         opener.setGeometry(10, 10, 200, 120);
         opener.show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget other;
         other.setWindowTitle(QStringLiteral("Other"));
-        other.setGeometry(opener.frameGeometry().right() + 10, 10, 300, 400);
-        if (c.otherOnTheRight) other.show();
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (c.other == Other::OnTheRight) other.setGeometry(opener.frameGeometry().right() + 10, 10, 300, 400);
+        if (c.other != Other::None) other.show();
+        // Everywhere but the opener, two windows deep: any place off the
+        // opener covers twice what a place over it covers.
+        std::vector<std::unique_ptr<QWidget>> fillers;
+        if (c.other == Other::EverywhereElse) {
+            const QRect o = opener.frameGeometry();
+            other.hide();
+            for (const QRect& area : {QRect(QPoint(o.right() + 10, screen.top()), screen.bottomRight()),
+                                      QRect(QPoint(screen.left(), o.bottom() + 10), QPoint(o.right() + 9, screen.bottom()))})
+                for (int deep = 0; deep < 2; ++deep) {
+                    fillers.push_back(std::make_unique<QWidget>());
+                    fillers.back()->setGeometry(area.marginsRemoved(QMargins(2, 2, 2, 2)));
+                    fillers.back()->show();
+                }
+        }
         const auto expectBeside = [&](const QRect& frame, const char* what) {
             SCOPED_TRACE(what);
             EXPECT_TRUE(screen.contains(frame));
             EXPECT_FALSE(frame.intersects(opener.frameGeometry()));
-            if (c.otherOnTheRight) {
+            if (c.other == Other::OnTheRight) {
                 EXPECT_FALSE(frame.intersects(other.frameGeometry()));
-            } else {
+            } else if (c.other == Other::None) {
                 EXPECT_EQ(frame.left(), opener.frameGeometry().right() + 1 + 4);
                 EXPECT_EQ(frame.top(), opener.frameGeometry().top());
             }
@@ -206,7 +224,7 @@ TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindo
 
         // The help window (560 x 480) has room on the 800 x 600 screen only
         // on the right of the opener.
-        if (c.otherOnTheRight) continue;
+        if (c.other != Other::None) continue;
         QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
         desktop.showHelp(&opener, 1);
         QWidget* helpWindow = nullptr;
