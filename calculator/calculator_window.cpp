@@ -284,23 +284,29 @@ void TfrmNumerel::calculatorSettled() {
 void TfrmNumerel::placeAside(QWidget& window) {
     // The calculator first: the other side of it is tried before places elsewhere.
     const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
-    std::vector<WindowBox> opened;
+    std::vector<WindowBox> openedFrames;
     for (const QWidget* other : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
                                  static_cast<QWidget*>(NumberWindow)})
-        if (other && other != &window && other->isVisible()) opened.push_back(frameBoxOf(*other));
+        if (other && other != &window && other->isVisible()) openedFrames.push_back(frameBoxOf(*other));
     const FrameMargins margins = frameMarginsOf(window, this);
     const WindowBox own = frameBoxOf(window, margins);
     const WindowBox screen = availableScreenOf(*this);
     const WindowBox wanted = besideAll(frameBoxOf(*this), group, own.width, own.height);
     if (&window != static_cast<QWidget*>(CompareWindow.data())) {
-        setFrameBox(window, placeFrame(wanted, screen, group, opened), margins);
+        setFrameBox(window, placeFrame(wanted, screen, group, openedFrames), margins);
         return;
     }
     // The Compare window's grids scroll: rather than cover the calculator's
-    // windows it is made smaller, as far as its controls allow.
+    // windows it is made smaller, as far as its controls allow. Placed
+    // again, it starts from the size it opened at, so that a window made
+    // small where there was little room grows back where there is more.
     const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
     const WindowBox smallest = frameOf({0, 0, least.width(), least.height()}, margins);
-    setFrameBox(window, placeFrame(wanted, smallest.width, smallest.height, screen, group, opened), margins);
+    if (!window.property("openedSize").isValid()) window.setProperty("openedSize", window.size());
+    const QSize opened = window.property("openedSize").toSize();
+    const WindowBox full = frameOf({0, 0, opened.width(), opened.height()}, margins);
+    const WindowBox wantedFull{wanted.left, wanted.top, full.width, full.height};
+    setFrameBox(window, placeFrame(wantedFull, smallest.width, smallest.height, screen, group, openedFrames), margins);
 }
 
 void TfrmNumerel::placeOpenedWindow(QWidget& window) {
