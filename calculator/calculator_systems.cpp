@@ -95,6 +95,7 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
         }
         // Placed again once the window manager has framed it.
         whenFrameKnown(**slot, [this] { placeKeypads(); });
+        keepClearOfDialogs(**slot);
     }
     placeKeypadBelow(**slot, *this, {ZelD});
     (*slot)->show();

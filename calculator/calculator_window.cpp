@@ -65,6 +65,7 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
     createToolBar();
     createMenus();
     FormCreate();
+    keepClearOfDialogs(*this);
     whenFrameKnown(*this, [this] { placeCompanions(); });
     // Moved or resized by the user or the window manager, in one step or in
     // several: placed from where the calculator ends up.

@@ -14,6 +14,8 @@ namespace numerel {
 
 namespace {
 
+constexpr const char* kKeptClear = "keptClearOfDialogs";
+
 WindowBox boxOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 FrameMargins ownMargins(const QWidget& window) {
@@ -111,10 +113,11 @@ public:
     explicit OpenerWatch(QWidget& window) : QObject(&window) {
         setObjectName(QString::fromLatin1(kName));
         whenFrameKnown(window, [this, &window] {
-            if (opener) placeBeside(window, *opener);
+            if (opener) placeBeside(window, *opener, smallest);
         });
     }
     QPointer<const QWidget> opener;
+    QSize smallest;
 };
 
 }  // namespace
@@ -166,31 +169,43 @@ void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMi
     new GeometryWatch(window, std::move(place), restMilliseconds);
 }
 
-void placeBeside(QWidget& window, const QWidget& opener) {
+void keepClearOfDialogs(QWidget& window) { window.setProperty(kKeptClear, true); }
+
+void placeBeside(QWidget& window, const QWidget& opener, QSize smallest) {
     const QWidget& host = *opener.window();
     // A window not sized by the program takes its size from its layout when
     // it first shows; placed before that, it is placed at that size.
     if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     const FrameMargins margins = frameMarginsOf(window, &host);
     // Where no place is free of every window, covering the opener is the
-    // worst: it is what the user was working in.
+    // worst (it is what the user was working in), and so is covering a
+    // window marked to be kept clear.
     const WindowBox opened = frameBoxOf(host);
+    std::vector<WindowBox> kept{opened};
     std::vector<WindowBox> shown;
-    for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other->isVisible() && other != &host && other != &window) shown.push_back(frameBoxOf(*other));
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (!other->isVisible() || other == &host || other == &window) continue;
+        (other->property(kKeptClear).toBool() ? kept : shown).push_back(frameBoxOf(*other));
+    }
     const WindowBox own = frameBoxOf(window, margins);
     const WindowBox wanted = besideOf(opened, own.width);
-    setFrameBox(window,
-                placeFrame({wanted.left, wanted.top, own.width, own.height}, availableScreenOf(host), {opened}, shown),
-                margins);
+    const WindowBox at{wanted.left, wanted.top, own.width, own.height};
+    const WindowBox screen = availableScreenOf(host);
+    if (smallest.isEmpty()) {
+        setFrameBox(window, placeFrame(at, screen, kept, shown), margins);
+        return;
+    }
+    const WindowBox least = frameOf({0, 0, smallest.width(), smallest.height()}, margins);
+    setFrameBox(window, placeFrame(at, least.width, least.height, screen, kept, shown), margins);
 }
 
-void keepBeside(QWidget& window, const QWidget& opener) {
+void keepBeside(QWidget& window, const QWidget& opener, QSize smallest) {
     auto* watch = static_cast<OpenerWatch*>(
         window.findChild<QObject*>(QString::fromLatin1(OpenerWatch::kName), Qt::FindDirectChildrenOnly));
     if (!watch) watch = new OpenerWatch(window);
     watch->opener = &opener;
-    placeBeside(window, opener);
+    watch->smallest = smallest;
+    placeBeside(window, opener, smallest);
 }
 
 }  // namespace numerel

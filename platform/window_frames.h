@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <QSize>
+
 #include "platform/window_placement.h"
 
 class QWidget;
@@ -48,13 +50,21 @@ void whenFrameSettled(QWidget& window, std::function<void()> place);
 // With `restMilliseconds`, only once the window has rested that long.
 void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMilliseconds = 0);
 
+// Marks a window that dialogs and help keep clear of even where the screen
+// has no room for them elsewhere (the calculator, its keypads and its
+// decisions: what the user types and reads through).
+void keepClearOfDialogs(QWidget& window);
+
 // Places the window beside the one that opened it, on the right where that
 // is free, wholly on the screen and off the program's other windows where
-// there is room; where there is none, still off the opener where it can. Until the window has been framed, the opener's margins
+// there is room; where there is none, still off the opener and the windows
+// marked above where it can. Until the window has been framed, the opener's margins
 // stand in for its own.
-void placeBeside(QWidget& window, const QWidget& opener);
+// A window that may shrink (`smallest` not empty: its least client size)
+// is made smaller rather than cover a window.
+void placeBeside(QWidget& window, const QWidget& opener, QSize smallest = {});
 // The same, and again once the window manager has framed it after each
 // showing (the window is kept beside the opener named last).
-void keepBeside(QWidget& window, const QWidget& opener);
+void keepBeside(QWidget& window, const QWidget& opener, QSize smallest = {});
 
 }  // namespace numerel

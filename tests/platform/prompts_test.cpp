@@ -26,6 +26,7 @@
 #include "platform/numerel_application.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_prompts.h"
+#include "platform/window_frames.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
@@ -222,8 +223,8 @@ TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindo
         });
         EXPECT_EQ(prompts.showModal(window), QDialog::Accepted);
 
-        // The help window (560 x 480) has room on the 800 x 600 screen only
-        // on the right of the opener.
+        // The help window (560 x 480) is placed among these windows by the
+        // test below; here, only beside the opener with room on its right.
         if (c.other != Other::None) continue;
         QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
         desktop.showHelp(&opener, 1);
@@ -233,6 +234,35 @@ TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindo
         ASSERT_NE(helpWindow, nullptr);
         expectBeside(helpWindow->frameGeometry(), "help");
     }
+}
+
+// Where the help window fits only over a window that dialogs keep clear of
+// (a keypad), it is made smaller, down to a readable size, beside it.
+TEST(QtPromptsPlacement, HelpShrinksRatherThanCoverAWindowKeptClear) {
+    QWidget opener;
+    opener.setWindowTitle(QStringLiteral("Opener"));
+    opener.setGeometry(10, 10, 200, 120);
+    opener.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget keypad;
+    keypad.setWindowTitle(QStringLiteral("Keypad"));
+    keypad.setGeometry(QRect(QPoint(opener.frameGeometry().right() + 10, screen.top() + 2), QSize(screen.width() - 240, screen.height() - 400)));
+    keepClearOfDialogs(keypad);
+    keypad.show();
+
+    QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
+    desktop.showHelp(&opener, 1);
+    QWidget* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) help = w;
+    ASSERT_NE(help, nullptr);
+    const QRect frame = help->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_FALSE(frame.intersects(opener.frameGeometry()));
+    EXPECT_FALSE(frame.intersects(keypad.frameGeometry()));
+    EXPECT_LT(help->height(), 480) << "made smaller";
+    EXPECT_GE(help->width(), 400);
+    EXPECT_GE(help->height(), 300);
 }
 
 TEST(QtPromptsReplace, ButtonsCallTheHandlersAndNeedASearchText) {
