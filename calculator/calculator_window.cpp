@@ -1,7 +1,9 @@
 #include "calculator/calculator_window.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -285,10 +287,12 @@ void TfrmNumerel::calculatorSettled() {
 void TfrmNumerel::placeAside(QWidget& window) {
     // The calculator first: the other side of it is tried before places elsewhere.
     const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+    // Every other window of the program that shows (help, result grids among them).
     std::vector<WindowBox> openedFrames;
-    for (const QWidget* other : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
-                                 static_cast<QWidget*>(NumberWindow)})
-        if (other && other != &window && other->isVisible()) openedFrames.push_back(frameBoxOf(*other));
+    const std::initializer_list<const QWidget*> grouped{this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad};
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && std::find(grouped.begin(), grouped.end(), other) == grouped.end())
+            openedFrames.push_back(frameBoxOf(*other));
     const FrameMargins margins = frameMarginsOf(window, this);
     const WindowBox own = frameBoxOf(window, margins);
     const WindowBox screen = availableScreenOf(*this);
@@ -301,10 +305,13 @@ void TfrmNumerel::placeAside(QWidget& window) {
     // windows it is made smaller, as far as its controls allow. Placed
     // again, it starts from the size it opened at, so that a window made
     // small where there was little room grows back where there is more.
-    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
-    const WindowBox smallest = frameOf({0, 0, least.width(), least.height()}, margins);
+    // No smaller than two thirds of that size, where its grid still shows a
+    // few tables and words.
     if (!window.property("openedSize").isValid()) window.setProperty("openedSize", window.size());
     const QSize opened = window.property("openedSize").toSize();
+    const QSize least =
+        window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(opened * 2 / 3).boundedTo(opened);
+    const WindowBox smallest = frameOf({0, 0, least.width(), least.height()}, margins);
     const WindowBox full = frameOf({0, 0, opened.width(), opened.height()}, margins);
     const WindowBox wantedFull{wanted.left, wanted.top, full.width, full.height};
     setFrameBox(window, placeFrame(wantedFull, smallest.width, smallest.height, screen, group, openedFrames), margins);
