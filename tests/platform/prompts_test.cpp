@@ -156,6 +156,19 @@ TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
     EXPECT_EQ(prompts.inputText(&window, QStringLiteral("Enter Word or first letters"), {}, {}), std::nullopt);
 }
 
+// The window that asks for dialogs in the placement tests, near the top left.
+void showOpener(QWidget& opener) {
+    opener.setWindowTitle(QStringLiteral("Opener"));
+    opener.setGeometry(10, 10, 200, 120);
+    opener.show();
+}
+
+QWidget* shownHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) return w;
+    return nullptr;
+}
+
 // A message, a modal window and the help go beside the window that asked:
 // on its right where that is free, else where they cover neither it nor
 // the program's other windows.
@@ -170,9 +183,7 @@ TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindo
         SCOPED_TRACE(c.name);
         QtPrompts prompts;
         QWidget opener;
-        opener.setWindowTitle(QStringLiteral("Opener"));
-        opener.setGeometry(10, 10, 200, 120);
-        opener.show();
+        showOpener(opener);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget other;
         other.setWindowTitle(QStringLiteral("Other"));
@@ -228,9 +239,7 @@ TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindo
         if (c.other != Other::None) continue;
         QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
         desktop.showHelp(&opener, 1);
-        QWidget* helpWindow = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) helpWindow = w;
+        QWidget* helpWindow = shownHelpWindow();
         ASSERT_NE(helpWindow, nullptr);
         expectBeside(helpWindow->frameGeometry(), "help");
     }
@@ -240,9 +249,7 @@ TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindo
 // (a keypad), it is made smaller, down to a readable size, beside it.
 TEST(QtPromptsPlacement, HelpShrinksRatherThanCoverAWindowKeptClear) {
     QWidget opener;
-    opener.setWindowTitle(QStringLiteral("Opener"));
-    opener.setGeometry(10, 10, 200, 120);
-    opener.show();
+    showOpener(opener);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget keypad;
     keypad.setWindowTitle(QStringLiteral("Keypad"));
@@ -252,9 +259,7 @@ TEST(QtPromptsPlacement, HelpShrinksRatherThanCoverAWindowKeptClear) {
 
     QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
     desktop.showHelp(&opener, 1);
-    QWidget* help = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) help = w;
+    QWidget* help = shownHelpWindow();
     ASSERT_NE(help, nullptr);
     const QRect frame = help->frameGeometry();
     EXPECT_TRUE(screen.contains(frame));
