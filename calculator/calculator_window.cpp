@@ -305,16 +305,22 @@ void TfrmNumerel::placeAside(QWidget& window) {
     // windows it is made smaller, as far as its controls allow. Placed
     // again, it starts from the size it opened at, so that a window made
     // small where there was little room grows back where there is more.
-    // No smaller than two thirds of that size, where its grid still shows a
-    // few tables and words.
+    // Down to two thirds of that size (its grid still shows a few tables and
+    // words) it may shrink to keep off the other windows too; below that
+    // only to keep off the calculator's.
     if (!window.property("openedSize").isValid()) window.setProperty("openedSize", window.size());
     const QSize opened = window.property("openedSize").toSize();
-    const QSize least =
-        window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(opened * 2 / 3).boundedTo(opened);
-    const WindowBox smallest = frameOf({0, 0, least.width(), least.height()}, margins);
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).boundedTo(opened);
+    const QSize readable = least.expandedTo(opened * 2 / 3).boundedTo(opened);
     const WindowBox full = frameOf({0, 0, opened.width(), opened.height()}, margins);
     const WindowBox wantedFull{wanted.left, wanted.top, full.width, full.height};
-    setFrameBox(window, placeFrame(wantedFull, smallest.width, smallest.height, screen, group, openedFrames), margins);
+    WindowBox placed = wantedFull;
+    for (const QSize& smallest : {readable, least}) {
+        const WindowBox floor = frameOf({0, 0, smallest.width(), smallest.height()}, margins);
+        placed = placeFrame(wantedFull, floor.width, floor.height, screen, group, openedFrames);
+        if (!coversAny(placed, group)) break;
+    }
+    setFrameBox(window, placed, margins);
 }
 
 void TfrmNumerel::placeOpenedWindow(QWidget& window) {

@@ -34,10 +34,11 @@ class WindowPlacesTest : public NumerelProgramTest, public ::testing::WithParamI
 protected:
     // The calculator near the top left corner of the screen under test,
     // on the Hebrew keypad's table.
-    void startOnScreen() {
+    void startOnScreen(int height = 190) {
         const QRect area = GetParam().area;
-        startOn(data("Hebrew/Hebrew (Keypad).tab"),
-                {{"Left", std::to_string(area.left() + 10)}, {"Top", std::to_string(area.top() + 10)}});
+        startOn(data("Hebrew/Hebrew (Keypad).tab"), {{"Left", std::to_string(area.left() + 10)},
+                                                     {"Top", std::to_string(area.top() + 10)},
+                                                     {"Height", std::to_string(height)}});
     }
     QWidget* keypad() { return calc().keypadWindow(NumerelSystem::Hebrew); }
     QWidget& decisionsWindow() { return program->decisions(); }
@@ -150,7 +151,10 @@ TEST_P(WindowPlacesTest, OpenedWindowsCoverNoKeypadNorTheCalculatorOrItsDecision
 // The Greek keypad is wider than the Hebrew one: shown in its place below
 // the calculator it would come over a window opened beside the Hebrew one.
 TEST_P(WindowPlacesTest, AWiderKeypadShownLaterMovesOpenedWindowsOffIt) {
-    startOnScreen();
+    // A calculator a little taller than at first: on the small screen the
+    // room left beside and below its Greek keypad is less than two thirds
+    // of the Compare window, which then shrinks further.
+    startOnScreen(230);
     action("TableMaintenance1")->trigger();
     action("NumberProperties1")->trigger();
     action("Compare1")->trigger();
@@ -161,6 +165,11 @@ TEST_P(WindowPlacesTest, AWiderKeypadShownLaterMovesOpenedWindowsOffIt) {
         {"utilities", &utilities()}, {"number properties", number}, {"compare", compare}};
     for (const auto& [name, window] : opened) ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << name;
 
+    // A window of the size of help, open beside the Hebrew keypad.
+    QWidget helpLike;
+    helpLike.setWindowTitle(QStringLiteral("Help"));
+    helpLike.setGeometry(QRect(GetParam().area.topLeft() + QPoint(521, 269), QSize(500, 480)));
+    helpLike.show();
     // A system switch waits for the Compare window's reading of the lists.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().Busy; }));
     action("Greek1")->trigger();  // F6, from the System menu
