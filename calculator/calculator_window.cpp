@@ -286,10 +286,10 @@ void TfrmNumerel::calculatorSettled() {
 
 void TfrmNumerel::placeAside(QWidget& window) {
     // The calculator first: the other side of it is tried before places elsewhere.
-    const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+    const std::initializer_list<const QWidget*> grouped{this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad};
+    const std::vector<WindowBox> group = visibleFrames(grouped);
     // Every other window of the program that shows (help, result grids among them).
     std::vector<WindowBox> openedFrames;
-    const std::initializer_list<const QWidget*> grouped{this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad};
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other != &window && other->isVisible() && std::find(grouped.begin(), grouped.end(), other) == grouped.end())
             openedFrames.push_back(frameBoxOf(*other));
