@@ -62,7 +62,10 @@ constexpr const char* kSans = "DejaVu Sans";
 constexpr ToolButton kSeparator = {nullptr, nullptr, QStyle::SP_CustomBase, 0, nullptr, nullptr};
 
 void openUtilities(TfrmNumerel& window, TZelU::Page page) {
-    if (TZelU* utilities = window.utilitiesWindow()) utilities->openOn(page);
+    TZelU* utilities = window.utilitiesWindow();
+    if (!utilities) return;
+    if (!utilities->isVisible()) window.placeOpenedWindow(*utilities);
+    utilities->openOn(page);
 }
 
 // The tool bar, left to right.

@@ -95,9 +95,12 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
         }
         // Placed again once the window manager has framed it.
         whenFrameKnown(**slot, [this] { placeKeypads(); });
+        keepClearOfDialogs(**slot);
     }
     placeKeypadBelow(**slot, *this, {ZelD});
     (*slot)->show();
+    // A keypad wider or taller than the last one may come over an opened window.
+    makeWay();
     activateWindow();
     raise();
 }

@@ -1,7 +1,9 @@
 #include "calculator/calculator_window.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -22,6 +24,7 @@
 #include "core/engine.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "maintenance/utilities_window.h"
 #include "platform/desktop.h"
 #include "platform/kept_copies_offer.h"
 #include "platform/prompts.h"
@@ -64,11 +67,21 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
     createToolBar();
     createMenus();
     FormCreate();
+    keepClearOfDialogs(*this);
     whenFrameKnown(*this, [this] { placeCompanions(); });
+    // Moved or resized by the user or the window manager, in one step or in
+    // several: placed from where the calculator ends up.
+    whenMovedOrResized(*this, [this] { placeCompanions(); });
+    // The opened windows make way once the calculator has come to rest, not
+    // at every step of a drag or of a maximise and restore.
+    whenMovedOrResized(*this, [this] { makeWay(); }, kMakeWayMilliseconds);
     whenFrameSettled(*this, [this] { calculatorSettled(); });
 }
 
 TfrmNumerel::~TfrmNumerel() {
+    // The Compare window goes first: it tells the calculator when its
+    // reading of the word lists ends, which may be now.
+    delete CompareWindow.data();
     // The keypads belong to the calculator and go with it.
     delete HebrewPad;
     delete GreekPad;
@@ -251,32 +264,70 @@ void TfrmNumerel::placeCompanions() {
     placeKeypads();
 }
 
+void TfrmNumerel::makeWay() {
+    // A calculator that fills the screen leaves no place free of it: the
+    // opened windows stay where the user had them until it is restored.
+    if (isMaximized() || isFullScreen()) return;
+    const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+    for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
+                            static_cast<QWidget*>(NumberWindow)})
+        if (window && window->isVisible() && coversAny(frameBoxOf(*window), group)) placeAside(*window);
+}
+
 void TfrmNumerel::calculatorSettled() {
     const WindowBox frame = frameBoxOf(*this);
     const WindowBox fitted = fitOnScreen(frame, availableScreenOf(*this));
     if (fitted == frame) return;
-    // The window system moves the window a moment later; the decisions
-    // window and the keypads follow then.
-    CompanionsFollowMove = true;
+    // The decisions window and the keypads follow when the window system
+    // has moved the window.
     setFrameBox(*this, fitted, frameMarginsOf(*this));
 }
 
+void TfrmNumerel::placeAside(QWidget& window) {
+    // The calculator first: the other side of it is tried before places elsewhere.
+    const std::initializer_list<const QWidget*> grouped{this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad};
+    const std::vector<WindowBox> group = visibleFrames(grouped);
+    // Every other window of the program that shows (help, result grids among them).
+    std::vector<WindowBox> openedFrames;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && std::find(grouped.begin(), grouped.end(), other) == grouped.end())
+            openedFrames.push_back(frameBoxOf(*other));
+    const FrameMargins margins = frameMarginsOf(window, this);
+    const WindowBox own = frameBoxOf(window, margins);
+    const WindowBox screen = availableScreenOf(*this);
+    const WindowBox wanted = besideAll(frameBoxOf(*this), group, own.width, own.height);
+    if (&window != static_cast<QWidget*>(CompareWindow.data())) {
+        setFrameBox(window, placeFrame(wanted, screen, group, openedFrames), margins);
+        return;
+    }
+    // The Compare window's grids scroll: rather than cover the calculator's
+    // windows it is made smaller, as far as its controls allow. Placed
+    // again, it starts from the size it opened at, so that a window made
+    // small where there was little room grows back where there is more.
+    // Down to two thirds of that size (its grid still shows a few tables and
+    // words) it may shrink to keep off the other windows too; below that
+    // only to keep off the calculator's.
+    if (!window.property("openedSize").isValid()) window.setProperty("openedSize", window.size());
+    const QSize opened = window.property("openedSize").toSize();
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).boundedTo(opened);
+    const QSize readable = least.expandedTo(opened * 2 / 3).boundedTo(opened);
+    const WindowBox full = frameOf({0, 0, opened.width(), opened.height()}, margins);
+    const WindowBox wantedFull{wanted.left, wanted.top, full.width, full.height};
+    WindowBox placed = wantedFull;
+    for (const QSize& smallest : {readable, least}) {
+        const WindowBox floor = frameOf({0, 0, smallest.width(), smallest.height()}, margins);
+        placed = placeFrame(wantedFull, floor.width, floor.height, screen, group, openedFrames);
+        if (!coversAny(placed, group)) break;
+    }
+    setFrameBox(window, placed, margins);
+}
+
 void TfrmNumerel::placeOpenedWindow(QWidget& window) {
-    const auto place = [this, &window] {
-        const std::vector<WindowBox> taken =
-            visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
-        const FrameMargins margins = frameMarginsOf(window, this);
-        const WindowBox own = frameBoxOf(window, margins);
-        // Right of the calculator and the windows docked beside it.
-        const WindowBox host = frameBoxOf(*this);
-        int right = host.right();
-        for (const WindowBox& frame : taken)
-            if (frame.top < host.bottom() && frame.bottom() > host.top) right = std::max(right, frame.right());
-        const WindowBox wanted{right + kWindowGap, host.top, own.width, own.height};
-        setFrameBox(window, placeFrame(wanted, availableScreenOf(*this), taken), margins);
-    };
-    place();
-    whenFrameKnown(window, place);
+    placeAside(window);
+    // Watched once for the whole life of the window.
+    if (window.property("placedAside").toBool()) return;
+    window.setProperty("placedAside", true);
+    whenFrameKnown(window, [this, &window] { placeAside(window); });
 }
 
 void TfrmNumerel::FormResize() {
@@ -300,12 +351,6 @@ bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfrmNumerel::event(QEvent* event) {
-    if (event->type() == QEvent::Move && CompanionsFollowMove) {
-        CompanionsFollowMove = false;
-        const bool handled = QMainWindow::event(event);
-        placeCompanions();
-        return handled;
-    }
     // The hint of the control under the mouse shows in the message panel.
     if (event->type() == QEvent::StatusTip) {
         MessagePanel->setText(static_cast<QStatusTipEvent*>(event)->tip());

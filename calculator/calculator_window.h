@@ -62,6 +62,10 @@ public:
     // The utilities window, created after the calculator has been shown.
     void setUtilitiesWindow(TZelU* window) { ZelU = window; }
     TZelU* utilitiesWindow() const { return ZelU; }
+    // A window the calculator opens (the utilities, Compare, Number
+    // Properties): beside the calculator and the windows around it, where
+    // it covers none of them, now and once it is framed.
+    void placeOpenedWindow(QWidget& window);
 
     Workspace& workspace() { return state; }
 
@@ -161,14 +165,19 @@ private:
     void hideKeypads();
     void placeKeypads();
     // The decisions window and the keypads placed again by the calculator's
-    // frame: after a resize, and once the window manager has framed it.
+    // frame: after a resize, after a move or both, and once the window
+    // manager has framed the calculator.
     void placeCompanions();
+    // The opened windows moved off the calculator, its decisions and its
+    // keypads where they now cover them.
+    void makeWay();
+    static constexpr int kMakeWayMilliseconds = 250;
     // Once the desktop has settled the calculator: its title bar and frame
     // brought onto the screen where they are not.
     void calculatorSettled();
-    // A window the calculator opens: beside the calculator and the windows
-    // around it, where it covers none of them, now and once it is framed.
-    void placeOpenedWindow(QWidget& window);
+    // An opened window placed again: where it covers none of the calculator,
+    // its decisions and keypads, nor where it can the other opened windows.
+    void placeAside(QWidget& window);
     void keypadKey(const QString& insertion, const QString& caption);
     // A table of the Compare window made the active table (as a double
     // click on its row asks); whether it is active now.
@@ -189,8 +198,7 @@ private:
     std::optional<CursorOverride> busyCursor_;  // the hourglass while the state is busy
     bool Shown = false;
     bool Closing = false;
-    bool CompanionsFollowMove = false;  // the next move is the program's own, not the user's
-    std::optional<bool> CloseAnswer;    // the answer of the close sequence now running out
+    std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
     bool AddOnRunning = false;
     TZelD* ZelD = nullptr;
     TfrmNumber* NumberWindow = nullptr;  // created on first use

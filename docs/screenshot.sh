@@ -120,9 +120,10 @@ for word in בראשית אלהים שלום; do
   xdotool key Return
   sleep 0.5
 done
-# A total selected (the first Hebrew word's on the table "Hebrew Letters"),
-# told below the grid; the pointer away, so that no tip covers the grid.
-xdotool key ctrl+Home Down Down Down Down Right Right
+# A total selected (the first Hebrew word's, 913, on the table "Hebrew
+# Letters (Finals 500-900)", the sixth), told below the grid; the pointer
+# away, so that no tip covers the grid.
+xdotool key ctrl+Home Down Down Down Down Down Down Right Right
 xdotool mousemove 0 0
 sleep 1
 capture compare.png "$compare"

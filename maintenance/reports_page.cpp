@@ -21,6 +21,7 @@
 #include "platform/file_list_box.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
+#include "platform/window_frames.h"
 #include "platform/work_progress.h"
 #include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
@@ -347,6 +348,8 @@ void ReportsPage::showGeneratedReport(const GeneratedReport& report) {
         state.PanelMsg(QStringLiteral("Loading grid..."));
         // Each report has a window of its own, kept until the utilities window goes.
         auto* grid = new TfrmGrid(prompts, [this] { return state.SortGridsByWord; }, state.DataPath, window());
+        // Beside the utilities window, off the windows already open (earlier grids among them).
+        keepBeside(*grid, *window());
         grid->fill(report.records, GridOptions{report.layout, mapping, includeTable}, Map, report.title);
         state.PanelMsg({});
         prompts.beep();

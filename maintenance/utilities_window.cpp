@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,11 +31,9 @@ TZelU::TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts,
     connect(&state, &Workspace::tableListsMoved, this, &TZelU::pointListsAt);
     setWindowTitle(QStringLiteral("Utilities"));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 11));
+    // Placed by the calculator when it opens the window, where it covers
+    // none of the calculator's windows.
     resize(464, 305);
-    if (const QScreen* screen = calculator.calculatorWindow().screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(232, 152));
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

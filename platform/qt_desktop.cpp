@@ -24,6 +24,10 @@ namespace {
 // How often the windows are repainted while another program runs.
 constexpr int kRepaintIntervalMs = 50;
 
+// The help window's size, and the least it is made where the screen is crowded.
+constexpr QSize kHelpSize(560, 480);
+constexpr QSize kLeastHelpSize(400, 300);
+
 struct Topic {
     int number;
     const char* page;
@@ -87,7 +91,7 @@ void QtDesktop::showHelp(QWidget* parent, int topic) {
         auto* window = new QDialog(nullptr, Qt::Window);
         window->setObjectName(QStringLiteral("HelpWindow"));
         window->setWindowTitle(QStringLiteral("Numerel Help"));
-        window->resize(560, 480);
+        window->resize(kHelpSize);
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         helpBrowser_ = new QTextBrowser(window);
@@ -102,18 +106,13 @@ void QtDesktop::showHelp(QWidget* parent, int topic) {
     } else {
         helpBrowser_->setHtml(QStringLiteral("<p>The help pages were not found in %1.</p>").arg(helpFolder_.toHtmlEscaped()));
     }
+    // Beside the window that asked, wholly on the screen and off the
+    // program's windows where there is room.
+    // The page scrolls: on a crowded screen the window is made smaller,
+    // down to a readable size, rather than cover the calculator's windows.
     if (parent && !helpWindow_->isVisible()) {
-        // Beside the window that asked, wholly on the screen and off the
-        // program's windows where there is room.
-        const QWidget& host = *parent->window();
-        const FrameMargins margins = frameMarginsOf(*helpWindow_, &host);
-        std::vector<WindowBox> shown = {frameBoxOf(host)};
-        for (const QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window != &host && window != helpWindow_) shown.push_back(frameBoxOf(*window));
-        const WindowBox size = frameOf({0, 0, helpWindow_->width(), helpWindow_->height()}, margins);
-        WindowBox wanted = besideOf(shown.front(), size.width);
-        wanted.height = size.height;
-        setFrameBox(*helpWindow_, placeFrame(wanted, availableScreenOf(host), shown), margins);
+        helpWindow_->resize(kHelpSize);
+        keepBeside(*helpWindow_, *parent, kLeastHelpSize);
     }
     helpWindow_->show();
     helpWindow_->raise();

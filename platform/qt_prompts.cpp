@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/window_frames.h"
+
 namespace numerel {
 
 namespace {
@@ -35,31 +37,46 @@ QFileDialog* makeFileDialog(QWidget* parent, const FileDialogOptions& options) {
     return dialog;
 }
 
+// A dialog goes beside the window that asked, so that it covers neither
+// that window nor the program's others where the screen has room.
+int execBeside(QDialog& dialog, QWidget* parent) {
+    if (parent) keepBeside(dialog, *parent);
+    return dialog.exec();
+}
+
+int showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                QMessageBox::StandardButton initial) {
+    QMessageBox box(icon, title(), text, buttons, parent);
+    box.setDefaultButton(initial);
+    execBeside(box, parent);
+    return box.standardButton(box.clickedButton());
+}
+
 }  // namespace
 
 void QtPrompts::information(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, title(), text, QMessageBox::Ok);
+    showMessage(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::warning(QWidget* parent, const QString& text) {
     beep();
-    QMessageBox::warning(parent, title(), text, QMessageBox::Ok);
+    showMessage(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::error(QWidget* parent, const QString& text) {
     beep();
-    QMessageBox::critical(parent, title(), text, QMessageBox::Ok);
+    showMessage(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 Answer QtPrompts::question(QWidget* parent, const QString& text) {
-    const auto button = QMessageBox::question(parent, title(), text, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::Yes);
+    const int button =
+        showMessage(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Answer QtPrompts::questionDefaultNo(QWidget* parent, const QString& text) {
-    const auto button = QMessageBox::question(parent, title(), text, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::No);
+    const int button =
+        showMessage(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
@@ -68,7 +85,7 @@ QString QtPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     for (;;) {
-        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+        if (execBeside(*dialog, parent) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
         const QString path = dialog->selectedFiles().constFirst();
         const auto refused = readOnlyRefusal(options, path);
         if (!refused) return path;
@@ -82,7 +99,7 @@ QString QtPrompts::saveFile(QWidget* parent, const FileDialogOptions& options) {
     dialog->setFileMode(QFileDialog::AnyFile);
     // The window asks before replacing, in its own words.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    if (execBeside(*dialog, parent) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
     return dialog->selectedFiles().constFirst();
 }
 
@@ -99,19 +116,22 @@ std::optional<QString> QtPrompts::inputText(QWidget* parent, const QString& titl
     dialog.setTextValue(initial);
     const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(title) + kTitleBarDecoration;
     dialog.resize(std::max(dialog.sizeHint().width(), titleWidth), dialog.sizeHint().height());
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (execBeside(dialog, parent) != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
 QString QtPrompts::chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(parent, title, startFolder);
+    QFileDialog dialog(parent, title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (execBeside(dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QFont> QtPrompts::chooseFont(QWidget* parent, const QFont& initial) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok) return std::nullopt;
-    return font;
+    QFontDialog dialog(initial, parent);
+    if (execBeside(dialog, parent) != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedFont();
 }
 
 // A dialog kept for another window would be blocked while a modal one is
@@ -124,6 +144,7 @@ static void dropIfOtherParent(QPointer<QDialog>& dialog, QWidget* parent) {
 }
 
 static void present(QDialog* dialog) {
+    if (!dialog->isVisible() && dialog->parentWidget()) keepBeside(*dialog, *dialog->parentWidget());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -229,7 +250,11 @@ void QtPrompts::showReplace(QWidget* parent, ReplaceHandlers handlers) {
     present(replaceDialog_);
 }
 
-int QtPrompts::showModal(QDialog& dialog) { return dialog.exec(); }
+int QtPrompts::showModal(QDialog& dialog) {
+    // A borderless box (the about box) places itself in the middle of the screen.
+    if (dialog.windowFlags() & Qt::FramelessWindowHint) return dialog.exec();
+    return execBeside(dialog, dialog.parentWidget());
+}
 
 void QtPrompts::beep() { QApplication::beep(); }
 

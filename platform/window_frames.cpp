@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +13,8 @@
 namespace numerel {
 
 namespace {
+
+constexpr const char* kKeptClear = "keptClearOfDialogs";
 
 WindowBox boxOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
@@ -75,10 +79,54 @@ private:
     std::optional<WindowBox> placedAt_;
 };
 
+// Gathers the moves and size changes of one window into one placement, run
+// once the event loop has handled what was queued with them.
+class GeometryWatch : public QObject {
+public:
+    GeometryWatch(QWidget& window, std::function<void()> place, int restMilliseconds)
+        : QObject(&window), window_(window), place_(std::move(place)) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(restMilliseconds);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (window_.isVisible()) place_();
+        });
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            timer_.start();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> place_;
+    QTimer timer_;
+};
+
+// Remembers, for a window kept beside its opener, the opener named last.
+class OpenerWatch : public QObject {
+public:
+    static constexpr const char* kName = "numerelKeptBeside";
+    explicit OpenerWatch(QWidget& window) : QObject(&window) {
+        setObjectName(QString::fromLatin1(kName));
+        whenFrameKnown(window, [this, &window] {
+            if (opener) placeBeside(window, *opener, smallest);
+        });
+    }
+    QPointer<const QWidget> opener;
+    QSize smallest;
+};
+
 }  // namespace
 
 FrameMargins frameMarginsOf(const QWidget& window, const QWidget* like) {
-    const FrameMargins own = ownMargins(window);
+    // A window not yet made on the desktop has no frame to read (what Qt
+    // reports for it then is not a frame either).
+    const bool made = window.testAttribute(Qt::WA_WState_Created);
+    const FrameMargins own = made ? ownMargins(window) : FrameMargins{};
     if (own == FrameMargins{} && like) return ownMargins(*like);
     return own;
 }
@@ -115,6 +163,49 @@ void whenFrameKnown(QWidget& window, std::function<void()> place) { new FrameWat
 
 void whenFrameSettled(QWidget& window, std::function<void()> place) {
     new FrameWatch(window, std::move(place), true);
+}
+
+void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMilliseconds) {
+    new GeometryWatch(window, std::move(place), restMilliseconds);
+}
+
+void keepClearOfDialogs(QWidget& window) { window.setProperty(kKeptClear, true); }
+
+void placeBeside(QWidget& window, const QWidget& opener, QSize smallest) {
+    const QWidget& host = *opener.window();
+    // A window not sized by the program takes its size from its layout when
+    // it first shows; placed before that, it is placed at that size.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+    const FrameMargins margins = frameMarginsOf(window, &host);
+    // Where no place is free of every window, covering the opener is the
+    // worst (it is what the user was working in), and so is covering a
+    // window marked to be kept clear.
+    const WindowBox opened = frameBoxOf(host);
+    std::vector<WindowBox> kept{opened};
+    std::vector<WindowBox> shown;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (!other->isVisible() || other == &host || other == &window) continue;
+        (other->property(kKeptClear).toBool() ? kept : shown).push_back(frameBoxOf(*other));
+    }
+    const WindowBox own = frameBoxOf(window, margins);
+    const WindowBox wanted = besideOf(opened, own.width);
+    const WindowBox at{wanted.left, wanted.top, own.width, own.height};
+    const WindowBox screen = availableScreenOf(host);
+    if (smallest.isEmpty()) {
+        setFrameBox(window, placeFrame(at, screen, kept, shown), margins);
+        return;
+    }
+    const WindowBox least = frameOf({0, 0, smallest.width(), smallest.height()}, margins);
+    setFrameBox(window, placeFrame(at, least.width, least.height, screen, kept, shown), margins);
+}
+
+void keepBeside(QWidget& window, const QWidget& opener, QSize smallest) {
+    auto* watch = static_cast<OpenerWatch*>(
+        window.findChild<QObject*>(QString::fromLatin1(OpenerWatch::kName), Qt::FindDirectChildrenOnly));
+    if (!watch) watch = new OpenerWatch(window);
+    watch->opener = &opener;
+    watch->smallest = smallest;
+    placeBeside(window, opener, smallest);
 }
 
 }  // namespace numerel

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <QSize>
+
 #include "platform/window_placement.h"
 
 class QWidget;
@@ -39,5 +41,30 @@ void whenFrameKnown(QWidget& window, std::function<void()> place);
 // Runs `place` once, at the end of those seconds after each showing, when
 // the desktop has settled the window where it stays.
 void whenFrameSettled(QWidget& window, std::function<void()> place);
+// Runs `place` whenever the window has moved or changed its size, once the
+// events queued with the change have been handled: a move and a resize that
+// come in one step, or in several, are placed for once, from where the
+// window ended up. (A window manager often reports the new size before the
+// new place; a placement read at the size change alone would start from the
+// old place.)
+// With `restMilliseconds`, only once the window has rested that long.
+void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMilliseconds = 0);
+
+// Marks a window that dialogs and help keep clear of even where the screen
+// has no room for them elsewhere (the calculator, its keypads and its
+// decisions: what the user types and reads through).
+void keepClearOfDialogs(QWidget& window);
+
+// Places the window beside the one that opened it, on the right where that
+// is free, wholly on the screen and off the program's other windows where
+// there is room; where there is none, still off the opener and the windows
+// marked above where it can. Until the window has been framed, the opener's margins
+// stand in for its own.
+// A window that may shrink (`smallest` not empty: its least client size)
+// is made smaller rather than cover a window.
+void placeBeside(QWidget& window, const QWidget& opener, QSize smallest = {});
+// The same, and again once the window manager has framed it after each
+// showing (the window is kept beside the opener named last).
+void keepBeside(QWidget& window, const QWidget& opener, QSize smallest = {});
 
 }  // namespace numerel

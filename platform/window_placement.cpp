@@ -41,6 +41,63 @@ WindowBox besideOf(const WindowBox& host, int width) {
     return {host.right() + kWindowGap, host.top, width, host.height};
 }
 
+WindowBox besideAll(const WindowBox& host, const std::vector<WindowBox>& docked, int width, int height) {
+    int right = host.right();
+    for (const WindowBox& frame : docked)
+        if (frame.top < host.bottom() && frame.bottom() > host.top) right = std::max(right, frame.right());
+    return {right + kWindowGap, host.top, width, height};
+}
+
+bool coversAny(const WindowBox& frame, const std::vector<WindowBox>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const WindowBox& o) { return frame.covers(o); });
+}
+
+WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std::vector<WindowBox>& others,
+                     const std::vector<WindowBox>& lesser) {
+    std::vector<WindowBox> all = others;
+    all.insert(all.end(), lesser.begin(), lesser.end());
+    const WindowBox amongAll = placeFrame(wanted, screen, all);
+    if (!coversAny(amongAll, others)) return amongAll;
+    const WindowBox amongOthers = placeFrame(wanted, screen, others);
+    if (screen.contains(amongOthers) && !coversAny(amongOthers, others)) return amongOthers;
+    return amongAll;
+}
+
+WindowBox placeFrame(const WindowBox& wanted, int smallestWidth, int smallestHeight, const WindowBox& screen,
+                     const std::vector<WindowBox>& others, const std::vector<WindowBox>& lesser) {
+    std::vector<WindowBox> all = others;
+    all.insert(all.end(), lesser.begin(), lesser.end());
+    const WindowBox full = placeFrame(wanted, screen, others, lesser);
+    if (!coversAny(full, all)) return full;
+
+    smallestWidth = std::min(smallestWidth, wanted.width);
+    smallestHeight = std::min(smallestHeight, wanted.height);
+    // Each side in steps from its size to its smallest, the largest area first.
+    constexpr int kSteps = 16;
+    std::vector<std::pair<int, int>> sizes;
+    for (int across = 1; across <= kSteps; ++across)
+        for (int down = 0; down <= kSteps; ++down)
+            sizes.emplace_back(wanted.width - (wanted.width - smallestWidth) * across / kSteps,
+                               wanted.height - (wanted.height - smallestHeight) * down / kSteps);
+    for (int down = 1; down <= kSteps; ++down)
+        sizes.emplace_back(wanted.width, wanted.height - (wanted.height - smallestHeight) * down / kSteps);
+    std::stable_sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+        return static_cast<long>(a.first) * a.second > static_cast<long>(b.first) * b.second;
+    });
+    // Smaller and free of every window; else at its size off `others`;
+    // else smaller and off `others`.
+    for (const auto& [width, height] : sizes) {
+        const WindowBox placed = placeFrame({wanted.left, wanted.top, width, height}, screen, all);
+        if (screen.contains(placed) && !coversAny(placed, all)) return placed;
+    }
+    if (!coversAny(full, others)) return full;
+    for (const auto& [width, height] : sizes) {
+        const WindowBox placed = placeFrame({wanted.left, wanted.top, width, height}, screen, others, lesser);
+        if (screen.contains(placed) && !coversAny(placed, others)) return placed;
+    }
+    return full;
+}
+
 WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std::vector<WindowBox>& others) {
     const auto isFree = [&](const WindowBox& box) {
         return screen.contains(box) &&

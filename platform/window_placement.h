@@ -46,6 +46,12 @@ WindowBox belowOf(const WindowBox& host, int width, int height);
 // top and outer height.
 WindowBox besideOf(const WindowBox& host, int width);
 
+// Right of the host's frame and of the frames docked beside it (those that
+// share rows with it), kWindowGap away, with the host's top.
+WindowBox besideAll(const WindowBox& host, const std::vector<WindowBox>& docked, int width, int height);
+// Whether the frame shares a pixel with one of `others`.
+bool coversAny(const WindowBox& frame, const std::vector<WindowBox>& others);
+
 // The place for a window whose frame would best be `wanted`: there when it
 // is wholly on the screen and covers none of `others`. Otherwise, where
 // `wanted` lies right of or below the first of `others`, the same place on
@@ -55,5 +61,17 @@ WindowBox besideOf(const WindowBox& host, int width);
 // screen's edges that is free; and when none is, the one of those places
 // that covers least of `others` (a window larger than the screen is cut to it).
 WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std::vector<WindowBox>& others);
+// As above, where covering one of `others` is worse than covering any of
+// `lesser`: a place free of both where there is one, else a place free of
+// `others` (the one placeFrame finds among them alone), and only when
+// there is none of those, the place covering least of them all.
+WindowBox placeFrame(const WindowBox& wanted, const WindowBox& screen, const std::vector<WindowBox>& others,
+                     const std::vector<WindowBox>& lesser);
+// As above, for a window that may be made smaller, down to smallestWidth x
+// smallestHeight: where at its size it would cover a window, the largest
+// area (each side shrunk in steps) at which it covers none; failing that,
+// one that covers none of `others`, at its size where it can.
+WindowBox placeFrame(const WindowBox& wanted, int smallestWidth, int smallestHeight, const WindowBox& screen,
+                     const std::vector<WindowBox>& others, const std::vector<WindowBox>& lesser);
 
 }  // namespace numerel

@@ -40,6 +40,7 @@ TZelD::TZelD(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(
     layout->addWidget(Memo1);
     // Docked again once the window manager's frame is known.
     whenFrameKnown(*this, [this] { dock(); });
+    keepClearOfDialogs(*this);
 }
 
 void TZelD::dock() {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/fonts.h"
+#include "platform/window_frames.h"
 #include "windows/tool_tip_colours.h"
 
 namespace numerel {
@@ -77,11 +78,14 @@ int TfrmHint::hintHeight(int lines) const {
 }
 
 void TfrmHint::showEvent(QShowEvent* event) {
-    const QRect host = calculator_.frameGeometry();
     const int clientWidth = calculator_.width() / 2;
     const int screenLeft = calculator_.screen() ? calculator_.screen()->geometry().left() : 0;
-    move(screenLeft + kHintLeft, host.top() + host.height() + 4);
-    resize(clientWidth, hintHeight(wrappedLineCount(clientWidth)));
+    // Under the calculator, at a fixed distance from the screen's left;
+    // above it where the screen has no room below.
+    const WindowBox host = frameBoxOf(calculator_);
+    WindowBox wanted = belowOf(host, clientWidth, hintHeight(wrappedLineCount(clientWidth)));
+    wanted.left = screenLeft + kHintLeft;
+    setFrameBox(*this, placeFrame(wanted, availableScreenOf(calculator_), {host}), FrameMargins{});
     QWidget::showEvent(event);
 }
 

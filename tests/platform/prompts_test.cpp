@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 #include <QEvent>
@@ -14,13 +16,17 @@
 #include <QWidget>
 #include <QPushButton>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/errors.h"
 #include "platform/cursor_override.h"
 #include "platform/numerel_application.h"
+#include "platform/qt_desktop.h"
 #include "platform/qt_prompts.h"
+#include "platform/window_frames.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
@@ -148,6 +154,120 @@ TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
         if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
     });
     EXPECT_EQ(prompts.inputText(&window, QStringLiteral("Enter Word or first letters"), {}, {}), std::nullopt);
+}
+
+// The window that asks for dialogs in the placement tests, near the top left.
+void showOpener(QWidget& opener) {
+    opener.setWindowTitle(QStringLiteral("Opener"));
+    opener.setGeometry(10, 10, 200, 120);
+    opener.show();
+}
+
+QWidget* shownHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// A message, a modal window and the help go beside the window that asked:
+// on its right where that is free, else where they cover neither it nor
+// the program's other windows.
+TEST(QtPromptsPlacement, DialogsAndHelpGoBesideTheWindowThatAskedAndCoverNoWindow) {
+    enum class Other { None, OnTheRight, EverywhereElse };
+    struct Case {
+        const char* name;
+        Other other;
+    };
+    for (const Case& c : {Case{"room on the right", Other::None}, Case{"another window on the right", Other::OnTheRight},
+                          Case{"no room left: still off the opener", Other::EverywhereElse}}) {
+        SCOPED_TRACE(c.name);
+        QtPrompts prompts;
+        QWidget opener;
+        showOpener(opener);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Other"));
+        if (c.other == Other::OnTheRight) other.setGeometry(opener.frameGeometry().right() + 10, 10, 300, 400);
+        if (c.other != Other::None) other.show();
+        // Everywhere but the opener, two windows deep: any place off the
+        // opener covers twice what a place over it covers.
+        std::vector<std::unique_ptr<QWidget>> fillers;
+        if (c.other == Other::EverywhereElse) {
+            const QRect o = opener.frameGeometry();
+            other.hide();
+            for (const QRect& area : {QRect(QPoint(o.right() + 10, screen.top()), screen.bottomRight()),
+                                      QRect(QPoint(screen.left(), o.bottom() + 10), QPoint(o.right() + 9, screen.bottom()))})
+                for (int deep = 0; deep < 2; ++deep) {
+                    fillers.push_back(std::make_unique<QWidget>());
+                    fillers.back()->setGeometry(area.marginsRemoved(QMargins(2, 2, 2, 2)));
+                    fillers.back()->show();
+                }
+        }
+        const auto expectBeside = [&](const QRect& frame, const char* what) {
+            SCOPED_TRACE(what);
+            EXPECT_TRUE(screen.contains(frame));
+            EXPECT_FALSE(frame.intersects(opener.frameGeometry()));
+            if (c.other == Other::OnTheRight) {
+                EXPECT_FALSE(frame.intersects(other.frameGeometry()));
+            } else if (c.other == Other::None) {
+                EXPECT_EQ(frame.left(), opener.frameGeometry().right() + 1 + 4);
+                EXPECT_EQ(frame.top(), opener.frameGeometry().top());
+            }
+        };
+
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            expectBeside(box->frameGeometry(), "message");
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(prompts.question(&opener, QStringLiteral("Replace the file?")), Answer::Yes);
+        EXPECT_TRUE(seen);
+
+        QDialog window(&opener);
+        window.resize(200, 150);
+        QTimer::singleShot(0, [&] {
+            expectBeside(window.frameGeometry(), "modal window");
+            window.accept();
+        });
+        EXPECT_EQ(prompts.showModal(window), QDialog::Accepted);
+
+        // The help window (560 x 480) is placed among these windows by the
+        // test below; here, only beside the opener with room on its right.
+        if (c.other != Other::None) continue;
+        QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
+        desktop.showHelp(&opener, 1);
+        QWidget* helpWindow = shownHelpWindow();
+        ASSERT_NE(helpWindow, nullptr);
+        expectBeside(helpWindow->frameGeometry(), "help");
+    }
+}
+
+// Where the help window fits only over a window that dialogs keep clear of
+// (a keypad), it is made smaller, down to a readable size, beside it.
+TEST(QtPromptsPlacement, HelpShrinksRatherThanCoverAWindowKeptClear) {
+    QWidget opener;
+    showOpener(opener);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget keypad;
+    keypad.setWindowTitle(QStringLiteral("Keypad"));
+    keypad.setGeometry(QRect(QPoint(opener.frameGeometry().right() + 10, screen.top() + 2), QSize(screen.width() - 240, screen.height() - 400)));
+    keepClearOfDialogs(keypad);
+    keypad.show();
+
+    QtDesktop desktop(QStringLiteral("/nonexistent help folder"));
+    desktop.showHelp(&opener, 1);
+    QWidget* help = shownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    const QRect frame = help->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_FALSE(frame.intersects(opener.frameGeometry()));
+    EXPECT_FALSE(frame.intersects(keypad.frameGeometry()));
+    EXPECT_LT(help->height(), 480) << "made smaller";
+    EXPECT_GE(help->width(), 400);
+    EXPECT_GE(help->height(), 300);
 }
 
 TEST(QtPromptsReplace, ButtonsCallTheHandlersAndNeedASearchText) {

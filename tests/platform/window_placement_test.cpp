@@ -144,6 +144,87 @@ TEST(WindowPlacement, WithNoFreePlaceTheWindowIsStillWhollyOnTheScreen) {
     EXPECT_EQ(show(placeFrame({100, 100, 1200, 900}, kScreen, {})), show(kScreen));
 }
 
+TEST(WindowPlacement, BesideAllGoesRightOfTheHostAndOfWhatIsDockedBesideIt) {
+    const WindowBox calculator{10, 10, 403, 216};
+    const WindowBox decisions = besideOf(calculator, 212);
+    const WindowBox keypad = belowOf(calculator, 511, 229);  // wider than the calculator, but below it
+    EXPECT_EQ(show(besideAll(calculator, {calculator, decisions, keypad}, 300, 200)),
+              show(WindowBox{decisions.right() + kWindowGap, 10, 300, 200}));
+    EXPECT_EQ(show(besideAll(calculator, {}, 300, 200)), show(WindowBox{417, 10, 300, 200}));
+}
+
+// The calculator with its decisions and the Hebrew keypad, as under openbox
+// on a 1024 x 768 screen.
+const WindowBox kCalculator{10, 10, 403, 216};
+const WindowBox kDecisions = besideOf(kCalculator, 212);
+const WindowBox kHebrewPad = belowOf(kCalculator, 511, 229);
+
+TEST(WindowPlacement, AWindowWantedOverAKeypadMovesWhereItCoversNone) {
+    const std::vector<WindowBox> group{kCalculator, kDecisions, kHebrewPad};
+    const WindowBox wanted{276, 218, 472, 331};  // the middle of the screen
+    ASSERT_TRUE(coversAny(wanted, group)) << "the middle of the screen is over the keypad";
+    const WindowBox placed = placeFrame(wanted, kScreen, group, {});
+    EXPECT_TRUE(kScreen.contains(placed)) << show(placed);
+    EXPECT_FALSE(coversAny(placed, group)) << show(placed);
+    EXPECT_EQ(show(placed), show(WindowBox{kHebrewPad.right() + kWindowGap, kHebrewPad.top, 472, 331}))
+        << "beside the keypad, lined up with it (higher it would cover the decisions)";
+}
+
+TEST(WindowPlacement, CoveringALesserWindowIsBetterThanCoveringAKeypad) {
+    const std::vector<WindowBox> group{kCalculator, kDecisions, kHebrewPad};
+    const WindowBox wanted = besideAll(kCalculator, group, 380, 300);
+    EXPECT_EQ(show(placeFrame(wanted, kScreen, group, {})), show(wanted)) << "right of the decisions when it is free";
+
+    // Opened windows fill the right and the bottom of the screen: no place
+    // is free of every window. Counted alike, the least covered place would
+    // be over the keypad; a keypad counts for more.
+    const std::vector<WindowBox> opened{{640, 0, 384, 768}, {0, 470, 640, 298}};
+    std::vector<WindowBox> all = group;
+    all.insert(all.end(), opened.begin(), opened.end());
+    ASSERT_TRUE(coversAny(placeFrame(wanted, kScreen, all), group));
+    const WindowBox placed = placeFrame(wanted, kScreen, group, opened);
+    EXPECT_TRUE(kScreen.contains(placed)) << show(placed);
+    EXPECT_FALSE(coversAny(placed, group)) << show(placed);
+    EXPECT_EQ(show(placed), show(wanted));
+}
+
+TEST(WindowPlacement, AWindowThatMayShrinkDoesSoRatherThanCoverAKeypad) {
+    // The Compare window at its size (728 x 586) has no free place beside
+    // the calculator, its decisions and keypad on a 1024 x 768 screen.
+    const std::vector<WindowBox> group{kCalculator, kDecisions, kHebrewPad};
+    const WindowBox wanted = besideAll(kCalculator, group, 728, 586);
+    ASSERT_TRUE(coversAny(placeFrame(wanted, kScreen, group, {}), group));
+
+    const WindowBox placed = placeFrame(wanted, 400, 300, kScreen, group, {});
+    EXPECT_TRUE(kScreen.contains(placed)) << show(placed);
+    EXPECT_FALSE(coversAny(placed, group)) << show(placed);
+    EXPECT_LT(placed.width, wanted.width);
+    EXPECT_GE(placed.width, 400);
+    EXPECT_GE(placed.height, 300);
+    // Shrunk no more than it must, into the room right of the keypad,
+    // against the screen's right edge.
+    EXPECT_EQ(show(placed), show(WindowBox{1024 - 503, kHebrewPad.top, 503, 533}));
+
+    // Another window open in that room: smaller still, beside it, rather
+    // than over it; where it cannot shrink that far, over it and not over
+    // the keypad.
+    const std::vector<WindowBox> opened{{1024 - 503, kHebrewPad.top, 503, 200}};
+    const WindowBox squeezed = placeFrame(wanted, 400, 300, kScreen, group, opened);
+    EXPECT_FALSE(coversAny(squeezed, group)) << show(squeezed);
+    EXPECT_FALSE(coversAny(squeezed, opened)) << show(squeezed);
+    EXPECT_TRUE(kScreen.contains(squeezed)) << show(squeezed);
+    const WindowBox over = placeFrame(wanted, 500, 500, kScreen, group, opened);
+    EXPECT_FALSE(coversAny(over, group)) << show(over);
+    EXPECT_TRUE(coversAny(over, opened)) << show(over);
+
+    // With room at its size it keeps its size; smaller than it can go, it
+    // covers as little as it can at its size.
+    EXPECT_EQ(show(placeFrame({700, 10, 300, 200}, 100, 100, kScreen, group, {})), show(WindowBox{700, 10, 300, 200}));
+    const WindowBox stuck = placeFrame(wanted, 700, 560, kScreen, group, {});
+    EXPECT_EQ(stuck.width, 728);
+    EXPECT_EQ(show(stuck), show(placeFrame(wanted, kScreen, group, {})));
+}
+
 TEST(WindowPlacement, GuessedMarginsArePutRightOnceTheFrameIsKnown) {
     // Before the window manager frames the panel, its margins are unknown:
     // placed with none, its frame would reach above its client by the title

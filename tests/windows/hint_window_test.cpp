@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 #include <QtMath>
 
@@ -63,6 +64,17 @@ TEST_F(HintWindow, OneLineOpensTwoLinesTallUnderTheCalculator) {
     EXPECT_EQ(hint->width(), 200);
     EXPECT_EQ(shownLines(hint), 1);
     EXPECT_EQ(hint->height(), heightFor(hint, 1));
+    delete hint;
+}
+
+TEST_F(HintWindow, WithNoRoomUnderTheCalculatorTheNoteGoesAboveIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    calculator.move(300, screen.bottom() - calculator.frameGeometry().height() - 10);
+    TfrmHint* hint = open(QStringLiteral("Adds the word to the word list."));
+    EXPECT_TRUE(screen.contains(hint->frameGeometry()));
+    EXPECT_FALSE(hint->frameGeometry().intersects(calculator.frameGeometry()));
+    EXPECT_EQ(hint->frameGeometry().bottom() + 1 + 4, calculator.frameGeometry().top());
+    EXPECT_EQ(hint->frameGeometry().left(), 222);
     delete hint;
 }
 
