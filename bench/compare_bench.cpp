@@ -133,12 +133,12 @@ struct OpenWindow {
     QtPrompts prompts;
     NoDesktop desktop;
     WordListIndexes indexes;
-    std::unique_ptr<TfrmCompare> window;
+    std::unique_ptr<CompareWindow> window;
 
     OpenWindow() {
         application();
         const std::string folder = collection().folder.string();
-        window = std::make_unique<TfrmCompare>(prompts, desktop, indexes, CompareFolders{{folder}, {folder}}, false,
+        window = std::make_unique<CompareWindow>(prompts, desktop, indexes, CompareFolders{{folder}, {folder}}, false,
                                                QString::fromLatin1(kWord), std::string());
         window->show();
         do QApplication::processEvents(QEventLoop::AllEvents, 50);

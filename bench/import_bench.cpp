@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench/king_james_text.h"
+#include "import/import_evaluator.h"
 #include "tests/support/temp_dir.h"
-#include "import/zel.h"
 
 namespace fs = std::filesystem;
-using numerel::TZel;
+using numerel::ImportEvaluator;
 
 namespace {
 
@@ -97,7 +97,7 @@ void Import(benchmark::State& state) {
     size_t entries = 0;
     size_t entryBytes = 0;
     for (auto _ : state) {
-        TZel zel;
+        ImportEvaluator zel;
         if (!zel.funcLoadTable(files.tableFile)) state.SkipWithError("table not loaded");
         zel.procSetParseMode(static_cast<int>(state.range(0)));
         if (!zel.funcLoadWords(files.textFile)) state.SkipWithError("text not loaded");
@@ -137,7 +137,7 @@ void LoadMillionKeyTable(benchmark::State& state) {
     }
     size_t keys = 0;
     for (auto _ : state) {
-        TZel zel;
+        ImportEvaluator zel;
         if (!zel.funcLoadTable(path)) state.SkipWithError("table not loaded");
         keys = zel.Keys.size();
     }
@@ -167,7 +167,7 @@ void TrSortUniqueFolded(benchmark::State& state) {
 
 // Word mode is the case to measure; paragraph and sentence mode show that no
 // mode costs more than a small multiple of it.
-BENCHMARK(Import)->ArgName("mode")->Arg(TZel::Word)->Arg(TZel::Paragraph)->Arg(TZel::Sentence)
+BENCHMARK(Import)->ArgName("mode")->Arg(ImportEvaluator::Word)->Arg(ImportEvaluator::Paragraph)->Arg(ImportEvaluator::Sentence)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadMillionKeyTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrSortUniqueFolded)->ArgName("c_locale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -47,7 +47,7 @@ void AllWordsReportToTheGrid(benchmark::State& state) {
         const GeneratedReport report =
             generator.procGenReport(dataPath, {"English.tab"}, ReportSelection::fromEntries("", "", ""),
                                     RecordLayout::ValueFirst);
-        TfrmGrid grid(prompts, [] { return false; }, dataPath);
+        ResultGridWindow grid(prompts, [] { return false; }, dataPath);
         grid.fill(report.records, {RecordLayout::ValueFirst, false, true}, FontMap(), report.title);
         grid.show();
         QApplication::processEvents();

@@ -47,7 +47,7 @@ void GridReport(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         const GeneratedReport report = allWords(generator);
-        numerel::TfrmGrid grid(prompts, [] { return false; }, tables().folder.string());
+        numerel::ResultGridWindow grid(prompts, [] { return false; }, tables().folder.string());
         grid.fill(report.records, {RecordLayout::ValueFirst, fontMapping, true}, map, report.title);
         QApplication::processEvents();
         rows = grid.content().rows.size();
@@ -60,7 +60,7 @@ void GridExportAndScroll(benchmark::State& state) {
     numerel::QtPrompts prompts;
     ReportGenerator generator;
     const GeneratedReport report = allWords(generator);
-    numerel::TfrmGrid grid(prompts, [] { return false; }, tables().folder.string());
+    numerel::ResultGridWindow grid(prompts, [] { return false; }, tables().folder.string());
     grid.fill(report.records, {RecordLayout::ValueFirst, false, true}, FontMap(), report.title);
     auto* view = grid.findChild<QTableView*>("StringGrid1");
     const std::string file = (tables().folder / "grid.rpt").string();

@@ -28,7 +28,7 @@ namespace numerel {
 
 namespace {
 
-using Command = TfrmNumerel::Command;
+using Command = CalculatorWindow::Command;
 
 // The systems, in the order the System menu lists them.
 struct SystemInfo {
@@ -61,8 +61,8 @@ struct ToolButton {
 constexpr const char* kSans = "DejaVu Sans";
 constexpr ToolButton kSeparator = {nullptr, nullptr, QStyle::SP_CustomBase, 0, nullptr, nullptr};
 
-void openUtilities(TfrmNumerel& window, TZelU::Page page) {
-    TZelU* utilities = window.utilitiesWindow();
+void openUtilities(CalculatorWindow& window, UtilitiesWindow::Page page) {
+    UtilitiesWindow* utilities = window.utilitiesWindow();
     if (!utilities) return;
     if (!utilities->isVisible()) window.placeOpenedWindow(*utilities);
     utilities->openOn(page);
@@ -71,65 +71,65 @@ void openUtilities(TfrmNumerel& window, TZelU::Page page) {
 // The tool bar, left to right.
 const ToolButton kToolBar[] = {
     {"SpeedButton7", "Copy to clipboard", QStyle::SP_FileDialogDetailedView, 0, nullptr,
-     [](TfrmNumerel& w) { w.copySelection(); }},
+     [](CalculatorWindow& w) { w.copySelection(); }},
     {"SpeedButton8", "Paste from Clipboard", QStyle::SP_DialogOpenButton, 0, nullptr,
-     [](TfrmNumerel& w) { w.pasteText(); }},
+     [](CalculatorWindow& w) { w.pasteText(); }},
     kSeparator,
     {"SpeedButton9", "Enochian System", QStyle::SP_CustomBase, u'A', "Enochian",
-     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Enochian); }},
+     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Enochian); }},
     {"SpeedButton10", "Greek System", QStyle::SP_CustomBase, u'\u0394', kSans,
-     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Greek); }},
+     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Greek); }},
     {"SpeedButton11", "Hebrew System", QStyle::SP_CustomBase, u'\u05D0', kSans,
-     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Hebrew); }},
+     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Hebrew); }},
     {"English", "English System", QStyle::SP_CustomBase, u'A', "Arial",
-     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::English); }},
+     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::English); }},
     {"SpeedButton13", "Custom System", QStyle::SP_CustomBase, u'?', "Arial",
-     [](TfrmNumerel& w) { w.runSystem(NumerelSystem::Custom); }},
+     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Custom); }},
     kSeparator,
     {"btnShowEval", "Show evaluation", QStyle::SP_CustomBase, u'\u261B', kSans,
-     [](TfrmNumerel& w) { w.showDecisions(); }},
+     [](CalculatorWindow& w) { w.showDecisions(); }},
     {"SpeedButtonCompare", "Compare tables", QStyle::SP_CustomBase, u'\u2261', kSans,
-     [](TfrmNumerel& w) { w.openCompare(); }},
+     [](CalculatorWindow& w) { w.openCompare(); }},
     {"SpeedButton2", "Create reports", QStyle::SP_FileDialogContentsView, 0, nullptr,
-     [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
+     [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::GenerateReports); }},
     {"SpeedButton1", "Table Maintenance", QStyle::SP_FileDialogListView, 0, nullptr,
-     [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
+     [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::TableMaintenance); }},
     {"ToolbarButton971", "Program options", QStyle::SP_ComputerIcon, 0, nullptr,
-     [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
-    {"SpeedButton4", "Advanced import", QStyle::SP_ArrowDown, 0, nullptr, [](TfrmNumerel& w) { w.startSivrano(); }},
+     [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::ProgramOptions); }},
+    {"SpeedButton4", "Advanced import", QStyle::SP_ArrowDown, 0, nullptr, [](CalculatorWindow& w) { w.startSivrano(); }},
     kSeparator,
     {"SpeedButton5", "Change working folder", QStyle::SP_DirIcon, 0, nullptr,
-     [](TfrmNumerel& w) { w.changeFolder(); }},
-    {"SpeedButton6", "Explore...", QStyle::SP_DirOpenIcon, 0, nullptr, [](TfrmNumerel& w) { w.exploreFolder(); }},
+     [](CalculatorWindow& w) { w.changeFolder(); }},
+    {"SpeedButton6", "Explore...", QStyle::SP_DirOpenIcon, 0, nullptr, [](CalculatorWindow& w) { w.exploreFolder(); }},
     {"SpeedButton3", "Launch calculator", QStyle::SP_CustomBase, u'=', kSans,
-     [](TfrmNumerel& w) { w.startAnotherCalculator(); }},
+     [](CalculatorWindow& w) { w.startAnotherCalculator(); }},
 };
 
 constexpr int kNoKey = 0;
 
-const TfrmNumerel::MenuItem kEditMenu[] = {
-    {"Cut1", "Cu&t", kNoKey, [](TfrmNumerel& w) { w.cutSelection(); }},
-    {"Copy1", "&Copy", kNoKey, [](TfrmNumerel& w) { w.copySelection(); }},
-    {"Paste1", "&Paste", kNoKey, [](TfrmNumerel& w) { w.pasteText(); }},
-    {"SelectAll1", "Se&lect All", kNoKey, [](TfrmNumerel& w) { w.selectAllText(); }},
+const CalculatorWindow::MenuItem kEditMenu[] = {
+    {"Cut1", "Cu&t", kNoKey, [](CalculatorWindow& w) { w.cutSelection(); }},
+    {"Copy1", "&Copy", kNoKey, [](CalculatorWindow& w) { w.copySelection(); }},
+    {"Paste1", "&Paste", kNoKey, [](CalculatorWindow& w) { w.pasteText(); }},
+    {"SelectAll1", "Se&lect All", kNoKey, [](CalculatorWindow& w) { w.selectAllText(); }},
 };
 
-const TfrmNumerel::MenuItem kUtilitiesMenu[] = {
-    {"ShowEvaluation1", "Show &Evaluation", kNoKey, [](TfrmNumerel& w) { w.showDecisions(); }},
-    {"CreateReports1", "Create &Reports", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::GenerateReports); }},
-    {"SavedReports1", "&Saved Reports...", kNoKey, [](TfrmNumerel& w) { w.openSavedReports(); }},
-    {"Compare1", "Com&pare Tables...", (Qt::CTRL | Qt::Key_T).toCombined(), [](TfrmNumerel& w) { w.openCompare(); }},
+const CalculatorWindow::MenuItem kUtilitiesMenu[] = {
+    {"ShowEvaluation1", "Show &Evaluation", kNoKey, [](CalculatorWindow& w) { w.showDecisions(); }},
+    {"CreateReports1", "Create &Reports", kNoKey, [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::GenerateReports); }},
+    {"SavedReports1", "&Saved Reports...", kNoKey, [](CalculatorWindow& w) { w.openSavedReports(); }},
+    {"Compare1", "Com&pare Tables...", (Qt::CTRL | Qt::Key_T).toCombined(), [](CalculatorWindow& w) { w.openCompare(); }},
     {"NumberProperties1", "&Number Properties", (Qt::CTRL | Qt::Key_N).toCombined(),
-     [](TfrmNumerel& w) { w.openNumberProperties(); }},
+     [](CalculatorWindow& w) { w.openNumberProperties(); }},
     {"TableMaintenance1", "&Table Maintenance", kNoKey,
-     [](TfrmNumerel& w) { openUtilities(w, TZelU::TableMaintenance); }},
-    {"ProgramOptions1", "Program &Options", kNoKey, [](TfrmNumerel& w) { openUtilities(w, TZelU::ProgramOptions); }},
-    {"Sivrano1", "Advanced &Import", (Qt::CTRL | Qt::Key_G).toCombined(), [](TfrmNumerel& w) { w.startSivrano(); }},
-    {"ChangeFolder1", "Change &Folder", kNoKey, [](TfrmNumerel& w) { w.changeFolder(); }},
+     [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::TableMaintenance); }},
+    {"ProgramOptions1", "Program &Options", kNoKey, [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::ProgramOptions); }},
+    {"Sivrano1", "Advanced &Import", (Qt::CTRL | Qt::Key_G).toCombined(), [](CalculatorWindow& w) { w.startSivrano(); }},
+    {"ChangeFolder1", "Change &Folder", kNoKey, [](CalculatorWindow& w) { w.changeFolder(); }},
     {nullptr, nullptr, kNoKey, nullptr},
-    {"Calculator1", "&Calculator", Qt::Key_F3, [](TfrmNumerel& w) { w.startAnotherCalculator(); }},
-    {"CharMap1", "Char&Map", kNoKey, [](TfrmNumerel& w) { w.openCharacterMap(); }},
-    {"LaunchExplorer1", "&Launch Explorer", kNoKey, [](TfrmNumerel& w) { w.exploreFolder(); }},
+    {"Calculator1", "&Calculator", Qt::Key_F3, [](CalculatorWindow& w) { w.startAnotherCalculator(); }},
+    {"CharMap1", "Char&Map", kNoKey, [](CalculatorWindow& w) { w.openCharacterMap(); }},
+    {"LaunchExplorer1", "&Launch Explorer", kNoKey, [](CalculatorWindow& w) { w.exploreFolder(); }},
 };
 
 // A tool-bar face: a letter in a font, or a picture of the style.
@@ -173,7 +173,7 @@ void fitTotalsFont(QLineEdit& field) {
 
 // ---------------------------------------------------------------- controls
 
-void TfrmNumerel::createControls() {
+void CalculatorWindow::createControls() {
     setWindowTitle(QStringLiteral("Numerel"));
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPixelSize(13);
@@ -198,7 +198,7 @@ void TfrmNumerel::createControls() {
     AlphaSource->setTabChangesFocus(true);
     AlphaSource->setContextMenuPolicy(Qt::CustomContextMenu);
     AlphaSource->setMinimumHeight(8);
-    connect(AlphaSource, &InputField::enterPressed, this, &TfrmNumerel::calculate);
+    connect(AlphaSource, &InputField::enterPressed, this, &CalculatorWindow::calculate);
 
     panCalc = new QWidget(Splitter1);
     panCalc->setObjectName(QStringLiteral("panCalc"));
@@ -219,7 +219,7 @@ void TfrmNumerel::createControls() {
     Descr->setStatusTip(descrHint);
     // Screen readers name the field after its label.
     Label1->setBuddy(Descr);
-    connect(Descr, &QLineEdit::returnPressed, this, &TfrmNumerel::calculate);
+    connect(Descr, &QLineEdit::returnPressed, this, &CalculatorWindow::calculate);
 
     QFont fixed(QStringLiteral("Fixedsys"));
     fixed.setStyleHint(QFont::Monospace);
@@ -266,10 +266,10 @@ void TfrmNumerel::createControls() {
     BitBtn1 = makeButton("BitBtn1", QStringLiteral("CE"), 324, 26, QStringLiteral("Clear entry"));
     btbCClear = makeButton("btbCClear", QStringLiteral("CA"), 351, 26, QStringLiteral("Clear All"));
     btnCCalculate->setDefault(true);
-    connect(btnCCalculate, &QPushButton::clicked, this, &TfrmNumerel::calculate);
-    connect(btnCAddWord, &QPushButton::clicked, this, &TfrmNumerel::saveWord);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmNumerel::clearEntry);
-    connect(btbCClear, &QPushButton::clicked, this, &TfrmNumerel::clearAll);
+    connect(btnCCalculate, &QPushButton::clicked, this, &CalculatorWindow::calculate);
+    connect(btnCAddWord, &QPushButton::clicked, this, &CalculatorWindow::saveWord);
+    connect(BitBtn1, &QPushButton::clicked, this, &CalculatorWindow::clearEntry);
+    connect(btbCClear, &QPushButton::clicked, this, &CalculatorWindow::clearAll);
     setTabOrder(Descr, NumberSource);
     setTabOrder(NumberSource, EdTot);
     setTabOrder(EdTot, btnCCalculate);
@@ -304,20 +304,20 @@ void TfrmNumerel::createControls() {
     // Pop-up menus: the input field's clipboard menu, and What's this on the buttons.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupCut = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmNumerel::cutSelection);
-    PopupCopy = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmNumerel::copySelection);
-    PopupPaste = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmNumerel::pasteText);
-    PopupMenu1->addAction(QStringLiteral("Select all"), this, &TfrmNumerel::selectAllText);
+    PopupCut = PopupMenu1->addAction(QStringLiteral("Cut"), this, &CalculatorWindow::cutSelection);
+    PopupCopy = PopupMenu1->addAction(QStringLiteral("Copy"), this, &CalculatorWindow::copySelection);
+    PopupPaste = PopupMenu1->addAction(QStringLiteral("Paste"), this, &CalculatorWindow::pasteText);
+    PopupMenu1->addAction(QStringLiteral("Select all"), this, &CalculatorWindow::selectAllText);
     PopupCut->setObjectName(QStringLiteral("PopupCut"));
     PopupCopy->setObjectName(QStringLiteral("PopupCopy"));
     PopupPaste->setObjectName(QStringLiteral("PopupPaste"));
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmNumerel::inputMenuAboutToShow);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &CalculatorWindow::inputMenuAboutToShow);
     connect(AlphaSource, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(AlphaSource->mapToGlobal(at)); });
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    QAction* whatsThis = PopupMenu2->addAction(QStringLiteral("&Whats this?"), this, &TfrmNumerel::startWhatsThis);
+    QAction* whatsThis = PopupMenu2->addAction(QStringLiteral("&Whats this?"), this, &CalculatorWindow::startWhatsThis);
     whatsThis->setObjectName(QStringLiteral("Whatsthis1"));
     for (QPushButton* button : {btnCCalculate, btnCAddWord, BitBtn1, btbCClear}) {
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& at) {
@@ -327,7 +327,7 @@ void TfrmNumerel::createControls() {
     }
 }
 
-QAction* TfrmNumerel::makeAction(const char* name, const QString& caption, const QString& hint,
+QAction* CalculatorWindow::makeAction(const char* name, const QString& caption, const QString& hint,
                                  const QKeySequence& shortcut) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
@@ -342,7 +342,7 @@ QAction* TfrmNumerel::makeAction(const char* name, const QString& caption, const
     return action;
 }
 
-void TfrmNumerel::createToolBar() {
+void CalculatorWindow::createToolBar() {
     Toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     Toolbar->setMovable(false);
@@ -353,7 +353,7 @@ void TfrmNumerel::createToolBar() {
     addToolBar(Qt::TopToolBarArea, Toolbar);
 }
 
-void TfrmNumerel::addMenuItems(QMenu& menu, std::span<const MenuItem> items) {
+void CalculatorWindow::addMenuItems(QMenu& menu, std::span<const MenuItem> items) {
     for (const MenuItem& item : items) {
         if (!item.name) {
             menu.addSeparator();
@@ -368,7 +368,7 @@ void TfrmNumerel::addMenuItems(QMenu& menu, std::span<const MenuItem> items) {
     }
 }
 
-void TfrmNumerel::createMenus() {
+void CalculatorWindow::createMenus() {
     QStyle* style = this->style();
 
     // File and Edit.
@@ -445,15 +445,15 @@ void TfrmNumerel::createMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     QAction* topics = makeAction("Topics1", QStringLiteral("&Topics"), {}, QKeySequence(Qt::Key_F1));
-    connect(topics, &QAction::triggered, this, &TfrmNumerel::showHelpTopics);
+    connect(topics, &QAction::triggered, this, &CalculatorWindow::showHelpTopics);
     help->addAction(topics);
     QAction* about = makeAction("About1", QStringLiteral("&About Numerel"), {});
-    connect(about, &QAction::triggered, this, &TfrmNumerel::showAbout);
+    connect(about, &QAction::triggered, this, &CalculatorWindow::showAbout);
     help->addAction(about);
     // Help on the part that has the focus.
     QAction* contextHelp = makeAction("ContextHelp1", QStringLiteral("Help on this"), {},
                                       QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    connect(contextHelp, &QAction::triggered, this, &TfrmNumerel::showContextHelp);
+    connect(contextHelp, &QAction::triggered, this, &CalculatorWindow::showContextHelp);
     addAction(contextHelp);
 }
 

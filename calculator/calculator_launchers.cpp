@@ -59,7 +59,7 @@ constexpr WhatsThisText kWhatsThis[] = {
 
 // ---------------------------------------------------------------- outside programs and help
 
-void TfrmNumerel::startSivrano() {
+void CalculatorWindow::startSivrano() {
     if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;  // the add-on must read every word
     const QString program = shownText(joinPath(state.folders().programs, "sivrano"));
     AddOnRunning = true;
@@ -77,18 +77,18 @@ void TfrmNumerel::startSivrano() {
     state.procLoadEvalTable(Workspace::Reload::Always);
 }
 
-void TfrmNumerel::startAnotherCalculator() { desktop.startDetached(kCalculatorPrograms); }
+void CalculatorWindow::startAnotherCalculator() { desktop.startDetached(kCalculatorPrograms); }
 
-void TfrmNumerel::openCharacterMap() { desktop.startDetached(kCharMapPrograms); }
+void CalculatorWindow::openCharacterMap() { desktop.startDetached(kCharMapPrograms); }
 
-void TfrmNumerel::exploreFolder() {
+void CalculatorWindow::exploreFolder() {
     if (fileExists(state.WordListFile())) state.procSaveWordList();
     desktop.openFolder(shownText(state.listedFolder()));
 }
 
-void TfrmNumerel::showHelpTopics() { desktop.showHelp(this, 0); }
+void CalculatorWindow::showHelpTopics() { desktop.showHelp(this, 0); }
 
-void TfrmNumerel::showContextHelp() {
+void CalculatorWindow::showContextHelp() {
     QWidget* start = QApplication::focusWidget();
     // A keypad never takes the keyboard: its own topic applies when the
     // pointer is over it (or, where a desktop made it active all the same,
@@ -109,13 +109,13 @@ void TfrmNumerel::showContextHelp() {
     desktop.showHelp(this, kHelpCalculator);
 }
 
-void TfrmNumerel::showAbout() {
-    TAboutBox box(this);
+void CalculatorWindow::showAbout() {
+    AboutBox box(this);
     box.label()->setText(QStringLiteral("Numerel ver %1").arg(QString::fromLatin1(kNumerelVersion)));
     prompts.showModal(box);
 }
 
-void TfrmNumerel::showDecisions() {
+void CalculatorWindow::showDecisions() {
     if (!ZelD) return;
     if (ZelD->isVisible()) {
         ZelD->hide();
@@ -126,26 +126,26 @@ void TfrmNumerel::showDecisions() {
     raise();
 }
 
-void TfrmNumerel::startWhatsThis() {
+void CalculatorWindow::startWhatsThis() {
     if (!WhatsThisTarget) return;
     const QString name = WhatsThisTarget->objectName();
     for (const WhatsThisText& entry : kWhatsThis) {
         if (name == QLatin1String(entry.control)) {
-            auto* hint = new TfrmHint(*this, QString::fromLatin1(entry.text));
+            auto* hint = new HintWindow(*this, QString::fromLatin1(entry.text));
             hint->show();
             return;
         }
     }
 }
 
-void TfrmNumerel::openSavedReports() {
+void CalculatorWindow::openSavedReports() {
     // Reports are exported beside the tables, or were saved in the program's folder
     // (the user's Numerel folder when installed).
-    TfrmRpt window(prompts, desktop, {state.DataPath, state.folders().home}, this);
+    SavedReportsWindow window(prompts, desktop, {state.DataPath, state.folders().home}, this);
     prompts.showModal(window);
 }
 
-void TfrmNumerel::openCompare() {
+void CalculatorWindow::openCompare() {
     if (state.Busy) return;
     // The words stored since the last save are saved first, as for a
     // report, so that the window lists them among the stored words.
@@ -153,37 +153,37 @@ void TfrmNumerel::openCompare() {
     // The first word is what Calc evaluates of the input; the words of the
     // open window, or those kept from the last time, follow.
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
-    std::vector<std::string> words = CompareWindow ? CompareWindow->words() : state.CompareWords;
+    std::vector<std::string> words = ShownCompare ? ShownCompare->words() : state.CompareWords;
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.insert(words.begin(), word);
-    if (CompareWindow) {
-        CompareWindow->setWords(std::move(words));
-        CompareWindow->show();
-        CompareWindow->raise();
-        CompareWindow->activateWindow();
+    if (ShownCompare) {
+        ShownCompare->setWords(std::move(words));
+        ShownCompare->show();
+        ShownCompare->raise();
+        ShownCompare->activateWindow();
         return;
     }
     CompareFolders folders;
     folders.working = {state.DataPath};
     folders.allSystems = state.workingAndSystemFolders();
     // Not modal: the calculator, its keypads and the utilities stay usable.
-    auto* window = new TfrmCompare(prompts, desktop, CompareIndexes, std::move(folders), state.CompareAllSystems, QString(),
+    auto* window = new CompareWindow(prompts, desktop, CompareIndexes, std::move(folders), state.CompareAllSystems, QString(),
                                    state.ActiveTable, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWords(std::move(words));
-    CompareWindow = window;
-    connect(window, &TfrmCompare::allSystemsChanged, this, [this](bool checked) { state.CompareAllSystems = checked; });
-    connect(window, &TfrmCompare::loadingBegins, &state, &Workspace::procDisable);
-    connect(window, &TfrmCompare::loadingEnds, &state, &Workspace::procEnable);
-    connect(window, &TfrmCompare::hint, &state, &Workspace::PanelMsg);
-    connect(window, &TfrmCompare::wordTypedIn, this, [this] { KeypadTypesInCompare = true; });
+    ShownCompare = window;
+    connect(window, &CompareWindow::allSystemsChanged, this, [this](bool checked) { state.CompareAllSystems = checked; });
+    connect(window, &CompareWindow::loadingBegins, &state, &Workspace::procDisable);
+    connect(window, &CompareWindow::loadingEnds, &state, &Workspace::procEnable);
+    connect(window, &CompareWindow::hint, &state, &Workspace::PanelMsg);
+    connect(window, &CompareWindow::wordTypedIn, this, [this] { KeypadTypesInCompare = true; });
     connect(window, &QDialog::finished, this, [this, window] {
         state.CompareWords = window->words();
         KeypadTypesInCompare = false;
     });
-    connect(window, &TfrmCompare::tableChosen, this, [this, window](int index) {
+    connect(window, &CompareWindow::tableChosen, this, [this, window](int index) {
         activateComparedTable(*window, index);
     });
-    connect(window, &TfrmCompare::storedWordChosen, this, [this, window](const QString& stored, int index) {
+    connect(window, &CompareWindow::storedWordChosen, this, [this, window](const QString& stored, int index) {
         // Calculated on its own table, so that its total is the one listed.
         if (!activateComparedTable(*window, index)) return;
         AlphaSource->setPlainText(stored);
@@ -193,9 +193,9 @@ void TfrmNumerel::openCompare() {
     window->show();
 }
 
-TfrmCompare* TfrmNumerel::compareWindow() const { return CompareWindow; }
+CompareWindow* CalculatorWindow::compareWindow() const { return ShownCompare; }
 
-bool TfrmNumerel::activateComparedTable(TfrmCompare& window, int index) {
+bool CalculatorWindow::activateComparedTable(CompareWindow& window, int index) {
     if (state.Busy) return false;
     const std::string path = window.tables().tables[static_cast<size_t>(index)].path;
     if (path != state.ActiveTable) {

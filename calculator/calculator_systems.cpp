@@ -19,7 +19,7 @@ namespace numerel {
 
 // ---------------------------------------------------------------- systems and tables
 
-void TfrmNumerel::runSystem(NumerelSystem system) {
+void CalculatorWindow::runSystem(NumerelSystem system) {
     if (state.Busy) return;
     // A refused switch leaves the keypads as they were.
     if (!state.switchToSystem(system)) return;
@@ -27,7 +27,7 @@ void TfrmNumerel::runSystem(NumerelSystem system) {
     if (system != NumerelSystem::English) openKeypad(system);
 }
 
-void TfrmNumerel::rebuildSelectTableMenu() {
+void CalculatorWindow::rebuildSelectTableMenu() {
     SelectTable1->clear();
     const std::string activeName = fileNameOf(state.ActiveTable);
     for (const std::string& name : state.listedTables()) {
@@ -40,7 +40,7 @@ void TfrmNumerel::rebuildSelectTableMenu() {
     if (state.listedTables().empty()) SelectTable1->addAction(QStringLiteral("No tables in this folder"))->setEnabled(false);
 }
 
-void TfrmNumerel::selectTable(const std::string& fileName) {
+void CalculatorWindow::selectTable(const std::string& fileName) {
     // A table of a system's name runs that system, which loads its table.
     if (const std::optional<NumerelSystem> system = state.systemMatching(fileName)) {
         runSystem(*system);
@@ -50,13 +50,13 @@ void TfrmNumerel::selectTable(const std::string& fileName) {
     state.procLoadEvalTable();
 }
 
-void TfrmNumerel::setKeypadTable(NumerelSystem system) { state.setKeypadTable(system); }
+void CalculatorWindow::setKeypadTable(NumerelSystem system) { state.setKeypadTable(system); }
 
-void TfrmNumerel::changeFolder() { state.changeFolder(); }
+void CalculatorWindow::changeFolder() { state.changeFolder(); }
 
 // ---------------------------------------------------------------- keypads
 
-QWidget* TfrmNumerel::keypadWindow(NumerelSystem system) const {
+QWidget* CalculatorWindow::keypadWindow(NumerelSystem system) const {
     switch (system) {
         case NumerelSystem::Enochian: return EnochianPad;
         case NumerelSystem::Greek: return GreekPad;
@@ -67,7 +67,7 @@ QWidget* TfrmNumerel::keypadWindow(NumerelSystem system) const {
     return nullptr;
 }
 
-void TfrmNumerel::openKeypad(NumerelSystem system) {
+void CalculatorWindow::openKeypad(NumerelSystem system) {
     QWidget** slot = nullptr;
     switch (system) {
         case NumerelSystem::Enochian: slot = &EnochianPad; break;
@@ -81,16 +81,16 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
             *slot = createCustomPad();
         } else {
             FixedKeypad* pad = nullptr;
-            if (system == NumerelSystem::Enochian) pad = new TfrmPadEnoch(this);
-            if (system == NumerelSystem::Greek) pad = new TfrmPadGreek(this);
-            if (system == NumerelSystem::Hebrew) pad = new TfrmPadHeb(this);
+            if (system == NumerelSystem::Enochian) pad = new EnochianKeypad(this);
+            if (system == NumerelSystem::Greek) pad = new GreekKeypad(this);
+            if (system == NumerelSystem::Hebrew) pad = new HebrewKeypad(this);
             connect(pad, &FixedKeypad::keyPressed, this, [this, pad](int index) {
                 // The key's own letter when the loaded table counts it, else its transliteration.
                 const FixedKeyDescription& key = pad->layout().keys[static_cast<size_t>(index)];
                 const std::string insertion = keyInsertion(pad->layout().rule, key.caption, key.picture, state.Table);
                 keypadKey(QString::fromStdString(insertion), QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size())));
             });
-            connect(pad, &FixedKeypad::closed, this, &TfrmNumerel::keypadClosed);
+            connect(pad, &FixedKeypad::closed, this, &CalculatorWindow::keypadClosed);
             *slot = pad;
         }
         // Placed again once the window manager has framed it.
@@ -105,36 +105,36 @@ void TfrmNumerel::openKeypad(NumerelSystem system) {
     raise();
 }
 
-QWidget* TfrmNumerel::createCustomPad() {
-    auto* pad = new TfrmPadCust(prompts, [this] { return state.DataPath; }, this);
-    connect(pad, &TfrmPadCust::keyPressed, this, [this](const QString& insertion) {
+QWidget* CalculatorWindow::createCustomPad() {
+    auto* pad = new CustomKeypad(prompts, [this] { return state.DataPath; }, this);
+    connect(pad, &CustomKeypad::keyPressed, this, [this](const QString& insertion) {
         // At the end, whatever the caret; the description is left alone.
         AlphaSource->setPlainText(AlphaSource->toPlainText() + insertion);
         returnToInput();
     });
-    connect(pad, &TfrmPadCust::closed, this, &TfrmNumerel::keypadClosed);
+    connect(pad, &CustomKeypad::closed, this, &CalculatorWindow::keypadClosed);
     return pad;
 }
 
-void TfrmNumerel::hideKeypads() {
+void CalculatorWindow::hideKeypads() {
     for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
         if (pad) pad->hide();
 }
 
-void TfrmNumerel::placeKeypads() {
+void CalculatorWindow::placeKeypads() {
     for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
         if (pad && pad->isVisible()) placeKeypadBelow(*pad, *this, {ZelD});
 }
 
-void TfrmNumerel::keypadClosed() {
+void CalculatorWindow::keypadClosed() {
     show();
     raise();
     activateWindow();
 }
 
-void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
-    if (KeypadTypesInCompare && CompareWindow && CompareWindow->isVisible()) {
-        CompareWindow->typeIntoWord(insertion);
+void CalculatorWindow::keypadKey(const QString& insertion, const QString& caption) {
+    if (KeypadTypesInCompare && ShownCompare && ShownCompare->isVisible()) {
+        ShownCompare->typeIntoWord(insertion);
         return;
     }
     // The letters go at the end, whatever the caret; the names follow the description.
@@ -143,7 +143,7 @@ void TfrmNumerel::keypadKey(const QString& insertion, const QString& caption) {
     returnToInput();
 }
 
-void TfrmNumerel::returnToInput() {
+void CalculatorWindow::returnToInput() {
     // Typing goes on after the inserted letters.
     AlphaSource->moveCursor(QTextCursor::End);
     AlphaSource->setFocus();

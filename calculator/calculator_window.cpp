@@ -49,18 +49,18 @@ void InputField::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent)
+CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), state(workspace), prompts(prompts), desktop(desktop) {
     setObjectName(QStringLiteral("frmNumerel"));
     state.setDialogParent(this);
-    connect(&state, &Workspace::busyBegins, this, &TfrmNumerel::busyBegins);
-    connect(&state, &Workspace::busyEnds, this, &TfrmNumerel::busyEnds);
-    connect(&state, &Workspace::message, this, &TfrmNumerel::PanelMsg);
-    connect(&state, &Workspace::captionTable, this, &TfrmNumerel::setCaption);
+    connect(&state, &Workspace::busyBegins, this, &CalculatorWindow::busyBegins);
+    connect(&state, &Workspace::busyEnds, this, &CalculatorWindow::busyEnds);
+    connect(&state, &Workspace::message, this, &CalculatorWindow::PanelMsg);
+    connect(&state, &Workspace::captionTable, this, &CalculatorWindow::setCaption);
     connect(&state, &Workspace::tableLoaded, this, [this] {
         CasePanel->setText(state.Table.CaseSensitive ? QStringLiteral("Case Sensitive") : QString());
     });
-    connect(&state, &Workspace::tableListsMoved, this, &TfrmNumerel::rebuildSelectTableMenu);
+    connect(&state, &Workspace::tableListsMoved, this, &CalculatorWindow::rebuildSelectTableMenu);
     connect(&state, &Workspace::wordListChanged, this,
             [this](const std::string& file) { CompareIndexes.markChanged(file); });
     createControls();
@@ -78,10 +78,10 @@ TfrmNumerel::TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& deskto
     whenFrameSettled(*this, [this] { calculatorSettled(); });
 }
 
-TfrmNumerel::~TfrmNumerel() {
+CalculatorWindow::~CalculatorWindow() {
     // The Compare window goes first: it tells the calculator when its
     // reading of the word lists ends, which may be now.
-    delete CompareWindow.data();
+    delete ShownCompare.data();
     // The keypads belong to the calculator and go with it.
     delete HebrewPad;
     delete GreekPad;
@@ -91,11 +91,11 @@ TfrmNumerel::~TfrmNumerel() {
 
 // ---------------------------------------------------------------- start and end
 
-void TfrmNumerel::FormCreate() {
+void CalculatorWindow::FormCreate() {
     readSettings();
 }
 
-void TfrmNumerel::readSettings() {
+void CalculatorWindow::readSettings() {
     SettingsFile file(state.settingsReadPath());
     CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), state.folders().home);
     for (std::string* path : {&s.DataPath, &s.EnglishTable, &s.EnochianTable, &s.GreekTable, &s.HebrewTable,
@@ -148,12 +148,12 @@ void TfrmNumerel::readSettings() {
     Splitter1->setSizes({inputHeight, std::max(panCalc->minimumHeight(), s.Height)});
 }
 
-int TfrmNumerel::inputLineHeight() const {
+int CalculatorWindow::inputLineHeight() const {
     const int margin = static_cast<int>(std::ceil(AlphaSource->document()->documentMargin()));
     return QFontMetrics(AlphaSource->font()).lineSpacing() + 2 * margin + 2 * AlphaSource->frameWidth();
 }
 
-void TfrmNumerel::applyOptions(bool showTools) {
+void CalculatorWindow::applyOptions(bool showTools) {
     btnCAddWord->setVisible(!state.AddWordOnCalc);
     Toolbar->setVisible(showTools);
     QFont font(state.InputFontName);
@@ -162,14 +162,14 @@ void TfrmNumerel::applyOptions(bool showTools) {
     AlphaSource->setMinimumHeight(inputLineHeight());
 }
 
-void TfrmNumerel::showEvent(QShowEvent* event) {
+void CalculatorWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (Shown) return;
     Shown = true;
     FormShow();
 }
 
-void TfrmNumerel::FormShow() {
+void CalculatorWindow::FormShow() {
     offerKeptCopies(prompts, this);
     state.pointTableListsAt(state.DataPath);
     state.procLoadEvalTableAtStart();
@@ -180,7 +180,7 @@ void TfrmNumerel::FormShow() {
     }
 }
 
-void TfrmNumerel::closeEvent(QCloseEvent* event) {
+void CalculatorWindow::closeEvent(QCloseEvent* event) {
     if (AddOnRunning) {
         event->ignore();
         return;
@@ -208,12 +208,12 @@ void TfrmNumerel::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool TfrmNumerel::FormClose() {
+bool CalculatorWindow::FormClose() {
     writeSettings();
     return state.saveBeforeClose();
 }
 
-bool TfrmNumerel::writeSettings() {
+bool CalculatorWindow::writeSettings() {
     CalculatorSettings s;
     const QRect frame = frameGeometry();
     s.Top = frame.top();
@@ -225,7 +225,7 @@ bool TfrmNumerel::writeSettings() {
     s.ShowTools = !Toolbar->isHidden();
     s.SortGridsByWord = state.SortGridsByWord;
     s.CompareAllSystems = state.CompareAllSystems;
-    if (CompareWindow) state.CompareWords = CompareWindow->words();
+    if (ShownCompare) state.CompareWords = ShownCompare->words();
     s.CompareWords = state.CompareWords;
     s.EnglishTable = state.EnglishTable;
     s.EnochianTable = state.EnochianTable;
@@ -239,42 +239,42 @@ bool TfrmNumerel::writeSettings() {
     return state.writeSettingsValues(calculatorSettingsToWrite(s, state.DataPath));
 }
 
-QFont TfrmNumerel::inputFont() const { return AlphaSource->font(); }
+QFont CalculatorWindow::inputFont() const { return AlphaSource->font(); }
 
-void TfrmNumerel::setInputFont(const QFont& font) {
+void CalculatorWindow::setInputFont(const QFont& font) {
     AlphaSource->setFont(font);
     AlphaSource->setMinimumHeight(inputLineHeight());
     state.InputFontName = font.family();
     state.InputFontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
-bool TfrmNumerel::toolBarVisible() const { return !Toolbar->isHidden(); }
+bool CalculatorWindow::toolBarVisible() const { return !Toolbar->isHidden(); }
 
-void TfrmNumerel::setToolBarVisible(bool visible) { Toolbar->setVisible(visible); }
+void CalculatorWindow::setToolBarVisible(bool visible) { Toolbar->setVisible(visible); }
 
-void TfrmNumerel::setSaveButtonVisible(bool visible) { btnCAddWord->setVisible(visible); }
+void CalculatorWindow::setSaveButtonVisible(bool visible) { btnCAddWord->setVisible(visible); }
 
-void TfrmNumerel::resizeEvent(QResizeEvent* event) {
+void CalculatorWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-void TfrmNumerel::placeCompanions() {
+void CalculatorWindow::placeCompanions() {
     if (ZelD && ZelD->isVisible()) ZelD->dock();
     placeKeypads();
 }
 
-void TfrmNumerel::makeWay() {
+void CalculatorWindow::makeWay() {
     // A calculator that fills the screen leaves no place free of it: the
     // opened windows stay where the user had them until it is restored.
     if (isMaximized() || isFullScreen()) return;
     const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
-    for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(CompareWindow.data()),
+    for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(ShownCompare.data()),
                             static_cast<QWidget*>(NumberWindow)})
         if (window && window->isVisible() && coversAny(frameBoxOf(*window), group)) placeAside(*window);
 }
 
-void TfrmNumerel::calculatorSettled() {
+void CalculatorWindow::calculatorSettled() {
     const WindowBox frame = frameBoxOf(*this);
     const WindowBox fitted = fitOnScreen(frame, availableScreenOf(*this));
     if (fitted == frame) return;
@@ -283,7 +283,7 @@ void TfrmNumerel::calculatorSettled() {
     setFrameBox(*this, fitted, frameMarginsOf(*this));
 }
 
-void TfrmNumerel::placeAside(QWidget& window) {
+void CalculatorWindow::placeAside(QWidget& window) {
     // The calculator first: the other side of it is tried before places elsewhere.
     const std::initializer_list<const QWidget*> grouped{this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad};
     const std::vector<WindowBox> group = visibleFrames(grouped);
@@ -296,7 +296,7 @@ void TfrmNumerel::placeAside(QWidget& window) {
     const WindowBox own = frameBoxOf(window, margins);
     const WindowBox screen = availableScreenOf(*this);
     const WindowBox wanted = besideAll(frameBoxOf(*this), group, own.width, own.height);
-    if (&window != static_cast<QWidget*>(CompareWindow.data())) {
+    if (&window != static_cast<QWidget*>(ShownCompare.data())) {
         setFrameBox(window, placeFrame(wanted, screen, group, openedFrames), margins);
         return;
     }
@@ -322,7 +322,7 @@ void TfrmNumerel::placeAside(QWidget& window) {
     setFrameBox(window, placed, margins);
 }
 
-void TfrmNumerel::placeOpenedWindow(QWidget& window) {
+void CalculatorWindow::placeOpenedWindow(QWidget& window) {
     placeAside(window);
     // Watched once for the whole life of the window.
     if (window.property("placedAside").toBool()) return;
@@ -330,13 +330,13 @@ void TfrmNumerel::placeOpenedWindow(QWidget& window) {
     whenFrameKnown(window, [this, &window] { placeAside(window); });
 }
 
-void TfrmNumerel::FormResize() {
+void CalculatorWindow::FormResize() {
     // The description reaches the right edge, as the input field does.
     Descr->resize(std::max(40, panCalc->width() - Descr->x() - 8), Descr->height());
     placeCompanions();
 }
 
-bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
+bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
     // The panel gets its new width after the window's resize handling.
     if (watched == panCalc && event->type() == QEvent::Resize) FormResize();
     // Typing in the input makes it the keypads' target again.
@@ -350,7 +350,7 @@ bool TfrmNumerel::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmNumerel::event(QEvent* event) {
+bool CalculatorWindow::event(QEvent* event) {
     // The hint of the control under the mouse shows in the message panel.
     if (event->type() == QEvent::StatusTip) {
         MessagePanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
@@ -361,11 +361,11 @@ bool TfrmNumerel::event(QEvent* event) {
 
 // ---------------------------------------------------------------- busy state and status
 
-void TfrmNumerel::busyBegins() {
+void CalculatorWindow::busyBegins() {
     if (!busyCursor_) busyCursor_.emplace();
 }
 
-void TfrmNumerel::busyEnds() {
+void CalculatorWindow::busyEnds() {
     busyCursor_.reset();
     AlphaSource->setFocus();
     AlphaSource->selectAll();
@@ -373,39 +373,39 @@ void TfrmNumerel::busyEnds() {
     rebuildSelectTableMenu();
 }
 
-void TfrmNumerel::PanelMsg(const QString& text) {
+void CalculatorWindow::PanelMsg(const QString& text) {
     MessagePanel->setText(text);
     // Long commands hold the event loop; the text is painted at once.
     panStat->repaint();
 }
 
-void TfrmNumerel::setCaption(const std::string& table) {
+void CalculatorWindow::setCaption(const std::string& table) {
     setWindowTitle(table.empty() ? QStringLiteral("Numerel")
                                  : QStringLiteral("Numerel [%1]").arg(shownText(fileNameOf(table))));
 }
 
 // ---------------------------------------------------------------- Calc, Save, CE, CA
 
-void TfrmNumerel::showWordTotal(int32_t total) {
+void CalculatorWindow::showWordTotal(int32_t total) {
     state.WordTotal = total;
     NumberSource->setText(QString::number(total));
     NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
     if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 
-void TfrmNumerel::showRunningTotal(int32_t total) {
+void CalculatorWindow::showRunningTotal(int32_t total) {
     state.RunningTotal = total;
     EdTot->setText(QString::number(total));
     EdTot->setToolTip(numberPropertiesTip(QStringLiteral("Running total"), total));
     if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 
-QWidget* TfrmNumerel::numberWindow() const { return NumberWindow; }
+QWidget* CalculatorWindow::numberWindow() const { return NumberWindow; }
 
-void TfrmNumerel::openNumberProperties() {
+void CalculatorWindow::openNumberProperties() {
     const bool opened = !NumberWindow;
     if (opened) {
-        NumberWindow = new TfrmNumber(desktop, this);
+        NumberWindow = new NumberPropertiesWindow(desktop, this);
         NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
     }
     if (opened || !NumberWindow->isVisible()) placeOpenedWindow(*NumberWindow);
@@ -414,7 +414,7 @@ void TfrmNumerel::openNumberProperties() {
     NumberWindow->activateWindow();
 }
 
-void TfrmNumerel::calculate() {
+void CalculatorWindow::calculate() {
     if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
     bool stored = true;
     {
@@ -431,7 +431,7 @@ void TfrmNumerel::calculate() {
     if (!stored) PanelMsg(state.lastStoreRefusal());
 }
 
-void TfrmNumerel::saveWord() {
+void CalculatorWindow::saveWord() {
     if (state.Busy) return;
     if (!state.AddWordOnCalc) calculate();
     bool stored = true;
@@ -442,11 +442,11 @@ void TfrmNumerel::saveWord() {
     if (!stored) PanelMsg(state.lastStoreRefusal());
 }
 
-bool TfrmNumerel::procStoreWord() {
+bool CalculatorWindow::procStoreWord() {
     return state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), state.WordTotal);
 }
 
-void TfrmNumerel::clearEntry() {
+void CalculatorWindow::clearEntry() {
     showWordTotal(0);
     AlphaSource->clear();
     Descr->clear();
@@ -454,7 +454,7 @@ void TfrmNumerel::clearEntry() {
     AlphaSource->ensureCursorVisible();
 }
 
-void TfrmNumerel::clearAll() {
+void CalculatorWindow::clearAll() {
     showWordTotal(0);
     showRunningTotal(0);
     AlphaSource->clear();
@@ -466,30 +466,30 @@ void TfrmNumerel::clearAll() {
 
 // ---------------------------------------------------------------- clipboard
 
-void TfrmNumerel::inputMenuAboutToShow() {
+void CalculatorWindow::inputMenuAboutToShow() {
     const bool selected = AlphaSource->textCursor().hasSelection();
     PopupCut->setEnabled(selected);
     PopupCopy->setEnabled(selected);
     PopupPaste->setEnabled(!desktop.clipboardText().isEmpty());
 }
 
-void TfrmNumerel::cutSelection() {
+void CalculatorWindow::cutSelection() {
     QTextCursor cursor = AlphaSource->textCursor();
     if (!cursor.hasSelection()) return;
     desktop.setClipboardText(cursor.selectedText());
     cursor.removeSelectedText();
 }
 
-void TfrmNumerel::copySelection() {
+void CalculatorWindow::copySelection() {
     const QTextCursor cursor = AlphaSource->textCursor();
     if (cursor.hasSelection()) desktop.setClipboardText(cursor.selectedText());
 }
 
-void TfrmNumerel::pasteText() {
+void CalculatorWindow::pasteText() {
     const QString text = desktop.clipboardText();
     if (!text.isEmpty()) AlphaSource->insertPlainText(text);
 }
 
-void TfrmNumerel::selectAllText() { AlphaSource->selectAll(); }
+void CalculatorWindow::selectAllText() { AlphaSource->selectAll(); }
 
 }  // namespace numerel

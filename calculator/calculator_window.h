@@ -29,10 +29,10 @@ namespace numerel {
 
 class Desktop;
 class Prompts;
-class TZelD;
-class TZelU;
-class TfrmNumber;
-class TfrmCompare;
+class DecisionsWindow;
+class UtilitiesWindow;
+class NumberPropertiesWindow;
+class CompareWindow;
 
 // The input field: one line of text to evaluate, where Enter presses Calc
 // instead of breaking the line.
@@ -50,18 +50,18 @@ protected:
 // Numerel's main window, the calculator: a view of the program's state
 // (the workspace), with its controls, menus, tool bar, status panels,
 // keypads and launchers.
-class TfrmNumerel : public QMainWindow, public CalculatorView {
+class CalculatorWindow : public QMainWindow, public CalculatorView {
     Q_OBJECT
 public:
-    TfrmNumerel(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent = nullptr);
-    ~TfrmNumerel() override;
+    CalculatorWindow(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent = nullptr);
+    ~CalculatorWindow() override;
 
     // The decisions window is created after the calculator has been shown.
-    void setDecisionsWindow(TZelD* window) { ZelD = window; }
-    TZelD* decisionsWindow() const { return ZelD; }
+    void setDecisionsWindow(DecisionsWindow* window) { ZelD = window; }
+    DecisionsWindow* decisionsWindow() const { return ZelD; }
     // The utilities window, created after the calculator has been shown.
-    void setUtilitiesWindow(TZelU* window) { ZelU = window; }
-    TZelU* utilitiesWindow() const { return ZelU; }
+    void setUtilitiesWindow(UtilitiesWindow* window) { ZelU = window; }
+    UtilitiesWindow* utilitiesWindow() const { return ZelU; }
     // A window the calculator opens (the utilities, Compare, Number
     // Properties): beside the calculator and the windows around it, where
     // it covers none of them, now and once it is framed.
@@ -92,7 +92,7 @@ public:
     void openCharacterMap();        // Character map
     void openCompare();             // The input against every table of the working folder
     // The Compare window while it is open.
-    TfrmCompare* compareWindow() const;
+    CompareWindow* compareWindow() const;
     void openNumberProperties();  // What the word total is (Number Properties window)
     void exploreFolder();         // Explore (SpeedButton6): the working folder in the file manager
     void showHelpTopics();        // Help / Topics
@@ -123,7 +123,7 @@ public:
 
     // A command of the tool bar or a menu, run on the calculator, and a
     // menu item of the description tables (calculator_controls.cpp).
-    using Command = void (*)(TfrmNumerel&);
+    using Command = void (*)(CalculatorWindow&);
     struct MenuItem {
         const char* name;  // none: a separator
         const char* caption;
@@ -181,7 +181,7 @@ private:
     void keypadKey(const QString& insertion, const QString& caption);
     // A table of the Compare window made the active table (as a double
     // click on its row asks); whether it is active now.
-    bool activateComparedTable(TfrmCompare& window, int index);
+    bool activateComparedTable(CompareWindow& window, int index);
     // After a keypad key: the calculator active, the cursor at the end of the input.
     void returnToInput();
     void keypadClosed();
@@ -200,14 +200,14 @@ private:
     bool Closing = false;
     std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
     bool AddOnRunning = false;
-    TZelD* ZelD = nullptr;
-    TfrmNumber* NumberWindow = nullptr;  // created on first use
-    TZelU* ZelU = nullptr;               // owned by the program, like the decisions window; told before it goes
+    DecisionsWindow* ZelD = nullptr;
+    NumberPropertiesWindow* NumberWindow = nullptr;  // created on first use
+    UtilitiesWindow* ZelU = nullptr;               // owned by the program, like the decisions window; told before it goes
     QPointer<QWidget> WhatsThisTarget;
     // The Compare window's word lists by value, read once for all its openings.
     WordListIndexes CompareIndexes;
     // The Compare window while it is open.
-    QPointer<TfrmCompare> CompareWindow;
+    QPointer<CompareWindow> ShownCompare;
     // The user last typed into a word of the Compare window: the keypads type there.
     bool KeypadTypesInCompare = false;
 

@@ -27,12 +27,12 @@ std::unique_ptr<Workspace> makeWorkspace(Prompts& prompts, ProgramFolders folder
 
 NumerelProgram::NumerelProgram(Prompts& prompts, Desktop& desktop, ProgramFolders folders)
     : workspace_(makeWorkspace(prompts, std::move(folders))),
-      calculator_(std::make_unique<TfrmNumerel>(*workspace_, prompts, desktop)) {
+      calculator_(std::make_unique<CalculatorWindow>(*workspace_, prompts, desktop)) {
     calculator_->show();
-    printedList_ = std::make_unique<TQRListForm>(prompts);
-    utilities_ = std::make_unique<TZelU>(*workspace_, *calculator_, prompts, desktop, printedList_.get());
+    printedList_ = std::make_unique<PrintedList>(prompts);
+    utilities_ = std::make_unique<UtilitiesWindow>(*workspace_, *calculator_, prompts, desktop, printedList_.get());
     calculator_->setUtilitiesWindow(utilities_.get());
-    decisions_ = std::make_unique<TZelD>(*calculator_);
+    decisions_ = std::make_unique<DecisionsWindow>(*calculator_);
     calculator_->setDecisionsWindow(decisions_.get());
     decisions_->show();
 }

@@ -9,10 +9,10 @@ namespace numerel {
 
 class Desktop;
 class Prompts;
-class TQRListForm;
-class TZelD;
-class TZelU;
-class TfrmNumerel;
+class PrintedList;
+class DecisionsWindow;
+class UtilitiesWindow;
+class CalculatorWindow;
 class Workspace;
 
 // Numerel's state and its windows, created in their order: the workspace,
@@ -25,17 +25,17 @@ public:
     ~NumerelProgram();
 
     Workspace& workspace() { return *workspace_; }
-    TfrmNumerel& calculator() { return *calculator_; }
-    TZelD& decisions() { return *decisions_; }
-    TZelU& utilities() { return *utilities_; }
-    TQRListForm& printedList() { return *printedList_; }
+    CalculatorWindow& calculator() { return *calculator_; }
+    DecisionsWindow& decisions() { return *decisions_; }
+    UtilitiesWindow& utilities() { return *utilities_; }
+    PrintedList& printedList() { return *printedList_; }
 
 private:
     std::unique_ptr<Workspace> workspace_;
-    std::unique_ptr<TfrmNumerel> calculator_;
-    std::unique_ptr<TQRListForm> printedList_;
-    std::unique_ptr<TZelU> utilities_;
-    std::unique_ptr<TZelD> decisions_;
+    std::unique_ptr<CalculatorWindow> calculator_;
+    std::unique_ptr<PrintedList> printedList_;
+    std::unique_ptr<UtilitiesWindow> utilities_;
+    std::unique_ptr<DecisionsWindow> decisions_;
 };
 
 }  // namespace numerel

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/wordlist.h"
-#include "import/zel.h"
+#include "import/import_evaluator.h"
 
 namespace numerel::cli {
 
@@ -20,7 +20,7 @@ int modeNamed(std::string_view name) {
     return -1;
 }
 
-std::string reasonOf(const TZel& zel) { return zel.LoadError.empty() ? "" : " (" + zel.LoadError + ")"; }
+std::string reasonOf(const ImportEvaluator& zel) { return zel.LoadError.empty() ? "" : " (" + zel.LoadError + ")"; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ int runImport(const Args& args, Streams io) {
     const std::string tablePath = *options.value("--table");
     const std::string& wordPath = options.positional[0];
 
-    TZel zel;
+    ImportEvaluator zel;
     return guarded(io.err, [&] {
         if (!zel.funcLoadTable(tablePath)) {
             io.err << "Table too big or not found: " << tablePath << reasonOf(zel) << "\n";

@@ -17,7 +17,7 @@
 #include "core/text.h"
 #include "core/unicode_text.h"
 #include "core/wordlist.h"
-#include "import/zel.h"
+#include "import/import_evaluator.h"
 #include "tests/support/plain_scan.h"
 
 using namespace numerel;
@@ -29,7 +29,7 @@ void check(bool condition) {
 }
 
 // A Unicode table's keys are compared with the compared form of the text.
-int64_t plainScan(std::string_view text, const TZel& zel, bool& overflow) {
+int64_t plainScan(std::string_view text, const ImportEvaluator& zel, bool& overflow) {
     const auto valueOf = [&](size_t k) { return int64_t{zel.KeyValues[k]}; };
     if (zel.isUnicode())
         return ::plainScan(comparedForm(text, !zel.MatchCase, zel.keptMarks()), zel.comparedKeys(), true, valueOf, &overflow);
@@ -42,13 +42,13 @@ std::vector<std::string> cutAsDescribed(int mode, std::string_view text) {
     std::string pending;
     int last = -1;
     for (std::string line : splitLines(text)) {
-        if (mode == TZel::Paragraph) {
+        if (mode == ImportEvaluator::Paragraph) {
             list.add(line);
             continue;
         }
         line += ' ';
         for (const char c : line) {
-            if (mode == TZel::Word) {
+            if (mode == ImportEvaluator::Word) {
                 pending += c;
                 if (c == ' ' && pending != " ") {
                     list.add(pending);
@@ -66,7 +66,7 @@ std::vector<std::string> cutAsDescribed(int mode, std::string_view text) {
             }
         }
     }
-    if (mode != TZel::Paragraph) list.add(pending);
+    if (mode != ImportEvaluator::Paragraph) list.add(pending);
     return list.lines();
 }
 
@@ -75,17 +75,17 @@ std::string_view afterEquals(std::string_view entry) {
     return at == std::string_view::npos ? entry : entry.substr(at + 1);
 }
 
-void checkSortedAndDistinct(const TZel& zel) {
+void checkSortedAndDistinct(const ImportEvaluator& zel) {
     for (size_t i = 1; i < zel.Entries.size(); ++i) check(compareNoCase(zel.Entries[i - 1], zel.Entries[i]) < 0);
 }
 
 void checkShape(int mode, const std::string& entry) {
     check(entry.find_first_of("\r\n") == std::string::npos);
-    if (mode == TZel::Word) {
+    if (mode == ImportEvaluator::Word) {
         // A word ends at its space; a space can only lead it.
         check(entry.empty() || entry.back() == ' ');
         if (entry.size() > 2) check(entry.find(' ', 1) == entry.size() - 1);
-    } else if (mode == TZel::Sentence) {
+    } else if (mode == ImportEvaluator::Sentence) {
         check(entry.find("  ") == std::string::npos);
         const size_t stop = entry.find_first_of(".!?");
         check(stop == std::string::npos || stop == entry.size() - 1);
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t tableLength = std::min<size_t>(data[0], bytes.size());
     const std::string_view text = bytes.substr(tableLength);
 
-    for (const int mode : {TZel::Paragraph, TZel::Sentence, TZel::Word}) {
-        TZel zel;
+    for (const int mode : {ImportEvaluator::Paragraph, ImportEvaluator::Sentence, ImportEvaluator::Word}) {
+        ImportEvaluator zel;
         zel.procBuildTable(tableLength == 0
                                ? std::vector<std::string>{"a=1", "b=2", "th=400", "the=-7", "'x y'=5", "%=3",
                                                           "|=100", "z=zz", "="}

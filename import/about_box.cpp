@@ -8,7 +8,7 @@
 
 namespace numerel {
 
-TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+SivranoAboutBox::SivranoAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TAbout"));
     setWindowTitle(QStringLiteral("About Sivrano"));
     setFixedSize(237, 93);
@@ -29,7 +29,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(80, 33, 77, 27);
     btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &TAbout::closeWindow);
+    connect(btnClose, &QPushButton::clicked, this, &SivranoAboutBox::closeWindow);
 
     auto* notice = new QLabel(QStringLiteral("Imports text files into Numerel word lists."), this);
     notice->setObjectName(QStringLiteral("lblNotice"));
@@ -40,11 +40,11 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     notice->setGeometry(0, 70, 237, 16);
 }
 
-void TAbout::closeWindow() { accept(); }
+void SivranoAboutBox::closeWindow() { accept(); }
 
-void TAbout::mousePressEvent(QMouseEvent*) { accept(); }
+void SivranoAboutBox::mousePressEvent(QMouseEvent*) { accept(); }
 
-void TAbout::showEvent(QShowEvent* event) {
+void SivranoAboutBox::showEvent(QShowEvent* event) {
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }

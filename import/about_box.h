@@ -8,10 +8,10 @@ namespace numerel {
 
 // Sivrano's about box: borderless, centred on the screen; a click anywhere
 // on it closes it.
-class TAbout : public QDialog {
+class SivranoAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAbout(QWidget* parent = nullptr);
+    explicit SivranoAboutBox(QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

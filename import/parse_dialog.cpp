@@ -6,11 +6,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "import/zel.h"
+#include "import/import_evaluator.h"
 
 namespace numerel {
 
-TfParse::TfParse(TZel& zel, QWidget* parent) : QDialog(parent), Zel(zel) {
+ParseDialog::ParseDialog(ImportEvaluator& zel, QWidget* parent) : QDialog(parent), Zel(zel) {
     setObjectName(QStringLiteral("TfParse"));
     setWindowTitle(QStringLiteral("Input Word File Parsing"));
     resize(333, 203);
@@ -41,14 +41,14 @@ TfParse::TfParse(TZel& zel, QWidget* parent) : QDialog(parent), Zel(zel) {
     connect(RadioGroup1Buttons, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
         if (checked) chooseParseMode(index);
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &TfParse::acceptParseMode);
+    connect(BitBtn1, &QPushButton::clicked, this, &ParseDialog::acceptParseMode);
     FormCreate();
 }
 
-void TfParse::FormCreate() { RadioGroup1Buttons->button(TZel::Paragraph)->setChecked(true); }
+void ParseDialog::FormCreate() { RadioGroup1Buttons->button(ImportEvaluator::Paragraph)->setChecked(true); }
 
-void TfParse::chooseParseMode(int index) { Zel.procSetParseMode(index); }
+void ParseDialog::chooseParseMode(int index) { Zel.procSetParseMode(index); }
 
-void TfParse::acceptParseMode() { accept(); }
+void ParseDialog::acceptParseMode() { accept(); }
 
 }  // namespace numerel

@@ -2,12 +2,12 @@
 
 #include "core/list_encoding.h"
 #include "core/text.h"
+#include "import/import_evaluator.h"
 #include "import/results.h"
-#include "import/zel.h"
 
 namespace numerel {
 
-bool funcImportWords(TZel& zel, const std::string& path, const std::vector<std::string>& shownLines,
+bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::vector<std::string>& shownLines,
                      SivranoSteps& steps) {
     steps.status("Loading words...");
     bool loaded = false;
@@ -31,7 +31,7 @@ bool funcImportWords(TZel& zel, const std::string& path, const std::vector<std::
 }
 
 // New results pass in memory, so no scratch file is needed.
-void procShowResults(const TZel& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps) {
+void procShowResults(const ImportEvaluator& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps) {
     std::vector<std::string> results = zel.Entries.lines();
     if (!shownLines.empty() && steps.ask(SivranoSteps::Question::Append, {})) {
         steps.whileWaiting([&] {

@@ -10,7 +10,7 @@
 // through SivranoSteps, which the window implements and tests script.
 namespace numerel {
 
-class TZel;
+class ImportEvaluator;
 
 class SivranoSteps {
 public:
@@ -45,12 +45,12 @@ public:
 // Reads the word file at path; when the user wants it recalculated, the
 // parse mode is chosen, the file read again in it and recalculated. Then
 // the results are shown. False (after the error) when it cannot be read.
-bool funcImportWords(TZel& zel, const std::string& path, const std::vector<std::string>& shownLines,
+bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::vector<std::string>& shownLines,
                      SivranoSteps& steps);
 
 // The evaluator's entries replace the shown list, or are merged into it
 // when there is one and the user wants them appended.
-void procShowResults(const TZel& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps);
+void procShowResults(const ImportEvaluator& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps);
 
 // At the exit: the table's word list is replaced by the shown list when the
 // user wants; if it cannot be written, the list may still be saved

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "import/import_evaluator.h"
 #include "import/results.h"
 #include "import/sivrano_window.h"
-#include "import/zel.h"
 #include "platform/command_line.h"
 #include "platform/numerel_application.h"
 #include "platform/program_folders.h"
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     // Beside the program in a portable copy, in the user's folder when installed.
     const numerel::ProgramFolders folders = numerel::locateProgramFolders(
         numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
-    numerel::TZel zel;
-    numerel::TfSivrano window(zel, prompts, folders.settingsFile("sivrano.INI"), table);
+    numerel::ImportEvaluator zel;
+    numerel::SivranoWindow window(zel, prompts, folders.settingsFile("sivrano.INI"), table);
     window.show();
     app.exec();
     return 0;

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include "import/import_evaluator.h"
 #include "import/parse_dialog.h"
 #include "import/results_area.h"
-#include "import/zel.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 
 namespace numerel {
 
-TfSivrano::BusyState::BusyState(TfSivrano& window, bool grey)
+SivranoWindow::BusyState::BusyState(SivranoWindow& window, bool grey)
     : window_(window), grey_(grey), focus_(QApplication::focusWidget()) {
     window_.Busy = true;
     window_.setEnabled(false);
@@ -21,7 +21,7 @@ TfSivrano::BusyState::BusyState(TfSivrano& window, bool grey)
     window_.PumpClock.start();
 }
 
-TfSivrano::BusyState::~BusyState() {
+SivranoWindow::BusyState::~BusyState() {
     window_.ProgressBar1->hide();
     if (grey_) window_.RichEdit1->setGrey(false);
     window_.setEnabled(true);
@@ -29,7 +29,7 @@ TfSivrano::BusyState::~BusyState() {
     if (focus_) focus_->setFocus();
 }
 
-bool TfSivrano::Steps::ask(Question question, const std::string& wordList) {
+bool SivranoWindow::Steps::ask(Question question, const std::string& wordList) {
     QString text;
     switch (question) {
         case Question::Recalc:
@@ -49,29 +49,29 @@ bool TfSivrano::Steps::ask(Question question, const std::string& wordList) {
     return window_.prompts.question(&window_, text) == Answer::Yes;
 }
 
-void TfSivrano::Steps::status(const char* text) { window_.setStatus(QString::fromLatin1(text)); }
+void SivranoWindow::Steps::status(const char* text) { window_.setStatus(QString::fromLatin1(text)); }
 
-void TfSivrano::Steps::error(const char* text) { window_.prompts.error(&window_, QString::fromLatin1(text)); }
+void SivranoWindow::Steps::error(const char* text) { window_.prompts.error(&window_, QString::fromLatin1(text)); }
 
-void TfSivrano::Steps::chooseParseMode() { window_.prompts.showModal(*window_.fParse); }
+void SivranoWindow::Steps::chooseParseMode() { window_.prompts.showModal(*window_.fParse); }
 
-void TfSivrano::Steps::whileBusy(bool grey, const std::function<void()>& work) {
+void SivranoWindow::Steps::whileBusy(bool grey, const std::function<void()>& work) {
     BusyState busy(window_, grey);
     work();
 }
 
-void TfSivrano::Steps::whileWaiting(const std::function<void()>& work) {
+void SivranoWindow::Steps::whileWaiting(const std::function<void()>& work) {
     CursorOverride busy;
     work();
 }
 
-void TfSivrano::Steps::show(std::vector<std::string> lines) {
+void SivranoWindow::Steps::show(std::vector<std::string> lines) {
     window_.procSetShown(std::move(lines));
     window_.RichEdit1->setGrey(false);
 }
 
-bool TfSivrano::Steps::writeShownList(const std::string& path) { return window_.writeShownList(path); }
+bool SivranoWindow::Steps::writeShownList(const std::string& path) { return window_.writeShownList(path); }
 
-bool TfSivrano::Steps::saveResults() { return window_.funcSaveResults(); }
+bool SivranoWindow::Steps::saveResults() { return window_.funcSaveResults(); }
 
 }  // namespace numerel

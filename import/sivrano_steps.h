@@ -15,15 +15,15 @@ namespace numerel {
 // While the evaluator works, the window takes no input but repaints, shows
 // the hourglass and the progress, and optionally greys the results area.
 // Everything is put back on every way out, errors included.
-class TfSivrano::BusyState {
+class SivranoWindow::BusyState {
 public:
-    BusyState(TfSivrano& window, bool grey);
+    BusyState(SivranoWindow& window, bool grey);
     ~BusyState();
     BusyState(const BusyState&) = delete;
     BusyState& operator=(const BusyState&) = delete;
 
 private:
-    TfSivrano& window_;
+    SivranoWindow& window_;
     bool grey_;
     QPointer<QWidget> focus_;
     CursorOverride cursor_;
@@ -31,9 +31,9 @@ private:
 
 // What the import, merge and exit flows ask of the window: its questions,
 // status, busy state, parse dialog and shown list.
-class TfSivrano::Steps : public SivranoSteps {
+class SivranoWindow::Steps : public SivranoSteps {
 public:
-    explicit Steps(TfSivrano& window) : window_(window) {}
+    explicit Steps(SivranoWindow& window) : window_(window) {}
 
     bool ask(Question question, const std::string& wordList) override;
     void status(const char* text) override;
@@ -46,7 +46,7 @@ public:
     bool saveResults() override;
 
 private:
-    TfSivrano& window_;
+    SivranoWindow& window_;
 };
 
 }  // namespace numerel

@@ -23,12 +23,12 @@
 #include "core/lines.h"
 #include "core/text.h"
 #include "import/about_box.h"
+#include "import/import_evaluator.h"
 #include "import/parse_dialog.h"
 #include "import/results.h"
-#include "import/sivrano_flow.h"
 #include "import/results_area.h"
+#include "import/sivrano_flow.h"
 #include "import/sivrano_steps.h"
-#include "import/zel.h"
 #include "platform/cursor_override.h"
 #include "platform/fonts.h"
 #include "platform/kept_copies_offer.h"
@@ -70,18 +70,18 @@ constexpr int kValuePixels = 19;
 }  // namespace
 
 // Clears the status text when it goes, also when an error ends the work.
-class TfSivrano::StatusCleaner {
+class SivranoWindow::StatusCleaner {
 public:
-    explicit StatusCleaner(TfSivrano& window) : window_(window) {}
+    explicit StatusCleaner(SivranoWindow& window) : window_(window) {}
     ~StatusCleaner() { window_.setStatus(QString()); }
     StatusCleaner(const StatusCleaner&) = delete;
     StatusCleaner& operator=(const StatusCleaner&) = delete;
 
 private:
-    TfSivrano& window_;
+    SivranoWindow& window_;
 };
 
-TfSivrano::TfSivrano(TZel& zel, Prompts& prompts, const std::string& settingsPath,
+SivranoWindow::SivranoWindow(ImportEvaluator& zel, Prompts& prompts, const std::string& settingsPath,
                      std::optional<std::string> tableArgument, QWidget* parent)
     : QMainWindow(parent), Zel(zel), prompts(prompts), Settings(settingsPath) {
     setObjectName(QStringLiteral("TfSivrano"));
@@ -95,14 +95,14 @@ TfSivrano::TfSivrano(TZel& zel, Prompts& prompts, const std::string& settingsPat
     Zel.progress = [this](size_t done, size_t total) { procProgress(done, total); };
 
     FormCreate(tableArgument);
-    About = new TAbout(this);
-    fParse = new TfParse(Zel, this);
+    About = new SivranoAboutBox(this);
+    fParse = new ParseDialog(Zel, this);
     AlphaSource->setFocus();
 }
 
-TfSivrano::~TfSivrano() { Zel.progress = nullptr; }
+SivranoWindow::~SivranoWindow() { Zel.progress = nullptr; }
 
-void TfSivrano::createControls() {
+void SivranoWindow::createControls() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,7 +146,7 @@ void TfSivrano::createControls() {
     RichEdit1->installEventFilter(this);
 }
 
-QAction* TfSivrano::addItem(QMenu* menu, const char* name, const QString& caption, void (TfSivrano::*handler)(),
+QAction* SivranoWindow::addItem(QMenu* menu, const char* name, const QString& caption, void (SivranoWindow::*handler)(),
                             const QKeySequence& shortcut) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
@@ -163,31 +163,31 @@ QAction* TfSivrano::addItem(QMenu* menu, const char* name, const QString& captio
     return action;
 }
 
-void TfSivrano::createActions() {
+void SivranoWindow::createActions() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    OpenTable1 = addItem(file, "OpenTable1", QStringLiteral("&Open table"), &TfSivrano::openTable);
-    SaveResults1 = addItem(file, "SaveResults1", QStringLiteral("&Save Results"), &TfSivrano::saveResultsAs);
-    Loadwords1 = addItem(file, "Loadwords1", QStringLiteral("&Load Words .."), &TfSivrano::loadWords);
-    Exit1 = addItem(file, "Exit1", QStringLiteral("E&xit"), &TfSivrano::closeWindow);
+    OpenTable1 = addItem(file, "OpenTable1", QStringLiteral("&Open table"), &SivranoWindow::openTable);
+    SaveResults1 = addItem(file, "SaveResults1", QStringLiteral("&Save Results"), &SivranoWindow::saveResultsAs);
+    Loadwords1 = addItem(file, "Loadwords1", QStringLiteral("&Load Words .."), &SivranoWindow::loadWords);
+    Exit1 = addItem(file, "Exit1", QStringLiteral("E&xit"), &SivranoWindow::closeWindow);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Cut1 = addItem(edit, "Cut1", QStringLiteral("Cu&t"), &TfSivrano::cutSelection, QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy1 = addItem(edit, "Copy1", QStringLiteral("&Copy"), &TfSivrano::copySelection, QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = addItem(edit, "Paste1", QStringLiteral("&Paste"), &TfSivrano::pasteText, QKeySequence(Qt::CTRL | Qt::Key_V));
-    SelectAll1 = addItem(edit, "SelectAll1", QStringLiteral("Se&lect All"), &TfSivrano::selectAllText);
-    Font1 = addItem(edit, "Font1", QStringLiteral("Change &Font ..."), &TfSivrano::changeFont);
+    Cut1 = addItem(edit, "Cut1", QStringLiteral("Cu&t"), &SivranoWindow::cutSelection, QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = addItem(edit, "Copy1", QStringLiteral("&Copy"), &SivranoWindow::copySelection, QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = addItem(edit, "Paste1", QStringLiteral("&Paste"), &SivranoWindow::pasteText, QKeySequence(Qt::CTRL | Qt::Key_V));
+    SelectAll1 = addItem(edit, "SelectAll1", QStringLiteral("Se&lect All"), &SivranoWindow::selectAllText);
+    Font1 = addItem(edit, "Font1", QStringLiteral("Change &Font ..."), &SivranoWindow::changeFont);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
-    Find1 = addItem(search, "Find1", QStringLiteral("&Find"), &TfSivrano::openFind, QKeySequence(Qt::Key_F3));
+    Find1 = addItem(search, "Find1", QStringLiteral("&Find"), &SivranoWindow::openFind, QKeySequence(Qt::Key_F3));
 
-    Calc1 = addItem(nullptr, "Calc1", QStringLiteral("&Calc"), &TfSivrano::calculateInput);
+    Calc1 = addItem(nullptr, "Calc1", QStringLiteral("&Calc"), &SivranoWindow::calculateInput);
     Calc1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    About1 = addItem(help, "About1", QStringLiteral("&About"), &TfSivrano::showAbout, QKeySequence(Qt::Key_F1));
+    About1 = addItem(help, "About1", QStringLiteral("&About"), &SivranoWindow::showAbout, QKeySequence(Qt::Key_F1));
 }
 
-bool TfSivrano::eventFilter(QObject* watched, QEvent* event) {
+bool SivranoWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QAction* action : {Cut1, Copy1, Paste1}) {
@@ -202,7 +202,7 @@ bool TfSivrano::eventFilter(QObject* watched, QEvent* event) {
 
 // Start-up: the table from the command line or the one used last, and its
 // word list as it is, without recalculation.
-void TfSivrano::FormCreate(const std::optional<std::string>& tableArgument) {
+void SivranoWindow::FormCreate(const std::optional<std::string>& tableArgument) {
     offerKeptCopies(prompts, this);
     const std::string table = tableArgument ? *tableArgument : Settings.read("Tables", "Last Table", "no.tab");
     if (funcOpenTable(table)) {
@@ -226,7 +226,7 @@ void TfSivrano::FormCreate(const std::optional<std::string>& tableArgument) {
     }
 }
 
-bool TfSivrano::funcOpenTable(const std::string& path) {
+bool SivranoWindow::funcOpenTable(const std::string& path) {
     bool loaded;
     {
         BusyState busy(*this, false);
@@ -249,7 +249,7 @@ bool TfSivrano::funcOpenTable(const std::string& path) {
     return true;
 }
 
-bool TfSivrano::funcImportWords(const std::string& path) {
+bool SivranoWindow::funcImportWords(const std::string& path) {
     // No status of this import stays on an idle window, whatever ends it.
     const StatusCleaner cleaner(*this);
     Steps steps(*this);
@@ -257,24 +257,24 @@ bool TfSivrano::funcImportWords(const std::string& path) {
 }
 
 // New results replace the shown list, or are merged into it when the user wants.
-void TfSivrano::procShowResults() {
+void SivranoWindow::procShowResults() {
     Steps steps(*this);
     numerel::procShowResults(Zel, ShownLines, steps);
 }
 
 // What a word list read empty gives: nothing to recalculate, and the lines
 // shown so far stay only if the user wants.
-void TfSivrano::procShowEmptyWordList() {
+void SivranoWindow::procShowEmptyWordList() {
     Zel.Entries.clear();
     procShowResults();
 }
 
-void TfSivrano::procSetShown(std::vector<std::string> lines) {
+void SivranoWindow::procSetShown(std::vector<std::string> lines) {
     ShownLines = std::move(lines);
     RichEdit1->setLines(ShownLines);
 }
 
-void TfSivrano::openTable() {
+void SivranoWindow::openTable() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Open table"), QStringLiteral("Gematria Table|*.tab"), QStringLiteral("TAB"),
                           Zel.TablePath, true));
@@ -294,12 +294,12 @@ void TfSivrano::openTable() {
 
 // The table's word list as Sivrano read it: the replace at the exit keeps
 // what other programs write to it meanwhile.
-void TfSivrano::rememberTableWords(const std::string& file) {
+void SivranoWindow::rememberTableWords(const std::string& file) {
     if (file != replaceExtension(Zel.TablePath, ".gdb")) return;
     TableWords.load(file);
 }
 
-void TfSivrano::loadWords() {
+void SivranoWindow::loadWords() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Load Words"),
                           QStringLiteral("Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*"), QStringLiteral("GDB"),
@@ -308,10 +308,10 @@ void TfSivrano::loadWords() {
         prompts.information(this, QStringLiteral("Words Not Found"));
 }
 
-void TfSivrano::saveResultsAs() { funcSaveResults(); }
+void SivranoWindow::saveResultsAs() { funcSaveResults(); }
 
 // True when the shown list was written to the file the user chose.
-bool TfSivrano::funcSaveResults() {
+bool SivranoWindow::funcSaveResults() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Results");
     const QString chosen = saveFileConfirmed(prompts, this, options);
@@ -319,7 +319,7 @@ bool TfSivrano::funcSaveResults() {
     return writeShownList(pathToBytes(chosen));
 }
 
-bool TfSivrano::writeShownList(const std::string& path) {
+bool SivranoWindow::writeShownList(const std::string& path) {
     try {
         if (path == replaceExtension(Zel.TablePath, ".gdb")) {
             writeShownWordList(path, ShownLines, TableWords);
@@ -333,13 +333,13 @@ bool TfSivrano::writeShownList(const std::string& path) {
     }
 }
 
-void TfSivrano::closeWindow() { close(); }
+void SivranoWindow::closeWindow() { close(); }
 
-void TfSivrano::cutSelection() {
+void SivranoWindow::cutSelection() {
     if (AlphaSource->lineEdit()->hasSelectedText()) AlphaSource->lineEdit()->cut();
 }
 
-void TfSivrano::copySelection() {
+void SivranoWindow::copySelection() {
     if (AlphaSource->lineEdit()->hasSelectedText()) {
         AlphaSource->lineEdit()->copy();
     } else if (RichEdit1->textCursor().hasSelection()) {
@@ -347,31 +347,31 @@ void TfSivrano::copySelection() {
     }
 }
 
-void TfSivrano::pasteText() {
+void SivranoWindow::pasteText() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data && data->hasText()) AlphaSource->lineEdit()->insert(data->text());
 }
 
-void TfSivrano::selectAllText() { RichEdit1->selectAll(); }
+void SivranoWindow::selectAllText() { RichEdit1->selectAll(); }
 
-void TfSivrano::changeFont() {
+void SivranoWindow::changeFont() {
     if (const auto font = prompts.chooseFont(this, FontDialog1Font)) {
         FontDialog1Font = *font;
         RichEdit1->setFont(*font);
     }
 }
 
-void TfSivrano::openFind() {
+void SivranoWindow::openFind() {
     RichEdit1->restartSearch();
     prompts.showFind(this, [this](const QString& text) { FindDialog1Find(text); });
 }
 
-void TfSivrano::FindDialog1Find(const QString& text) {
+void SivranoWindow::FindDialog1Find(const QString& text) {
     if (Busy) return;
     if (RichEdit1->findNext(text)) RichEdit1->setFocus();
 }
 
-void TfSivrano::calculateInput() {
+void SivranoWindow::calculateInput() {
     const QString text = AlphaSource->currentText();
     const int32_t value = Zel.funcValueOf(typedToBytes(text), ":");
     procShowValue(value);
@@ -384,9 +384,9 @@ void TfSivrano::calculateInput() {
     AlphaSource->lineEdit()->selectAll();
 }
 
-void TfSivrano::showAbout() { prompts.showModal(*About); }
+void SivranoWindow::showAbout() { prompts.showModal(*About); }
 
-void TfSivrano::closeEvent(QCloseEvent* event) {
+void SivranoWindow::closeEvent(QCloseEvent* event) {
     if (Busy || !FormClose()) {
         event->ignore();
         return;
@@ -396,7 +396,7 @@ void TfSivrano::closeEvent(QCloseEvent* event) {
 
 // Returns false when the word list could not be written and the shown list
 // was not saved elsewhere either: the window stays.
-bool TfSivrano::FormClose() {
+bool SivranoWindow::FormClose() {
     try {
         Settings.write("Tables", "Last Table", Zel.TablePath);
     } catch (const FileError& e) {
@@ -406,12 +406,12 @@ bool TfSivrano::FormClose() {
     return funcMayExit(Zel.TablePath, steps);
 }
 
-void TfSivrano::resizeEvent(QResizeEvent* event) {
+void SivranoWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-void TfSivrano::FormResize() {
+void SivranoWindow::FormResize() {
     if (width() < 155 || height() < 78) {
         resize(qMax(width(), 155), qMax(height(), 78));
         return;
@@ -419,7 +419,7 @@ void TfSivrano::FormResize() {
     AlphaSource->setGeometry(81, 4, width() - 93, 24);
 }
 
-void TfSivrano::procProgress(size_t done, size_t total) {
+void SivranoWindow::procProgress(size_t done, size_t total) {
     if (!Busy) return;
     if (done != 0 && PumpClock.elapsed() < kPumpIntervalMs) return;
     PumpClock.restart();
@@ -431,7 +431,7 @@ void TfSivrano::procProgress(size_t done, size_t total) {
 
 // The widest total, "-2147483648", fits too: a value wider than the label
 // is shown in a smaller size of the same face rather than cut.
-void TfSivrano::procShowValue(int32_t value) {
+void SivranoWindow::procShowValue(int32_t value) {
     const QString text = QString::number(value);
     const int room = NumberSource->contentsRect().width();
     int pixels = kValuePixels;
@@ -441,7 +441,7 @@ void TfSivrano::procShowValue(int32_t value) {
     NumberSource->setText(text);
 }
 
-void TfSivrano::setStatus(const QString& text) {
+void SivranoWindow::setStatus(const QString& text) {
     if (text.isEmpty()) {
         StatusBar1->clearMessage();
     } else {

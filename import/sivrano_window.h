@@ -24,20 +24,20 @@ namespace numerel {
 
 class Prompts;
 class ResultsArea;
-class TAbout;
-class TfParse;
-class TZel;
+class SivranoAboutBox;
+class ParseDialog;
+class ImportEvaluator;
 
 // Sivrano's main window: imports word files through the evaluator, shows
 // and merges the results, evaluates the calculator line, finds text, and at
 // the end may write the shown list over the table's word list.
-class TfSivrano : public QMainWindow {
+class SivranoWindow : public QMainWindow {
     Q_OBJECT
 public:
     // tableArgument: the table named on the command line, if any.
-    TfSivrano(TZel& zel, Prompts& prompts, const std::string& settingsPath,
+    SivranoWindow(ImportEvaluator& zel, Prompts& prompts, const std::string& settingsPath,
               std::optional<std::string> tableArgument, QWidget* parent = nullptr);
-    ~TfSivrano() override;
+    ~SivranoWindow() override;
 
     // The shown list, as the bytes that Save Results and the exit write.
     const std::vector<std::string>& shownLines() const { return ShownLines; }
@@ -58,7 +58,7 @@ private:
 
     void createControls();
     void createActions();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (TfSivrano::*handler)(),
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (SivranoWindow::*handler)(),
                      const QKeySequence& shortcut = {});
 
     void FormCreate(const std::optional<std::string>& tableArgument);
@@ -87,11 +87,11 @@ private:
     void setStatus(const QString& text);
     bool writeShownList(const std::string& path);
 
-    TZel& Zel;
+    ImportEvaluator& Zel;
     Prompts& prompts;
     SettingsFile Settings;
-    TAbout* About = nullptr;
-    TfParse* fParse = nullptr;
+    SivranoAboutBox* About = nullptr;
+    ParseDialog* fParse = nullptr;
 
     ResultsArea* RichEdit1 = nullptr;
     QWidget* Panel1 = nullptr;

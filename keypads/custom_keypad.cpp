@@ -86,7 +86,7 @@ private:
     QString caption_;
 };
 
-TfrmPadCust::TfrmPadCust(Prompts& prompts, std::function<std::string()> workingFolder, QWidget* parent)
+CustomKeypad::CustomKeypad(Prompts& prompts, std::function<std::string()> workingFolder, QWidget* parent)
     : QWidget(parent, Qt::Tool), prompts(prompts), workingFolder(std::move(workingFolder)) {
     setObjectName(QStringLiteral("frmPadCust"));
     setWindowTitle(shownText(padWindowCaption({})));
@@ -105,7 +105,7 @@ TfrmPadCust::TfrmPadCust(Prompts& prompts, std::function<std::string()> workingF
     FormResize();
 }
 
-void TfrmPadCust::createControls() {
+void CustomKeypad::createControls() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     for (int k = 1; k <= kPadKeyCount; ++k) {
@@ -119,8 +119,8 @@ void TfrmPadCust::createControls() {
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     QPushButton** targets[] = {&btnOpen, &btnNew, &btnChange, &btnSaveAs};
-    void (TfrmPadCust::*handlers[])() = {&TfrmPadCust::loadLayout, &TfrmPadCust::newLayout,
-                                         &TfrmPadCust::changeLayout, &TfrmPadCust::saveLayoutAs};
+    void (CustomKeypad::*handlers[])() = {&CustomKeypad::loadLayout, &CustomKeypad::newLayout,
+                                         &CustomKeypad::changeLayout, &CustomKeypad::saveLayoutAs};
     for (size_t i = 0; i < std::size(kBarButtons); ++i) {
         const BarButton& spec = kBarButtons[i];
         auto* button = new QPushButton(QString::fromLatin1(spec.caption), Panel2);
@@ -139,14 +139,14 @@ void TfrmPadCust::createControls() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 }
 
-void TfrmPadCust::placeBelow(const QWidget& calculator) { placeKeypadBelow(*this, calculator); }
+void CustomKeypad::placeBelow(const QWidget& calculator) { placeKeypadBelow(*this, calculator); }
 
-void TfrmPadCust::resizeEvent(QResizeEvent* event) {
+void CustomKeypad::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
 }
 
-void TfrmPadCust::FormResize() {
+void CustomKeypad::FormResize() {
     const int w = width();
     const int h = height();
     const int bars = kPadBottomBarHeight + kPadStatusBarHeight;
@@ -159,17 +159,17 @@ void TfrmPadCust::FormResize() {
     }
 }
 
-void TfrmPadCust::closeEvent(QCloseEvent* event) {
+void CustomKeypad::closeEvent(QCloseEvent* event) {
     // Accepted: a window without delete-on-close is only hidden by it.
     event->accept();
     emit closed();
 }
 
-void TfrmPadCust::keyClicked(const CustomKey& key) {
+void CustomKeypad::keyClicked(const CustomKey& key) {
     emit keyPressed(key.caption() + QLatin1Char(' '));
 }
 
-void TfrmPadCust::procSetButtons() {
+void CustomKeypad::procSetButtons() {
     const QFontMetrics metrics(font());
     const PadFill fill =
         funcPadFill(Memo1, [&](std::string_view caption) { return metrics.horizontalAdvance(shownText(caption)); });
@@ -182,13 +182,13 @@ void TfrmPadCust::procSetButtons() {
     FormResize();
 }
 
-void TfrmPadCust::setLayoutFile(const std::string& path) {
+void CustomKeypad::setLayoutFile(const std::string& path) {
     LayoutFile = path;
     LayoutFromUtf16 = false;  // New and SaveAs have just written it as UTF-8
     setWindowTitle(shownText(padWindowCaption(path)));
 }
 
-void TfrmPadCust::loadLayout() {
+void CustomKeypad::loadLayout() {
     FileDialogOptions options;
     options.title = QStringLiteral("Open Custom Key Pad");
     options.filter = kPadFilter;
@@ -211,7 +211,7 @@ void TfrmPadCust::loadLayout() {
     btnSaveAs->setEnabled(true);
 }
 
-void TfrmPadCust::newLayout() {
+void CustomKeypad::newLayout() {
     const std::optional<QString> typed = prompts.inputText(this, QStringLiteral("New Pad Name [no extension]"),
                                                            QStringLiteral("Prompt"), QStringLiteral("name"));
     if (!typed) return;
@@ -239,14 +239,14 @@ void TfrmPadCust::newLayout() {
     takeEditedLines(std::move(edited));
 }
 
-void TfrmPadCust::changeLayout() {
+void CustomKeypad::changeLayout() {
     std::vector<std::string> edited;
     if (!editLayout(edited)) return;  // nothing written, the keys stay
     takeEditedLines(std::move(edited));
 }
 
-bool TfrmPadCust::editLayout(std::vector<std::string>& edited) {
-    TfrmEdit editor(prompts, this);
+bool CustomKeypad::editLayout(std::vector<std::string>& edited) {
+    TextEditor editor(prompts, this);
     editor.setLines(Memo1);
     editor.setCaption(fileNameOf(LayoutFile));
     prompts.showModal(editor);
@@ -254,7 +254,7 @@ bool TfrmPadCust::editLayout(std::vector<std::string>& edited) {
     return editor.modified();
 }
 
-void TfrmPadCust::takeEditedLines(std::vector<std::string> lines) {
+void CustomKeypad::takeEditedLines(std::vector<std::string> lines) {
     Memo1 = std::move(lines);
     // The edit stays in the keypad when it is not written, so SaveAs can
     // still keep it elsewhere.
@@ -271,7 +271,7 @@ void TfrmPadCust::takeEditedLines(std::vector<std::string> lines) {
     btnSaveAs->setEnabled(true);
 }
 
-void TfrmPadCust::saveLayoutAs() {
+void CustomKeypad::saveLayoutAs() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Custom Key Pad");
     options.filter = kPadFilter;

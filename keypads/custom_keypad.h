@@ -22,13 +22,13 @@ class Prompts;
 // edit and save layouts; the key sizes and places come from the layout
 // arithmetic. Like the fixed keypads it only reports what was pressed; the
 // calculator appends the text and makes itself active again.
-class TfrmPadCust : public QWidget {
+class CustomKeypad : public QWidget {
     Q_OBJECT
 public:
     // workingFolder: where New creates its file, asked each time because the
     // calculator's working folder changes. parent: the calculator window,
     // which owns the keypad.
-    TfrmPadCust(Prompts& prompts, std::function<std::string()> workingFolder, QWidget* parent = nullptr);
+    CustomKeypad(Prompts& prompts, std::function<std::string()> workingFolder, QWidget* parent = nullptr);
 
     // Also the window's "helpTopic" property, which the calculator's help on
     // the active part reads.

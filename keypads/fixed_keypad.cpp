@@ -167,8 +167,8 @@ void FixedKeypad::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-TfrmPadHeb::TfrmPadHeb(QWidget* parent) : FixedKeypad(hebrewKeypadLayout(), parent) {}
-TfrmPadGreek::TfrmPadGreek(QWidget* parent) : FixedKeypad(greekKeypadLayout(), parent) {}
-TfrmPadEnoch::TfrmPadEnoch(QWidget* parent) : FixedKeypad(enochianKeypadLayout(), parent) {}
+HebrewKeypad::HebrewKeypad(QWidget* parent) : FixedKeypad(hebrewKeypadLayout(), parent) {}
+GreekKeypad::GreekKeypad(QWidget* parent) : FixedKeypad(greekKeypadLayout(), parent) {}
+EnochianKeypad::EnochianKeypad(QWidget* parent) : FixedKeypad(enochianKeypadLayout(), parent) {}
 
 }  // namespace numerel

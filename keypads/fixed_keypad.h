@@ -52,22 +52,22 @@ private:
     const FixedKeypadLayout& layout_;
 };
 
-class TfrmPadHeb : public FixedKeypad {
+class HebrewKeypad : public FixedKeypad {
     Q_OBJECT
 public:
-    explicit TfrmPadHeb(QWidget* parent = nullptr);
+    explicit HebrewKeypad(QWidget* parent = nullptr);
 };
 
-class TfrmPadGreek : public FixedKeypad {
+class GreekKeypad : public FixedKeypad {
     Q_OBJECT
 public:
-    explicit TfrmPadGreek(QWidget* parent = nullptr);
+    explicit GreekKeypad(QWidget* parent = nullptr);
 };
 
-class TfrmPadEnoch : public FixedKeypad {
+class EnochianKeypad : public FixedKeypad {
     Q_OBJECT
 public:
-    explicit TfrmPadEnoch(QWidget* parent = nullptr);
+    explicit EnochianKeypad(QWidget* parent = nullptr);
 };
 
 }  // namespace numerel

@@ -125,7 +125,7 @@ void MaintenancePage::createMaintenanceCommands() {
 void MaintenancePage::editTableValues() {
     if (state.Busy || state.ActiveTable.empty()) return;
     const std::string table = state.ActiveTable;
-    TfrmEdit editor(prompts, window());
+    TextEditor editor(prompts, window());
     if (!editor.loadFile(table)) {
         prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
         return;
@@ -149,7 +149,7 @@ void MaintenancePage::editWordList() {
     // The editor must show every word, or the edit would drop the unsaved ones.
     if (!state.procSaveWordList()) return;
     const std::string file = state.WordListFile();
-    TfrmEdit editor(prompts, window());
+    TextEditor editor(prompts, window());
     if (!editor.loadFile(file)) {
         prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
         return;
@@ -247,7 +247,7 @@ void MaintenancePage::createNewTable() {
     }
 
     const BusyScope busy(state);
-    TfrmNew dialog(state.folders().home, [this] { return state.DataPath; }, window());
+    NewTableDialog dialog(state.folders().home, [this] { return state.DataPath; }, window());
     showWithNormalPointer(prompts, dialog);
     const std::string base = dialog.baseTable();
 
@@ -266,7 +266,7 @@ void MaintenancePage::createNewTable() {
     }
     state.rereadTableLists();
 
-    TfrmEdit editor(prompts, window());
+    TextEditor editor(prompts, window());
     if (editor.loadFile(table)) {
         editor.setCaption(table);
         showWithNormalPointer(prompts, editor);
@@ -288,7 +288,7 @@ std::string MaintenancePage::sampleMapPath() const { return joinPath(state.folde
 void MaintenancePage::editFontMapping() {
     if (state.Busy || state.ActiveTable.empty()) return;
     const std::string map = replaceExtension(state.ActiveTable, ".map");
-    TfrmEdit editor(prompts, window());
+    TextEditor editor(prompts, window());
     if (!fileExists(map)) {
         try {
             writeFontMapFrom(map, sampleMapPath(), state.ActiveTable);

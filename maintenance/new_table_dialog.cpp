@@ -19,7 +19,7 @@ namespace {
 constexpr int kLeftColumnWidth = 133;
 }
 
-TfrmNew::TfrmNew(const std::string& programFolder, std::function<std::string()> workingFolder, QWidget* parent)
+NewTableDialog::NewTableDialog(const std::string& programFolder, std::function<std::string()> workingFolder, QWidget* parent)
     : QDialog(parent), workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("frmNew"));
     setWindowTitle(QStringLiteral("New Table"));
@@ -42,7 +42,7 @@ TfrmNew::TfrmNew(const std::string& programFolder, std::function<std::string()> 
     btnNOK->setToolTip(QStringLiteral("Create New Table"));
     btnNOK->setStatusTip(QStringLiteral("Create New Table"));
     btnNOK->setDefault(true);
-    connect(btnNOK, &QPushButton::clicked, this, &TfrmNew::createTable);
+    connect(btnNOK, &QPushButton::clicked, this, &NewTableDialog::createTable);
     left->addWidget(btnNOK);
 
     cbNCopyGDB = new QCheckBox(QStringLiteral("&Copy Words"), column);
@@ -84,27 +84,27 @@ TfrmNew::TfrmNew(const std::string& programFolder, std::function<std::string()> 
     FormCreate(programFolder);
 }
 
-void TfrmNew::FormCreate(const std::string& programFolder) { flbNAvailableTables->setDirectory(programFolder); }
+void NewTableDialog::FormCreate(const std::string& programFolder) { flbNAvailableTables->setDirectory(programFolder); }
 
-void TfrmNew::showEvent(QShowEvent* event) {
+void NewTableDialog::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void TfrmNew::FormShow() {
+void NewTableDialog::FormShow() {
     flbNAvailableTables->setDirectory(workingFolder_ ? workingFolder_() : std::string());
     flbNAvailableTables->setCurrentRow(-1);
     flbNAvailableTables->clearSelection();
 }
 
-void TfrmNew::createTable() { accept(); }
+void NewTableDialog::createTable() { accept(); }
 
-std::string TfrmNew::baseTable() const {
+std::string NewTableDialog::baseTable() const {
     for (int row = 0; row < flbNAvailableTables->count(); ++row)
         if (flbNAvailableTables->item(row)->isSelected()) return flbNAvailableTables->fullPath(row);
     return {};
 }
 
-bool TfrmNew::copyWords() const { return cbNCopyGDB->isChecked(); }
+bool NewTableDialog::copyWords() const { return cbNCopyGDB->isChecked(); }
 
 }  // namespace numerel

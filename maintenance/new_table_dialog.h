@@ -17,12 +17,12 @@ class FileListBox;
 // The New Table dialog: the choice of a base table among the tables of the
 // working folder and whether its words come along. It has no cancel: however
 // it is closed, the creation goes on with what it shows.
-class TfrmNew : public QDialog {
+class NewTableDialog : public QDialog {
     Q_OBJECT
 public:
     // programFolder: what the list shows when created; workingFolder: read
     // each time the dialog is shown, the folder it then lists.
-    TfrmNew(const std::string& programFolder, std::function<std::string()> workingFolder, QWidget* parent = nullptr);
+    NewTableDialog(const std::string& programFolder, std::function<std::string()> workingFolder, QWidget* parent = nullptr);
 
     // The full path of the chosen base table; empty when none is chosen.
     std::string baseTable() const;

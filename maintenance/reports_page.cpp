@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-ReportsPage::ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& desktop, TQRListForm* printedList,
+ReportsPage::ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& desktop, PrintedList* printedList,
                          QWidget* parent)
     : QWidget(parent), state(workspace), prompts(prompts), desktop(desktop), QRListForm(printedList) {
     setObjectName(QStringLiteral("TabSheet2"));
@@ -347,7 +347,7 @@ void ReportsPage::showGeneratedReport(const GeneratedReport& report) {
     if (!cbText->isChecked()) {
         state.PanelMsg(QStringLiteral("Loading grid..."));
         // Each report has a window of its own, kept until the utilities window goes.
-        auto* grid = new TfrmGrid(prompts, [this] { return state.SortGridsByWord; }, state.DataPath, window());
+        auto* grid = new ResultGridWindow(prompts, [this] { return state.SortGridsByWord; }, state.DataPath, window());
         // Beside the utilities window, off the windows already open (earlier grids among them).
         keepBeside(*grid, *window());
         grid->fill(report.records, GridOptions{report.layout, mapping, includeTable}, Map, report.title);

@@ -19,7 +19,7 @@ namespace numerel {
 class Desktop;
 class FileListBox;
 class Prompts;
-class TQRListForm;
+class PrintedList;
 class Workspace;
 
 // The Generate Reports page of the utilities window: the four selections
@@ -27,7 +27,7 @@ class Workspace;
 class ReportsPage : public QWidget {
     Q_OBJECT
 public:
-    ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& desktop, TQRListForm* printedList,
+    ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& desktop, PrintedList* printedList,
                 QWidget* parent = nullptr);
 
     // Font map state and report counter of the reports.
@@ -73,7 +73,7 @@ private:
     Workspace& state;
     Prompts& prompts;
     Desktop& desktop;
-    TQRListForm* QRListForm;
+    PrintedList* QRListForm;
 
     QMenu* PopupMenu3 = nullptr;
     QPushButton* btnRAll = nullptr;

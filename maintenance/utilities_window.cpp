@@ -23,12 +23,12 @@ constexpr int kHelpOptions = 4;
 
 }  // namespace
 
-TZelU::TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop,
-             TQRListForm* printedList)
+UtilitiesWindow::UtilitiesWindow(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop,
+             PrintedList* printedList)
     : QWidget(&calculator.calculatorWindow(), Qt::Tool), state(workspace) {
     setObjectName(QStringLiteral("ZelU"));
     // The lists follow the working folder without choosing a table.
-    connect(&state, &Workspace::tableListsMoved, this, &TZelU::pointListsAt);
+    connect(&state, &Workspace::tableListsMoved, this, &UtilitiesWindow::pointListsAt);
     setWindowTitle(QStringLiteral("Utilities"));
     setFont(fontNamed(QStringLiteral("Arial"), QFont::SansSerif, 11));
     // Placed by the calculator when it opens the window, where it covers
@@ -53,14 +53,14 @@ TZelU::TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts,
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PageControl1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { reports_->contextMenu()->popup(PageControl1->mapToGlobal(at)); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TZelU::showHelpTopicOfPage);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &UtilitiesWindow::showHelpTopicOfPage);
     // Reading the lists never chooses a table: FileListBox reads without signals.
     pointListsAt(state.DataPath);
 }
 
-TZelU::~TZelU() = default;
+UtilitiesWindow::~UtilitiesWindow() = default;
 
-void TZelU::openOn(Page page) {
+void UtilitiesWindow::openOn(Page page) {
     PageControl1->setCurrentIndex(page);
     hide();
     show();
@@ -68,12 +68,12 @@ void TZelU::openOn(Page page) {
     activateWindow();
 }
 
-void TZelU::pointListsAt(const std::string& folder) {
+void UtilitiesWindow::pointListsAt(const std::string& folder) {
     reports_->pointListAt(folder);
     maintenance_->pointListAt(folder);
 }
 
-bool TZelU::event(QEvent* event) {
+bool UtilitiesWindow::event(QEvent* event) {
     // A hint travels up to its own window only; this window is not the
     // calculator's, so it is passed on to the message panel through the
     // workspace, as the calculator shows its own.
@@ -84,7 +84,7 @@ bool TZelU::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TZelU::showEvent(QShowEvent* event) {
+void UtilitiesWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     reports_->showState();
     maintenance_->showState();
@@ -92,7 +92,7 @@ void TZelU::showEvent(QShowEvent* event) {
     showHelpTopicOfPage();
 }
 
-int TZelU::helpTopic() const {
+int UtilitiesWindow::helpTopic() const {
     switch (PageControl1->currentIndex()) {
         case GenerateReports: return kHelpReports;
         case TableMaintenance: return kHelpMaintenance;
@@ -100,6 +100,6 @@ int TZelU::helpTopic() const {
     }
 }
 
-void TZelU::showHelpTopicOfPage() { PageControl1->setProperty("helpTopic", helpTopic()); }
+void UtilitiesWindow::showHelpTopicOfPage() { PageControl1->setProperty("helpTopic", helpTopic()); }
 
 }  // namespace numerel

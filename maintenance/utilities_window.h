@@ -14,7 +14,7 @@ class MaintenancePage;
 class OptionsPage;
 class Prompts;
 class ReportsPage;
-class TQRListForm;
+class PrintedList;
 class Workspace;
 
 // The utilities window: report generation, table maintenance and the
@@ -22,13 +22,13 @@ class Workspace;
 // everything is the workspace's, which the pages read and set, and the
 // lists follow the working folder when it moves. Of the calculator window
 // it knows only its view.
-class TZelU : public QWidget {
+class UtilitiesWindow : public QWidget {
     Q_OBJECT
 public:
     enum Page { GenerateReports = 0, TableMaintenance = 1, ProgramOptions = 2 };
 
-    TZelU(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop, TQRListForm* printedList);
-    ~TZelU() override;
+    UtilitiesWindow(Workspace& workspace, CalculatorView& calculator, Prompts& prompts, Desktop& desktop, PrintedList* printedList);
+    ~UtilitiesWindow() override;
 
     // The calculator's three commands: the page comes to the top and the
     // window is shown anew, so that its lists are read again.

@@ -53,19 +53,19 @@ constexpr double kValueLeft = 132.3;
 
 }  // namespace
 
-TQRListForm::TQRListForm(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+PrintedList::PrintedList(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("QRListForm"));
     setWindowTitle(QStringLiteral("QuickReport List"));
     setFont(arial(8));
 }
 
-void TQRListForm::setReport(std::string workFile, const PrintedListOptions& options, const FontMap& map) {
+void PrintedList::setReport(std::string workFile, const PrintedListOptions& options, const FontMap& map) {
     workFile_ = std::move(workFile);
     options_ = options;
     map_ = &map;
 }
 
-bool TQRListForm::QuickReportBeforePrint() {
+bool PrintedList::QuickReportBeforePrint() {
     records_.clear();
     next_ = 0;
     const ReadResult read = readFileBytes(workFile_);
@@ -83,7 +83,7 @@ bool TQRListForm::QuickReportBeforePrint() {
     return open_;
 }
 
-bool TQRListForm::QuickReportNeedData(PrintedRow& row) {
+bool PrintedList::QuickReportNeedData(PrintedRow& row) {
     if (!open_ || next_ >= records_.size()) return false;
     const RecordFields fields = splitRecord(records_[next_++], options_.layout);
     if (options_.fontMapping && map_) {
@@ -98,14 +98,14 @@ bool TQRListForm::QuickReportNeedData(PrintedRow& row) {
     return true;
 }
 
-void TQRListForm::QuickReportAfterPrint() {
+void PrintedList::QuickReportAfterPrint() {
     // The records of a large report are given back, not kept for the next run.
     std::vector<std::string>().swap(records_);
     next_ = 0;
     open_ = false;
 }
 
-void TQRListForm::setUpPrinter(QPrinter& printer) const {
+void PrintedList::setUpPrinter(QPrinter& printer) const {
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageOrientation(QPageLayout::Portrait);
     setPrintMargins(printer);
@@ -118,7 +118,7 @@ void TQRListForm::setUpPrinter(QPrinter& printer) const {
 // The places of the bands on one page, in the printer's dots, and the
 // measures of the wrapped fields' fonts (made once per run: every record is
 // measured).
-struct TQRListForm::PageGeometry {
+struct PrintedList::PageGeometry {
     PageGeometry(QPrinter& printer, const QFont& wordFont, const QFont& descFont)
         : dotsPerMm(printer.resolution() / 25.4),
           page(printer.pageLayout().paintRectPixels(printer.resolution()).translated(
@@ -168,13 +168,13 @@ PageRequest requestOf(const QPrinter& printer) {
 
 }  // namespace
 
-double TQRListForm::rowHeight(const PageGeometry& page, const PrintedRow& row) const {
+double PrintedList::rowHeight(const PageGeometry& page, const PrintedRow& row) const {
     return std::max({page.mm(kDetailHeight),
                      wrappedHeight(page.wordMetrics, shownText(row.word), page.mm(kWordWidth), kWrap | wordAlignment_),
                      wrappedHeight(page.descMetrics, shownText(row.description), page.mm(kDescWidth), kWrap)});
 }
 
-bool TQRListForm::wholeReportWanted(int pageCount, bool previewing) {
+bool PrintedList::wholeReportWanted(int pageCount, bool previewing) {
     if (pageCount <= askAbovePages) return true;
     const QString count = QString::fromStdString(pageCountText(pageCount));
     if (!previewing) return prompts_.question(this, count + QStringLiteral(" Print all?")) == Answer::Yes;
@@ -186,7 +186,7 @@ bool TQRListForm::wholeReportWanted(int pageCount, bool previewing) {
     return *previewAll_;
 }
 
-bool TQRListForm::runReport(QPrinter& printer) {
+bool PrintedList::runReport(QPrinter& printer) {
     QuickReportBeforePrint();
     if (!open_ || records_.empty()) {
         QuickReportAfterPrint();
@@ -321,7 +321,7 @@ bool TQRListForm::runReport(QPrinter& printer) {
 // A PDF goes to a temporary file beside the chosen one and takes its place
 // only when the print succeeded: a failed or cancelled print leaves the old
 // file as it was.
-bool TQRListForm::runToPrinter(QPrinter& printer) {
+bool PrintedList::runToPrinter(QPrinter& printer) {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return runReport(printer);
     const QString target = printer.outputFileName();
     PdfOutput pdf(target);
@@ -338,7 +338,7 @@ bool TQRListForm::runToPrinter(QPrinter& printer) {
     return false;
 }
 
-bool TQRListForm::printToPdf(const QString& path) {
+bool PrintedList::printToPdf(const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -346,7 +346,7 @@ bool TQRListForm::printToPdf(const QString& path) {
     return runToPrinter(printer);
 }
 
-void TQRListForm::Preview() {
+void PrintedList::Preview() {
     previewAll_.reset();
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -364,7 +364,7 @@ void TQRListForm::Preview() {
     malloc_trim(0);
 }
 
-void TQRListForm::Print() {
+void PrintedList::Print() {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     // Without a print queue the dialog offers a PDF file.

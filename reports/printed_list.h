@@ -37,10 +37,10 @@ struct PrintedRow {
 // title, one band per record (word and description wrap, value, table) and
 // a footer with "Numerel 2.1", the date and time and the page number on
 // every page. Created once and reused; the form itself is never shown.
-class TQRListForm : public QWidget {
+class PrintedList : public QWidget {
     Q_OBJECT
 public:
-    explicit TQRListForm(Prompts& prompts, QWidget* parent = nullptr);
+    explicit PrintedList(Prompts& prompts, QWidget* parent = nullptr);
 
     // Set before each preview or print: the work file of the report just
     // generated, the options, and the font map (read while printing).

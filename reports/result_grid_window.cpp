@@ -84,7 +84,7 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
-TfrmGrid::TfrmGrid(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
+ResultGridWindow::ResultGridWindow(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
                    QWidget* parent)
     : QMainWindow(parent),
       prompts_(prompts),
@@ -101,7 +101,7 @@ TfrmGrid::TfrmGrid(Prompts& prompts, std::function<bool()> sortGridsByWord, std:
     resize(591, 219 + menuBar()->sizeHint().height());
 }
 
-void TfrmGrid::createControls() {
+void ResultGridWindow::createControls() {
     auto* Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* layout = new QVBoxLayout(Panel1);
@@ -141,10 +141,10 @@ void TfrmGrid::createControls() {
     setStatusBar(StatusBar1);
 }
 
-void TfrmGrid::createMenus() {
+void ResultGridWindow::createMenus() {
     auto* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (TfrmGrid::*handler)()) {
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (ResultGridWindow::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
@@ -152,11 +152,11 @@ void TfrmGrid::createMenus() {
     };
     QMenu* File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    addItem(File1, "Save2", QStringLiteral("&Export"), &TfrmGrid::saveGrid);
-    addItem(File1, "Exit1", QStringLiteral("E&xit"), &TfrmGrid::closeWindow);
+    addItem(File1, "Save2", QStringLiteral("&Export"), &ResultGridWindow::saveGrid);
+    addItem(File1, "Exit1", QStringLiteral("E&xit"), &ResultGridWindow::closeWindow);
     QMenu* Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &TfrmGrid::copySelection);
+    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy to clipboard"), &ResultGridWindow::copySelection);
     // Ctrl+C in the grid copies the selected rows as this item does, rather
     // than the view's own copy of the current cell.
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -171,12 +171,12 @@ void TfrmGrid::createMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), &TfrmGrid::copySelection);
+    addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), &ResultGridWindow::copySelection);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at)); });
 }
 
-void TfrmGrid::fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+void ResultGridWindow::fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
                     const std::string& title) {
     std::array<QFont, 4> cellFonts = {arial(10), arial(10), arial(10), arial(10)};
     std::array<Qt::Alignment, 4> alignment = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
@@ -213,7 +213,7 @@ void TfrmGrid::fill(const std::vector<std::string>& records, const GridOptions& 
     FormResize();
 }
 
-void TfrmGrid::FormResize() {
+void ResultGridWindow::FormResize() {
     if (!StringGrid1) return;
     ColumnWidthInputs in;
     in.windowClientWidth = width();
@@ -230,7 +230,7 @@ void TfrmGrid::FormResize() {
     for (int column = 0; column < 4; ++column) StringGrid1->setColumnWidth(column, widths[static_cast<size_t>(column)]);
 }
 
-void TfrmGrid::copySelection() {
+void ResultGridWindow::copySelection() {
     // The selected rows from the selection's ranges (Select all is one range),
     // in grid order; a list of every selected index would be as long as the grid.
     const std::vector<ReportRow>& all = content().rows;
@@ -263,7 +263,7 @@ void TfrmGrid::copySelection() {
     QApplication::clipboard()->setText(shownText(text));
 }
 
-void TfrmGrid::saveGrid() {
+void ResultGridWindow::saveGrid() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Report");
     options.defaultExtension = QStringLiteral("RPT");
@@ -287,14 +287,14 @@ void TfrmGrid::saveGrid() {
     }
 }
 
-void TfrmGrid::closeWindow() { close(); }
+void ResultGridWindow::closeWindow() { close(); }
 
-void TfrmGrid::resizeEvent(QResizeEvent* event) {
+void ResultGridWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-bool TfrmGrid::eventFilter(QObject* watched, QEvent* event) {
+bool ResultGridWindow::eventFilter(QObject* watched, QEvent* event) {
     // The view would copy only its current cell on Ctrl+C; the grid copies
     // the selected rows, as Edit > Copy does.
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress &&
@@ -305,7 +305,7 @@ bool TfrmGrid::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmGrid::showEvent(QShowEvent* event) {
+void ResultGridWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     FormResize();
 }

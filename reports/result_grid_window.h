@@ -47,12 +47,12 @@ private:
 
 // One report as a grid of value, word, description and table, with Copy
 // and Export. Filled once, then lives on by itself; closing only hides it.
-class TfrmGrid : public QMainWindow {
+class ResultGridWindow : public QMainWindow {
     Q_OBJECT
 public:
     // sortGridsByWord reads the calculator's "Sort Grids by Word" flag as it
     // is at each resize; workingFolder is where Export's dialog opens.
-    TfrmGrid(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
+    ResultGridWindow(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
              QWidget* parent = nullptr);
 
     // Fills the grid from the sorted records (fields as options.layout

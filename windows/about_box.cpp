@@ -24,7 +24,7 @@ QPixmap numerelIcon(int size) {
     return icon;
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("About Numerel "));
     setFixedSize(242, 108);
@@ -62,11 +62,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
         control->installEventFilter(this);
 }
 
-void TAboutBox::closeBox() { accept(); }
+void AboutBox::closeBox() { accept(); }
 
-void TAboutBox::closeOnClick() { accept(); }
+void AboutBox::closeOnClick() { accept(); }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == Panel1 || watched == Label1 || watched == Image1) &&
         event->type() == QEvent::MouseButtonRelease) {
         closeBox();
@@ -75,9 +75,9 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::mouseReleaseEvent(QMouseEvent*) { closeOnClick(); }
+void AboutBox::mouseReleaseEvent(QMouseEvent*) { closeOnClick(); }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }

@@ -14,10 +14,10 @@ QPixmap numerelIcon(int size);
 // Numerel's about box: borderless, centred on the screen, the program's
 // name and version beside its icon; a click anywhere on it closes it. It is
 // shown modally and destroyed by whoever created it.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // The caller sets the caption of Label1 ("Numerel ver 2.1b").
     QLabel* label() const { return Label1; }

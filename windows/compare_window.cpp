@@ -50,7 +50,7 @@ QTableWidgetItem* fixedItem(const QString& text) {
 
 }  // namespace
 
-TfrmCompare::TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& indexes, CompareFolders folders,
+CompareWindow::CompareWindow(Prompts& prompts, Desktop& desktop, WordListIndexes& indexes, CompareFolders folders,
                          bool allSystems, const QString& firstWord, const std::string& activeTable,
                          QWidget* parent)
     : QDialog(parent),
@@ -76,7 +76,7 @@ TfrmCompare::TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& in
     });
 }
 
-TfrmCompare::~TfrmCompare() {
+CompareWindow::~CompareWindow() {
     // An editor left open commits while the dialog part hides the window,
     // after this part is gone: nothing of the grid may reach it then.
     static_cast<WordCellDelegate*>(grdCompare->itemDelegateForRow(kWordRow))->detach();
@@ -85,7 +85,7 @@ TfrmCompare::~TfrmCompare() {
     stopReadingLists();
 }
 
-void TfrmCompare::buildControls() {
+void CompareWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     chkAllSystems = new QCheckBox(QStringLiteral("&All systems"), this);
     chkAllSystems->setObjectName(QStringLiteral("chkAllSystems"));
@@ -127,7 +127,7 @@ void TfrmCompare::buildControls() {
     prgLoading->hide();
     reader_ = new BackgroundReader(this);
     connect(reader_, &BackgroundReader::progress, prgLoading, [this](int done, int) { prgLoading->setValue(done); });
-    connect(reader_, &BackgroundReader::finished, this, &TfrmCompare::listsRead);
+    connect(reader_, &BackgroundReader::finished, this, &CompareWindow::listsRead);
     layout->addWidget(prgLoading);
 
     auto* buttons = new QHBoxLayout;
@@ -144,8 +144,8 @@ void TfrmCompare::buildControls() {
     }
     layout->addLayout(buttons);
 
-    connect(btnCopy, &QPushButton::clicked, this, &TfrmCompare::copyCells);
-    connect(btnExport, &QPushButton::clicked, this, &TfrmCompare::exportCsv);
+    connect(btnCopy, &QPushButton::clicked, this, &CompareWindow::copyCells);
+    connect(btnExport, &QPushButton::clicked, this, &CompareWindow::exportCsv);
     connect(chkAllSystems, &QCheckBox::toggled, this, [this](bool checked) {
         loadTables();
         startReadingLists();
@@ -180,7 +180,7 @@ void TfrmCompare::buildControls() {
     });
 }
 
-bool TfrmCompare::eventFilter(QObject* watched, QEvent* event) {
+bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdCompare) {
         if (const std::optional<bool> forward = ctrlTabMovesForward(event)) {
             focusNextPrevChild(*forward);
@@ -190,7 +190,7 @@ bool TfrmCompare::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool TfrmCompare::event(QEvent* event) {
+bool CompareWindow::event(QEvent* event) {
     // F1 is this window's help, though the calculator's F1 reaches every
     // window of the program.
     if (isOwnKey(event, Qt::Key_F1)) {
@@ -205,13 +205,13 @@ bool TfrmCompare::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-bool TfrmCompare::loading() const { return reader_->running(); }
+bool CompareWindow::loading() const { return reader_->running(); }
 
-bool TfrmCompare::allSystems() const { return chkAllSystems->isChecked(); }
+bool CompareWindow::allSystems() const { return chkAllSystems->isChecked(); }
 
-const std::vector<std::string>& TfrmCompare::storedWords() const { return pnlStoredWords->records(); }
+const std::vector<std::string>& CompareWindow::storedWords() const { return pnlStoredWords->records(); }
 
-void TfrmCompare::loadTables() {
+void CompareWindow::loadTables() {
     stopReadingLists();
     loaded_ = loadComparedTables(allSystems() ? folders_.allSystems : folders_.working);
     QStringList leftOut;
@@ -223,7 +223,7 @@ void TfrmCompare::loadTables() {
     fillGrid();
 }
 
-void TfrmCompare::wordTyped(int column, const QString& text) {
+void CompareWindow::wordTyped(int column, const QString& text) {
     if (filling_ || column < 1) return;
     lastWordColumn_ = column;
     emit wordTypedIn();
@@ -244,7 +244,7 @@ void TfrmCompare::wordTyped(int column, const QString& text) {
     listStoredWords();
 }
 
-void TfrmCompare::takeWordsFromGrid() {
+void CompareWindow::takeWordsFromGrid() {
     std::vector<std::string> words;
     for (int column = 1; column < grdCompare->columnCount(); ++column) {
         const QTableWidgetItem* item = grdCompare->item(kWordRow, column);
@@ -257,7 +257,7 @@ void TfrmCompare::takeWordsFromGrid() {
     });
 }
 
-void TfrmCompare::copyCells() {
+void CompareWindow::copyCells() {
     QStringList lines;
     for (int row = 0; row < grdCompare->rowCount(); ++row) {
         QStringList fields;
@@ -270,7 +270,7 @@ void TfrmCompare::copyCells() {
     if (!lines.isEmpty()) desktop.setClipboardText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-void TfrmCompare::exportCsv() {
+void CompareWindow::exportCsv() {
     std::vector<std::string> words;
     for (const std::string& word : words_)
         if (!word.empty()) words.push_back(word);
@@ -289,12 +289,12 @@ void TfrmCompare::exportCsv() {
     }
 }
 
-void TfrmCompare::setWords(std::vector<std::string> words) {
+void CompareWindow::setWords(std::vector<std::string> words) {
     words_ = std::move(words);
     fillGrid();
 }
 
-void TfrmCompare::typeIntoWord(const QString& text) {
+void CompareWindow::typeIntoWord(const QString& text) {
     auto* editor = editing_ ? qobject_cast<QLineEdit*>(grdCompare->indexWidget(grdCompare->currentIndex())) : nullptr;
     if (!editor) {
         const int column = lastWordColumn_ >= 1 && lastWordColumn_ < grdCompare->columnCount()
@@ -313,12 +313,12 @@ void TfrmCompare::typeIntoWord(const QString& text) {
     editor->setFocus();
 }
 
-void TfrmCompare::setActiveTable(const std::string& path) {
+void CompareWindow::setActiveTable(const std::string& path) {
     activeTable_ = path;
     fillGrid();
 }
 
-void TfrmCompare::fillGrid() {
+void CompareWindow::fillGrid() {
     filling_ = true;
     const int columns = static_cast<int>(words_.size()) + 2;  // names, words, the empty one to add a word
     grdCompare->clear();
@@ -346,7 +346,7 @@ void TfrmCompare::fillGrid() {
     listStoredWords();
 }
 
-void TfrmCompare::fillTotals() {
+void CompareWindow::fillTotals() {
     // An empty word (while it is typed) has no totals, so it matches nothing.
     std::vector<size_t> shown;
     std::vector<std::string> texts;
@@ -392,7 +392,7 @@ void TfrmCompare::fillTotals() {
     filling_ = false;
 }
 
-std::optional<int32_t> TfrmCompare::selectedTotal() const {
+std::optional<int32_t> CompareWindow::selectedTotal() const {
     const int row = grdCompare->currentRow();
     const int column = grdCompare->currentColumn();
     if (row <= kWordRow || row > static_cast<int>(totals_.size()) || column < 1 ||
@@ -401,20 +401,20 @@ std::optional<int32_t> TfrmCompare::selectedTotal() const {
     return totals_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
 }
 
-void TfrmCompare::showStoredWords() {
+void CompareWindow::showStoredWords() {
     // A list changed on disk, or by the calculator, since it was read is
     // read again before its words are listed.
     if (shown_) startReadingLists();
     listStoredWords();
 }
 
-void TfrmCompare::listStoredWords() {
+void CompareWindow::listStoredWords() {
     const std::optional<int32_t> total = selectedTotal();
     lblNumber->showNumber(total);
     pnlStoredWords->list(total, indexes_, wordLists_);
 }
 
-void TfrmCompare::startReadingLists() {
+void CompareWindow::startReadingLists() {
     if (reader_->running()) return;
     std::vector<std::string> files;
     for (const WordListSource& list : wordLists_) files.push_back(list.file);
@@ -433,13 +433,13 @@ void TfrmCompare::startReadingLists() {
     reader_->start(std::move(reads));
 }
 
-void TfrmCompare::listsRead() {
+void CompareWindow::listsRead() {
     prgLoading->hide();
     emit loadingEnds();
     listStoredWords();
 }
 
-void TfrmCompare::stopReadingLists() {
+void CompareWindow::stopReadingLists() {
     if (!reader_->stop()) return;
     prgLoading->hide();
     emit loadingEnds();

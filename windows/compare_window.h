@@ -42,15 +42,15 @@ struct CompareFolders {
 // table's row is in bold; a double click on a table's row asks for it as
 // the active table. Selecting a total tells what it is and lists the stored words of that total
 // (widened by the "±" box) from the word lists of the shown tables.
-class TfrmCompare : public QDialog {
+class CompareWindow : public QDialog {
     Q_OBJECT
 public:
     // indexes: the word lists read so far, kept by the caller between
     // openings; lists not read yet are read on a worker thread.
-    TfrmCompare(Prompts& prompts, Desktop& desktop, WordListIndexes& indexes, CompareFolders folders,
+    CompareWindow(Prompts& prompts, Desktop& desktop, WordListIndexes& indexes, CompareFolders folders,
                 bool allSystems, const QString& firstWord, const std::string& activeTable,
                 QWidget* parent = nullptr);
-    ~TfrmCompare() override;
+    ~CompareWindow() override;
 
     const std::vector<std::string>& words() const { return words_; }
     // The tables of the grid's rows, in order, and those left out.

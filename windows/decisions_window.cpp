@@ -14,7 +14,7 @@
 
 namespace numerel {
 
-TZelD::TZelD(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(calculator) {
+DecisionsWindow::DecisionsWindow(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(calculator) {
     setObjectName(QStringLiteral("TZelD"));
     setWindowTitle(QStringLiteral("Evaluation Decisions"));
     // Showing the panel never takes the keyboard from the calculator.
@@ -43,7 +43,7 @@ TZelD::TZelD(QWidget& calculator) : QWidget(&calculator, Qt::Tool), calculator_(
     keepClearOfDialogs(*this);
 }
 
-void TZelD::dock() {
+void DecisionsWindow::dock() {
     const WindowBox host = frameBoxOf(calculator_);
     // The outer height is the calculator's; until the panel is framed, the
     // calculator's frame stands in for its own. Where there is no room on
@@ -75,14 +75,14 @@ QString shownDecision(const std::string& line) {
 
 }  // namespace
 
-void TZelD::appendDecisions(const std::vector<std::string>& lines) {
+void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) Memo1->appendPlainText(shownDecision(line));
     Memo1->appendPlainText(QString());
 }
 
-void TZelD::clearDecisions() { Memo1->clear(); }
+void DecisionsWindow::clearDecisions() { Memo1->clear(); }
 
-void TZelD::showEvent(QShowEvent* event) {
+void DecisionsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     dock();
     // Some desktops activate a window just after it is shown; the keyboard

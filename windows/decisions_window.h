@@ -12,12 +12,12 @@ namespace numerel {
 // "Evaluation Decisions": a read-only panel docked to the right of the
 // calculator window, where the decision lines of each calculation are
 // written. It keeps its text while hidden.
-class TZelD : public QWidget {
+class DecisionsWindow : public QWidget {
     Q_OBJECT
 public:
     // The calculator window owns the panel and is the window it docks to.
     // The panel is not shown here; showing it docks it.
-    explicit TZelD(QWidget& calculator);
+    explicit DecisionsWindow(QWidget& calculator);
 
     // Beside the calculator window: same top and height (outer), 4 pixels
     // right of its frame; the width stays. Where that is off the screen, the

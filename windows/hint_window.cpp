@@ -22,7 +22,7 @@ constexpr int kHintLeft = 222;
 
 }  // namespace
 
-TfrmHint::TfrmHint(QWidget& calculator, const QString& text)
+HintWindow::HintWindow(QWidget& calculator, const QString& text)
     : QWidget(&calculator, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       calculator_(calculator) {
     setObjectName(QStringLiteral("TfrmHint"));
@@ -49,7 +49,7 @@ TfrmHint::TfrmHint(QWidget& calculator, const QString& text)
     layout->addWidget(Memo1);
 }
 
-int TfrmHint::wrappedLineCount(int clientWidth) const {
+int HintWindow::wrappedLineCount(int clientWidth) const {
     // The memo fills the note and has no frame: its text runs between the
     // document's margins.
     const qreal textWidth = clientWidth - 2 * Memo1->document()->documentMargin();
@@ -73,11 +73,11 @@ int TfrmHint::wrappedLineCount(int clientWidth) const {
 // line: the font's line spacing, leading included and not rounded (fonts
 // such as Liberation Sans have a leading, so their lines stand further apart
 // than the font's height).
-int TfrmHint::hintHeight(int lines) const {
+int HintWindow::hintHeight(int lines) const {
     return qCeil(QFontMetricsF(Memo1->font()).lineSpacing() * (lines + 1));
 }
 
-void TfrmHint::showEvent(QShowEvent* event) {
+void HintWindow::showEvent(QShowEvent* event) {
     const int clientWidth = calculator_.width() / 2;
     const int screenLeft = calculator_.screen() ? calculator_.screen()->geometry().left() : 0;
     // Under the calculator, at a fixed distance from the screen's left;
@@ -89,9 +89,9 @@ void TfrmHint::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TfrmHint::textClicked() { close(); }
+void HintWindow::textClicked() { close(); }
 
-bool TfrmHint::eventFilter(QObject* watched, QEvent* event) {
+bool HintWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         textClicked();

@@ -9,11 +9,11 @@ namespace numerel {
 
 // A borderless note under the calculator window with the explanation of a
 // button; a click on its text closes it, and a closed note is destroyed.
-class TfrmHint : public QWidget {
+class HintWindow : public QWidget {
     Q_OBJECT
 public:
     // The calculator window owns the note and is the window it sits under.
-    TfrmHint(QWidget& calculator, const QString& text);
+    HintWindow(QWidget& calculator, const QString& text);
 
 protected:
     // Sized and placed on every showing: under the calculator, half its

@@ -15,7 +15,7 @@
 
 namespace numerel {
 
-TfrmNumber::TfrmNumber(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop(desktop) {
+NumberPropertiesWindow::NumberPropertiesWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop(desktop) {
     setObjectName(QStringLiteral("frmNumber"));
     setWindowTitle(QStringLiteral("Number Properties"));
     auto* layout = new QVBoxLayout(this);
@@ -43,14 +43,14 @@ TfrmNumber::TfrmNumber(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::
     lblProperties->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(lblProperties, 1);
 
-    connect(edtNumber, &QLineEdit::textEdited, this, &TfrmNumber::numberTyped);
-    connect(btnWordTotal, &QPushButton::clicked, this, &TfrmNumber::showWordTotal);
-    connect(btnRunningTotal, &QPushButton::clicked, this, &TfrmNumber::showRunningTotal);
+    connect(edtNumber, &QLineEdit::textEdited, this, &NumberPropertiesWindow::numberTyped);
+    connect(btnWordTotal, &QPushButton::clicked, this, &NumberPropertiesWindow::showWordTotal);
+    connect(btnRunningTotal, &QPushButton::clicked, this, &NumberPropertiesWindow::showRunningTotal);
     resize(440, 200);
     showNumber(0);
 }
 
-bool TfrmNumber::event(QEvent* event) {
+bool NumberPropertiesWindow::event(QEvent* event) {
     // F1 is this window's help and Esc closes it, though the calculator's
     // shortcuts reach every window of the program.
     for (const int key : {int(Qt::Key_F1), int(Qt::Key_Escape)}) {
@@ -64,29 +64,29 @@ bool TfrmNumber::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TfrmNumber::setTotals(int32_t wordTotal, int32_t runningTotal) {
+void NumberPropertiesWindow::setTotals(int32_t wordTotal, int32_t runningTotal) {
     wordTotal_ = wordTotal;
     runningTotal_ = runningTotal;
     if (shown_ == Shown::WordTotal) showWordTotal();
     else if (shown_ == Shown::RunningTotal) showRunningTotal();
 }
 
-void TfrmNumber::showWordTotal() {
+void NumberPropertiesWindow::showWordTotal() {
     shown_ = Shown::WordTotal;
     showNumber(wordTotal_);
 }
 
-void TfrmNumber::showRunningTotal() {
+void NumberPropertiesWindow::showRunningTotal() {
     shown_ = Shown::RunningTotal;
     showNumber(runningTotal_);
 }
 
-void TfrmNumber::showNumber(int32_t number) {
+void NumberPropertiesWindow::showNumber(int32_t number) {
     edtNumber->setText(QString::number(number));
     lblProperties->showNumber(number);
 }
 
-void TfrmNumber::numberTyped() {
+void NumberPropertiesWindow::numberTyped() {
     shown_ = Shown::Typed;
     const QString text = edtNumber->text().trimmed();
     try {

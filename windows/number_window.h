@@ -15,10 +15,10 @@ class NumberPanel;
 // Number Properties: what the calculator's word total, its running total or
 // any number typed in is (prime, triangular, square ... Roman numeral).
 // A window beside the calculator; it follows the totals while open.
-class TfrmNumber : public QWidget {
+class NumberPropertiesWindow : public QWidget {
     Q_OBJECT
 public:
-    TfrmNumber(Desktop& desktop, QWidget* parent);
+    NumberPropertiesWindow(Desktop& desktop, QWidget* parent);
 
     // The calculator's totals changed; the one shown follows them.
     void setTotals(int32_t wordTotal, int32_t runningTotal);

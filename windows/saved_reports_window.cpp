@@ -37,7 +37,7 @@ QPushButton* barButton(QWidget* bar, const char* name, const QString& caption, Q
 
 }  // namespace
 
-TfrmRpt::TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> folders, QWidget* parent)
+SavedReportsWindow::SavedReportsWindow(Prompts& prompts, Desktop& desktop, std::vector<std::string> folders, QWidget* parent)
     : QDialog(parent),
       editorCapacity(kEditorCapacityBytes),
       prompts(prompts),
@@ -69,16 +69,16 @@ TfrmRpt::TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> fo
     layout->addWidget(flbRAvailableReports, 1);
     layout->addWidget(StatusBar1);
 
-    connect(btnOpenReport, &QPushButton::clicked, this, &TfrmRpt::openReport);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmRpt::deleteReport);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmRpt::closeWindow);
-    connect(flbRAvailableReports, &QListWidget::itemDoubleClicked, this, &TfrmRpt::openReport);
+    connect(btnOpenReport, &QPushButton::clicked, this, &SavedReportsWindow::openReport);
+    connect(btnDelete, &QPushButton::clicked, this, &SavedReportsWindow::deleteReport);
+    connect(btnClose, &QPushButton::clicked, this, &SavedReportsWindow::closeWindow);
+    connect(flbRAvailableReports, &QListWidget::itemDoubleClicked, this, &SavedReportsWindow::openReport);
     // Names may repeat across the two folders: the panel tells which file it is.
-    connect(flbRAvailableReports, &QListWidget::currentRowChanged, this, &TfrmRpt::showSelectedPath);
+    connect(flbRAvailableReports, &QListWidget::currentRowChanged, this, &SavedReportsWindow::showSelectedPath);
     FormCreate();
 }
 
-void TfrmRpt::FormCreate() {
+void SavedReportsWindow::FormCreate() {
     // The reports of each folder under a heading that names the folder, so
     // that the working folder's and the program folder's are told apart.
     flbRAvailableReports->clear();
@@ -110,7 +110,7 @@ void TfrmRpt::FormCreate() {
     showSelectedPath();
 }
 
-std::vector<std::string> TfrmRpt::listedReports() const {
+std::vector<std::string> SavedReportsWindow::listedReports() const {
     std::vector<std::string> paths;
     for (int i = 0; i < flbRAvailableReports->count(); ++i) {
         const QVariant path = flbRAvailableReports->item(i)->data(Qt::UserRole);
@@ -119,15 +119,15 @@ std::vector<std::string> TfrmRpt::listedReports() const {
     return paths;
 }
 
-std::string TfrmRpt::selectedReport() const {
+std::string SavedReportsWindow::selectedReport() const {
     const QListWidgetItem* item = flbRAvailableReports->currentItem();
     if (item == nullptr || !item->isSelected()) return {};
     return item->data(Qt::UserRole).toByteArray().toStdString();
 }
 
-void TfrmRpt::showSelectedPath() { StatusBar1->showMessage(shownText(selectedReport())); }
+void SavedReportsWindow::showSelectedPath() { StatusBar1->showMessage(shownText(selectedReport())); }
 
-void TfrmRpt::openReport() {
+void SavedReportsWindow::openReport() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to view
     std::error_code sizeUnknown;
@@ -145,7 +145,7 @@ void TfrmRpt::openReport() {
             prompts.error(this, QStringLiteral("No program of the desktop could open ") + shownText(path));
         return;
     }
-    TfrmEdit editor(prompts, this);
+    TextEditor editor(prompts, this);
     if (!editor.loadFile(path)) {
         const ReadResult read = readFileBytes(path, 1);
         const QString reason = read.status == ReadStatus::Ok || read.status == ReadStatus::TooLarge
@@ -159,7 +159,7 @@ void TfrmRpt::openReport() {
     prompts.showModal(editor);
 }
 
-void TfrmRpt::deleteReport() {
+void SavedReportsWindow::deleteReport() {
     const std::string path = selectedReport();
     if (path.empty()) return;  // nothing chosen: nothing to delete
     const QString question = QStringLiteral("Are you sure you want to delete ") + shownText(fileNameOf(path)) + "?";
@@ -175,6 +175,6 @@ void TfrmRpt::deleteReport() {
     FormCreate();
 }
 
-void TfrmRpt::closeWindow() { close(); }
+void SavedReportsWindow::closeWindow() { close(); }
 
 }  // namespace numerel

@@ -16,12 +16,12 @@ class Prompts;
 
 // The saved reports: the report files (".rpt") the grid's Export wrote in
 // the given folders, to view read-only or delete.
-class TfrmRpt : public QDialog {
+class SavedReportsWindow : public QDialog {
     Q_OBJECT
 public:
     // folders: the working folder, then the program's folder (which often
     // cannot be written, so reports are usually saved beside the tables).
-    TfrmRpt(Prompts& prompts, Desktop& desktop, std::vector<std::string> folders, QWidget* parent = nullptr);
+    SavedReportsWindow(Prompts& prompts, Desktop& desktop, std::vector<std::string> folders, QWidget* parent = nullptr);
 
     // Reads the folders again: each entry shows a name and keeps its full
     // path; the names sorted without regard to case.

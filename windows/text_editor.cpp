@@ -66,7 +66,7 @@ QIcon toolIcon(const QString& themeName, const QString& glyph) {
 
 }  // namespace
 
-TfrmEdit::TfrmEdit(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts(prompts) {
+TextEditor::TextEditor(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts(prompts) {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("Edit"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -110,62 +110,62 @@ TfrmEdit::TfrmEdit(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     layout->addWidget(StatusBar1);
 }
 
-void TfrmEdit::createMenus() {
+void TextEditor::createMenus() {
     menuBar_ = new QMenuBar(this);
     File1 = menuBar_->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Exit1 = File1->addAction(QStringLiteral("E&xit and save"), this, &TfrmEdit::closeWindow);
+    Exit1 = File1->addAction(QStringLiteral("E&xit and save"), this, &TextEditor::closeWindow);
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
     Edit1 = menuBar_->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), this, &TfrmEdit::undoEdit);
+    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), this, &TextEditor::undoEdit);
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Undo1->setObjectName(QStringLiteral("Undo1"));
     Edit1->addSeparator();
-    Cut2 = Edit1->addAction(QStringLiteral("Cu&t"), this, &TfrmEdit::cutSelection);
+    Cut2 = Edit1->addAction(QStringLiteral("Cu&t"), this, &TextEditor::cutSelection);
     Cut2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy2 = Edit1->addAction(QStringLiteral("&Copy"), this, &TfrmEdit::copySelection);
+    Copy2 = Edit1->addAction(QStringLiteral("&Copy"), this, &TextEditor::copySelection);
     Copy2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste2 = Edit1->addAction(QStringLiteral("&Paste"), this, &TfrmEdit::pasteText);
+    Paste2 = Edit1->addAction(QStringLiteral("&Paste"), this, &TextEditor::pasteText);
     Paste2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    Selectall1 = Edit1->addAction(QStringLiteral("&Select all"), this, &TfrmEdit::selectAllText);
+    Selectall1 = Edit1->addAction(QStringLiteral("&Select all"), this, &TextEditor::selectAllText);
     Cut2->setObjectName(QStringLiteral("Cut2"));
     Copy2->setObjectName(QStringLiteral("Copy2"));
     Paste2->setObjectName(QStringLiteral("Paste2"));
     Selectall1->setObjectName(QStringLiteral("Selectall1"));
-    connect(Edit1, &QMenu::aboutToShow, this, &TfrmEdit::updateEditMenu);
+    connect(Edit1, &QMenu::aboutToShow, this, &TextEditor::updateEditMenu);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Cut1 = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TfrmEdit::cutSelection);
-    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TfrmEdit::copySelection);
-    Paste1 = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TfrmEdit::pasteText);
-    SelectAll2 = PopupMenu1->addAction(QStringLiteral("Select All"), this, &TfrmEdit::selectAllText);
+    Cut1 = PopupMenu1->addAction(QStringLiteral("Cut"), this, &TextEditor::cutSelection);
+    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TextEditor::copySelection);
+    Paste1 = PopupMenu1->addAction(QStringLiteral("Paste"), this, &TextEditor::pasteText);
+    SelectAll2 = PopupMenu1->addAction(QStringLiteral("Select All"), this, &TextEditor::selectAllText);
     Cut1->setObjectName(QStringLiteral("Cut1"));
     Copy1->setObjectName(QStringLiteral("Copy1"));
     Paste1->setObjectName(QStringLiteral("Paste1"));
     SelectAll2->setObjectName(QStringLiteral("SelectAll2"));
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmEdit::updateEditMenu);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TextEditor::updateEditMenu);
 }
 
-void TfrmEdit::createToolBar(QWidget* strip) {
+void TextEditor::createToolBar(QWidget* strip) {
     struct Button {
         const char* name;
         int left;
         const char* tip;
         const char* theme;
         const char* glyph;
-        void (TfrmEdit::*command)();
+        void (TextEditor::*command)();
     };
     const Button buttons[] = {
-        {"SpeedButton1", 6, "Cut selected text", "edit-cut", "\u2702", &TfrmEdit::cutSelection},
-        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u2750", &TfrmEdit::copySelection},
-        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2913", &TfrmEdit::pasteText},
-        {"SpeedButton5", 90, "Print", "document-print", "\u25a4", &TfrmEdit::printText},
-        {"SpeedButton6", 120, "Find...", "edit-find", "\u2315", &TfrmEdit::findText},
-        {"SpeedButton7", 150, "Replace...", "edit-find-replace", "\u21c4", &TfrmEdit::replaceText},
-        {"SpeedButton4", 202, "Save and close edit window", "document-save", "\u2714", &TfrmEdit::closeWindow},
+        {"SpeedButton1", 6, "Cut selected text", "edit-cut", "\u2702", &TextEditor::cutSelection},
+        {"SpeedButton2", 31, "Copy selected text to clipboard", "edit-copy", "\u2750", &TextEditor::copySelection},
+        {"SpeedButton3", 56, "Paste from clipboard", "edit-paste", "\u2913", &TextEditor::pasteText},
+        {"SpeedButton5", 90, "Print", "document-print", "\u25a4", &TextEditor::printText},
+        {"SpeedButton6", 120, "Find...", "edit-find", "\u2315", &TextEditor::findText},
+        {"SpeedButton7", 150, "Replace...", "edit-find-replace", "\u21c4", &TextEditor::replaceText},
+        {"SpeedButton4", 202, "Save and close edit window", "document-save", "\u2714", &TextEditor::closeWindow},
     };
     for (const Button& b : buttons) {
         auto* button = new QToolButton(strip);
@@ -180,7 +180,7 @@ void TfrmEdit::createToolBar(QWidget* strip) {
     }
 }
 
-bool TfrmEdit::loadFile(const std::string& path) {
+bool TextEditor::loadFile(const std::string& path) {
     // A word list of a few hundred thousand lines takes a moment to lay out.
     const CursorOverride busy;
     const ReadResult read = readFileBytes(path, kEditorCapacityBytes);
@@ -197,7 +197,7 @@ bool TfrmEdit::loadFile(const std::string& path) {
     return true;
 }
 
-void TfrmEdit::setLines(const std::vector<std::string>& lines) {
+void TextEditor::setLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line;
@@ -206,7 +206,7 @@ void TfrmEdit::setLines(const std::vector<std::string>& lines) {
     showText(text);
 }
 
-void TfrmEdit::showText(const std::string& bytes) {
+void TextEditor::showText(const std::string& bytes) {
     ShownText shown = bytesToShown(bytes);
     if (shown.encoding == TextEncoding::Utf8 && breaksLines(shown.text)) {
         shown.text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -217,7 +217,7 @@ void TfrmEdit::showText(const std::string& bytes) {
     memEdit->document()->setModified(false);
 }
 
-std::vector<std::string> TfrmEdit::lines() const {
+std::vector<std::string> TextEditor::lines() const {
     const QString raw = memEdit->document()->toRawText();
     // One encoding for the whole file: never a line of each.
     const TextEncoding encoding = fitsEncoding(memEdit->toPlainText(), encoding_) ? encoding_ : TextEncoding::Utf8;
@@ -234,31 +234,31 @@ std::vector<std::string> TfrmEdit::lines() const {
     return result;
 }
 
-bool TfrmEdit::modified() const { return memEdit->document()->isModified(); }
+bool TextEditor::modified() const { return memEdit->document()->isModified(); }
 
-void TfrmEdit::setCaption(std::string_view bytes) { setWindowTitle(bytesToShown(bytes).text); }
+void TextEditor::setCaption(std::string_view bytes) { setWindowTitle(bytesToShown(bytes).text); }
 
-void TfrmEdit::setReadOnly(bool readOnly) { memEdit->setReadOnly(readOnly); }
+void TextEditor::setReadOnly(bool readOnly) { memEdit->setReadOnly(readOnly); }
 
-void TfrmEdit::undoEdit() {
+void TextEditor::undoEdit() {
     if (memEdit->document()->isUndoAvailable()) memEdit->undo();
 }
 
-void TfrmEdit::cutSelection() {
+void TextEditor::cutSelection() {
     if (memEdit->textCursor().hasSelection()) memEdit->cut();
 }
 
-void TfrmEdit::copySelection() {
+void TextEditor::copySelection() {
     if (memEdit->textCursor().hasSelection()) memEdit->copy();
 }
 
-void TfrmEdit::pasteText() {
+void TextEditor::pasteText() {
     if (!QApplication::clipboard()->text().isEmpty()) memEdit->paste();
 }
 
-void TfrmEdit::selectAllText() { memEdit->selectAll(); }
+void TextEditor::selectAllText() { memEdit->selectAll(); }
 
-void TfrmEdit::updateEditMenu() {
+void TextEditor::updateEditMenu() {
     const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
     const bool selection = memEdit->textCursor().hasSelection();
     Undo1->setEnabled(!memEdit->isReadOnly() && memEdit->document()->isUndoAvailable());
@@ -267,7 +267,7 @@ void TfrmEdit::updateEditMenu() {
     for (QAction* action : {Cut1, Cut2, Copy1, Copy2}) action->setEnabled(selection);
 }
 
-void TfrmEdit::printText() {
+void TextEditor::printText() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     setPrintMargins(printer);
@@ -309,24 +309,24 @@ void TfrmEdit::printText() {
     }
 }
 
-void TfrmEdit::findText() {
+void TextEditor::findText() {
     prompts.showFind(this, [this](const QString& find) { FindDialog1Find(find); });
 }
 
-void TfrmEdit::replaceText() {
+void TextEditor::replaceText() {
     prompts.showReplace(this, {[this](const QString& find) { FindDialog1Find(find); },
                                [this](const QString& find, const QString& replacement, bool all) {
                                    ReplaceDialog1Replace(find, replacement, all);
                                }});
 }
 
-void TfrmEdit::hideEvent(QHideEvent* event) {
+void TextEditor::hideEvent(QHideEvent* event) {
     // The find and replace dialogs belong to the window and close with it.
     for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
     QDialog::hideEvent(event);
 }
 
-void TfrmEdit::done(int result) {
+void TextEditor::done(int result) {
     // The plain text, without the paragraph separators the document keeps.
     if (encoding_ == TextEncoding::Latin1 && modified() && !fitsEncoding(memEdit->toPlainText(), encoding_)) {
         const QString question =
@@ -339,9 +339,9 @@ void TfrmEdit::done(int result) {
     QDialog::done(result);
 }
 
-void TfrmEdit::closeWindow() { close(); }
+void TextEditor::closeWindow() { close(); }
 
-void TfrmEdit::FindDialog1Find(const QString& find) {
+void TextEditor::FindDialog1Find(const QString& find) {
     const QString text = memEdit->document()->toRawText();
     const QTextCursor cursor = memEdit->textCursor();
     const TextSelection selection{static_cast<size_t>(cursor.selectionStart()),
@@ -357,7 +357,7 @@ void TfrmEdit::FindDialog1Find(const QString& find) {
     memEdit->setTextCursor(found);
 }
 
-void TfrmEdit::ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all) {
+void TextEditor::ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all) {
     // A read-only text is only searched.
     if (memEdit->isReadOnly()) return FindDialog1Find(find);
     const QString text = memEdit->document()->toRawText();

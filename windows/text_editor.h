@@ -30,11 +30,11 @@ constexpr size_t kEditorCapacityBytes = 32u << 20;
 // set its caption, show it through Prompts::showModal, and afterwards read
 // modified() and lines() to decide what to write back; the window itself
 // never writes a file.
-class TfrmEdit : public QDialog {
+class TextEditor : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmEdit(Prompts& prompts, QWidget* parent = nullptr);
+    explicit TextEditor(Prompts& prompts, QWidget* parent = nullptr);
 
     // Takes the whole file, or nothing: false for a file that is missing,
     // unreadable, larger than the capacity, or holds a NUL byte (which the

@@ -791,7 +791,7 @@ TEST_F(CalculatorTest, F8OpensTheCustomKeypadBelowAndAnotherSystemHidesIt) {
 
 TEST_F(CalculatorTest, CustomKeysAppendTheirTextAndASpaceAndLeaveTheDescription) {
     startOn(data("Custom/Coptic (Custom Keypad).tab"));
-    auto* pad = qobject_cast<TfrmPadCust*>(calc().keypadWindow(NumerelSystem::Custom));
+    auto* pad = qobject_cast<CustomKeypad*>(calc().keypadWindow(NumerelSystem::Custom));
     ASSERT_NE(pad, nullptr) << "the Custom table at start opens its keypad";
     EXPECT_TRUE(pad->isVisible());
     prompts.expectOpenFile(q(data("Custom/Coptic (Custom Keypad).pad")), QStringLiteral("Custom Key Pad|*.pad"));
@@ -815,7 +815,7 @@ TEST_F(CalculatorTest, CustomKeysAppendTheirTextAndASpaceAndLeaveTheDescription)
 TEST_F(CalculatorTest, TheCustomKeypadsNewWritesToTheWorkingFolderOfTheMoment) {
     startOn(data("Test/letters.tab"));
     QTest::keyClick(&calc(), Qt::Key_F8);
-    auto* pad = qobject_cast<TfrmPadCust*>(calc().keypadWindow(NumerelSystem::Custom));
+    auto* pad = qobject_cast<CustomKeypad*>(calc().keypadWindow(NumerelSystem::Custom));
     ASSERT_NE(pad, nullptr);
     prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("mine"));
     prompts.expectModal(QStringLiteral("mine.pad"), [](QDialog& editor) {
@@ -969,7 +969,7 @@ TEST_F(CalculatorTest, LaunchersAskTheDesktop) {
 
 TEST_F(CalculatorTest, ShowEvaluationHidesAndShowsTheDecisionsWithTheirText) {
     startOn(data("Test/letters.tab"));
-    TZelD& decisionsWindow = program->decisions();
+    DecisionsWindow& decisionsWindow = program->decisions();
     EXPECT_TRUE(decisionsWindow.isVisible());
     enter(QStringLiteral("bath"));
     click("btnCCalculate");
@@ -1001,7 +1001,7 @@ TEST_F(CalculatorTest, WhatsThisShowsTheButtonsNote) {
         menu->hide();
         QPlainTextEdit* note = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("numerel::TfrmHint")) note = top->findChild<QPlainTextEdit*>("Memo1");
+            if (top->isVisible() && top->inherits("numerel::HintWindow")) note = top->findChild<QPlainTextEdit*>("Memo1");
         ASSERT_NE(note, nullptr) << c.button;
         EXPECT_TRUE(note->toPlainText().startsWith(QString::fromLatin1(c.starts))) << c.button;
         note->window()->close();

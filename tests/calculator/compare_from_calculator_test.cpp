@@ -35,9 +35,9 @@ class CompareFromCalculator : public NumerelProgramTest {
 protected:
     // The Compare window opened by a gesture, once its word lists are read.
     template <typename Gesture>
-    TfrmCompare& openCompare(Gesture&& gesture) {
+    CompareWindow& openCompare(Gesture&& gesture) {
         gesture();
-        TfrmCompare* window = calc().compareWindow();
+        CompareWindow* window = calc().compareWindow();
         EXPECT_NE(window, nullptr);
         if (!window) throw std::runtime_error("no Compare window");
         QCoreApplication::processEvents();  // the reading of the word lists begins
@@ -45,8 +45,8 @@ protected:
         QCoreApplication::processEvents();
         return *window;
     }
-    static QTableWidget* grid(TfrmCompare& window) { return in<QTableWidget>(window, "grdCompare"); }
-    static std::vector<std::vector<QString>> firstColumns(TfrmCompare& window) {
+    static QTableWidget* grid(CompareWindow& window) { return in<QTableWidget>(window, "grdCompare"); }
+    static std::vector<std::vector<QString>> firstColumns(CompareWindow& window) {
         std::vector<std::vector<QString>> seen;
         QTableWidget* table = grid(window);
         for (int r = 0; r < table->rowCount(); ++r)
@@ -55,7 +55,7 @@ protected:
         return seen;
     }
     void closeCompare() {
-        QPointer<TfrmCompare> window = calc().compareWindow();
+        QPointer<CompareWindow> window = calc().compareWindow();
         ASSERT_TRUE(window);
         window->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
@@ -73,7 +73,7 @@ TEST_F(CompareFromCalculator, MenuToolBarAndShortcutOpenItOnTheInputAndARowSelec
     EXPECT_EQ(firstColumns(openCompare([&] { QTest::mouseClick(child<QToolButton>("SpeedButtonCompare"), Qt::LeftButton); })),
               expected);
     closeCompare();
-    TfrmCompare& window = openCompare([&] {
+    CompareWindow& window = openCompare([&] {
         calc().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
         QTest::keyClick(&calc(), Qt::Key_T, Qt::ControlModifier);
@@ -89,7 +89,7 @@ TEST_F(CompareFromCalculator, MenuToolBarAndShortcutOpenItOnTheInputAndARowSelec
 TEST_F(CompareFromCalculator, TheWindowStaysOpenWhileTheCalculatorIsUsedAndKeepsItsWords) {
     startOn(data("Test/letters.tab"));
     enter(QStringLiteral("bad"));
-    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     EXPECT_FALSE(window.isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The calculator takes words and calculates while the window is open.
@@ -117,7 +117,7 @@ TEST_F(CompareFromCalculator, TheWindowStaysOpenWhileTheCalculatorIsUsedAndKeeps
     EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare Words"), "\"bad\",\"cab\"");
     start();
     enter(QStringLiteral("dc"));
-    TfrmCompare& again = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& again = openCompare([&] { action("Compare1")->trigger(); });
     EXPECT_EQ(again.words(), (std::vector<std::string>{"dc", "bad", "cab"}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(CompareFromCalculator, AKeypadTypesIntoTheWindowWhenItWasTypedInLast) {
     QTest::mouseClick(alef, Qt::LeftButton);
     const QString letter = input()->toPlainText();
     ASSERT_FALSE(letter.isEmpty());
-    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     QTest::mouseClick(alef, Qt::LeftButton);
     EXPECT_EQ(input()->toPlainText(), letter + letter);
     // Typing in a word of the window makes it the target.
@@ -164,7 +164,7 @@ TEST_F(CompareFromCalculator, AStoredWordIsCalculatedOnItsOwnTableWithUnsavedWor
     enter(QStringLiteral("bad"));
     QSignalSpy busyBegins(&state(), &Workspace::busyBegins);
     QSignalSpy busyEnds(&state(), &Workspace::busyEnds);
-    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     EXPECT_FALSE(state().Busy);
     // Reading the lists was a busy time of the calculator, and it ended.
     EXPECT_GE(busyBegins.size(), 1);
@@ -199,7 +199,7 @@ TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFold
     temp.write("Numerel program/Data/Custom/extra.tab", kDoubled);
     startOn(data("Test/letters.tab"));
     {
-        TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+        CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
         EXPECT_FALSE(window.allSystems());
         in<QCheckBox>(window, "chkAllSystems")->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.loading(); }, 20000));
@@ -222,7 +222,7 @@ TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFold
 
     start();
     std::string chosen;
-    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     EXPECT_TRUE(window.allSystems());
     // The first table outside the working folder that no system owns.
     for (size_t i = 0; i < window.tables().tables.size() && chosen.empty(); ++i) {
@@ -241,14 +241,14 @@ TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFold
 
 TEST_F(CompareFromCalculator, TheWindowsHintsShowInTheMessagePanel) {
     startOn(data("Test/letters.tab"));
-    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     test::pointerEnters(*in<QPushButton>(window, "btnExport"));
     EXPECT_EQ(message(), QStringLiteral("Save the totals as a CSV file"));
 }
 
 TEST_F(CompareFromCalculator, F1InTheWindowIsItsOwnHelpThoughTheCalculatorsF1ReachesEveryWindow) {
     startOn(data("Test/letters.tab"));
-    TfrmCompare& window = openCompare([&] { action("Compare1")->trigger(); });
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F1);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/lines.h"
+#include "import/import_evaluator.h"
 #include "import/sivrano_flow.h"
-#include "import/zel.h"
 #include "tests/support/temp_dir.h"
 
 namespace numerel {
@@ -89,7 +89,7 @@ protected:
     void TearDown() override { EXPECT_TRUE(steps.planned.empty()) << "a planned question never came"; }
 
     TempDir dir;
-    TZel zel;
+    ImportEvaluator zel;
     ScriptedSteps steps;
 };
 
@@ -105,7 +105,7 @@ TEST_F(SivranoFlowTest, ImportWithoutRecalcShowsTheFileAsItIsAndAsksNothingMoreO
 TEST_F(SivranoFlowTest, RecalcChoosesTheModeThenReadsAgainInItAndRecalculatesWhileGrey) {
     const std::string words = dir.write("words.txt", "bath tab");
     steps.planned = {{Question::Recalc, true}};
-    steps.onParseMode = [this] { zel.procSetParseMode(TZel::Word); };
+    steps.onParseMode = [this] { zel.procSetParseMode(ImportEvaluator::Word); };
     ASSERT_TRUE(funcImportWords(zel, words, {}, steps));
     // Word mode keeps the space that ends each word: tab = 103, bath = 111.
     EXPECT_EQ(steps.shown, (Lines{"00103=tab ", "00111=bath "}));

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "core/lines.h"
+#include "import/import_evaluator.h"
 #include "import/sivrano_window.h"
-#include "import/zel.h"
 #include "platform/numerel_application.h"
 #include "platform/settings_file.h"
 #include "tests/support/cache_folder.h"
@@ -86,7 +86,7 @@ protected:
     SettingsFile settings() const { return SettingsFile(configFilePath("sivrano.INI")); }
 
     void start(std::optional<std::string> table) {
-        window = std::make_unique<TfSivrano>(zel, prompts, configFilePath("sivrano.INI"), std::move(table));
+        window = std::make_unique<SivranoWindow>(zel, prompts, configFilePath("sivrano.INI"), std::move(table));
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -153,8 +153,8 @@ protected:
     QByteArray savedXdg;
     QString savedCwd;
     ScriptedPrompts prompts;
-    TZel zel;
-    std::unique_ptr<TfSivrano> window;
+    ImportEvaluator zel;
+    std::unique_ptr<SivranoWindow> window;
 };
 
 // ---- start and exit -------------------------------------------------------
@@ -425,7 +425,7 @@ TEST_F(SivranoWindowTest, FailedOpenTableLeavesTheLoadedTableInCharge) {
         EXPECT_FALSE(std::filesystem::exists(path("gone.gdb")));
         EXPECT_FALSE(std::filesystem::exists(path("folder.gdb")));
         window.reset();
-        zel = TZel();
+        zel = ImportEvaluator();
     }
 }
 
@@ -598,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SivranoWindowTest, ParseChoiceStaysForTheNextLoad) {
     startWithWords({});
     write("words.txt", "bath cab\r\n");
-    loadWords("words.txt", "eng.tab", Answer::Yes, TZel::Word);
+    loadWords("words.txt", "eng.tab", Answer::Yes, ImportEvaluator::Word);
     action("Loadwords1")->trigger();
 
     prompts.expectOpenFile(q(path("words.txt")));
@@ -683,7 +683,7 @@ TEST_P(SivranoBusyThemes, WindowIsDisabledAndGreyWhileRecalculating) {
         if (!window->isEnabled() && seen.size() < 10) QTimer::singleShot(0, window.get(), look);
     };
     prompts.expectModal("Input Word File Parsing", [&](QDialog& dialog) {
-        chooseMode(TZel::Word)(dialog);
+        chooseMode(ImportEvaluator::Word)(dialog);
         // Runs once the window lets its messages run during the import.
         QTimer::singleShot(0, window.get(), look);
     });

@@ -45,12 +45,12 @@ Lines numbered(int count) {
     return lines;
 }
 
-class CustomKeypad : public ::testing::Test {
+class CustomKeypadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         working = temp.file("work");
         fs::create_directories(working);
-        pad = std::make_unique<TfrmPadCust>(prompts, [this] { return working; });
+        pad = std::make_unique<CustomKeypad>(prompts, [this] { return working; });
         pad->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pad.get()));
     }
@@ -70,7 +70,7 @@ protected:
 
     // What clicking key k hands to the calculator.
     QString press(int k) {
-        QSignalSpy spy(pad.get(), &TfrmPadCust::keyPressed);
+        QSignalSpy spy(pad.get(), &CustomKeypad::keyPressed);
         QTest::mouseClick(key(k), Qt::LeftButton);
         if (spy.count() != 1) return QStringLiteral("<%1 signals>").arg(spy.count());
         return spy.at(0).at(0).toString();
@@ -108,10 +108,10 @@ protected:
     TempDir temp;
     std::string working;
     ScriptedPrompts prompts;
-    std::unique_ptr<TfrmPadCust> pad;
+    std::unique_ptr<CustomKeypad> pad;
 };
 
-TEST_F(CustomKeypad, StartsWithBlankEnabledKeysAndOnlyLoadAndNew) {
+TEST_F(CustomKeypadTest, StartsWithBlankEnabledKeysAndOnlyLoadAndNew) {
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad"));
     EXPECT_TRUE(pad->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(pad->helpTopic(), 6);
@@ -127,7 +127,7 @@ TEST_F(CustomKeypad, StartsWithBlankEnabledKeysAndOnlyLoadAndNew) {
     expectKeysLaidOut();
 }
 
-TEST_F(CustomKeypad, BottomBarButtonsSitInARowOnTheTabKeysRound) {
+TEST_F(CustomKeypadTest, BottomBarButtonsSitInARowOnTheTabKeysRound) {
     struct Button {
         const char* name;
         int x;
@@ -157,7 +157,7 @@ TEST_F(CustomKeypad, BottomBarButtonsSitInARowOnTheTabKeysRound) {
 
 // Without a mouse: once the user moves to the keypad, Tab goes round its
 // buttons (never its keys) and the Alt letters of their captions press them.
-TEST_F(CustomKeypad, ButtonsAreReachedAndPressedFromTheKeyboard) {
+TEST_F(CustomKeypadTest, ButtonsAreReachedAndPressedFromTheKeyboard) {
     EXPECT_TRUE(pad->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_FALSE(pad->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     pad->activateWindow();
@@ -184,7 +184,7 @@ TEST_F(CustomKeypad, ButtonsAreReachedAndPressedFromTheKeyboard) {
     QTRY_COMPARE(changed.count(), 1);
 }
 
-TEST_F(CustomKeypad, LoadFillsTheKeysInFileOrderAndNamesTheFile) {
+TEST_F(CustomKeypadTest, LoadFillsTheKeysInFileOrderAndNamesTheFile) {
     const std::string path = temp.write("layouts/coptic.pad", "alfa\r\n\r\n  gamma \r\nR&D\r\n");
     load(path);
     EXPECT_EQ(prompts.lastFileOptions().title, QStringLiteral("Open Custom Key Pad"));
@@ -211,7 +211,7 @@ TEST_F(CustomKeypad, LoadFillsTheKeysInFileOrderAndNamesTheFile) {
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad [coptic.pad]")) << "a cancelled Load changed it";
 }
 
-TEST_F(CustomKeypad, ALayoutThatCannotBeReadIsReportedAndChangesNothing) {
+TEST_F(CustomKeypadTest, ALayoutThatCannotBeReadIsReportedAndChangesNothing) {
     const std::string first = layout("first.pad", {"a", "b"});
     load(first);
     const std::string missing = temp.file("gone.pad");
@@ -228,7 +228,7 @@ TEST_F(CustomKeypad, ALayoutThatCannotBeReadIsReportedAndChangesNothing) {
     EXPECT_EQ(enabledKeys(), 2);
 }
 
-TEST_F(CustomKeypad, BinaryJunkOfThousandsOfLinesGivesAtMostSixtyFourKeys) {
+TEST_F(CustomKeypadTest, BinaryJunkOfThousandsOfLinesGivesAtMostSixtyFourKeys) {
     std::string junk;
     for (int i = 0; i < 5000; ++i) {
         junk += static_cast<char>(0x80 + i % 128);
@@ -251,7 +251,7 @@ struct SizeCase {
     friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CustomKeypadSize : public CustomKeypad, public ::testing::WithParamInterface<SizeCase> {};
+class CustomKeypadSize : public CustomKeypadTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(CustomKeypadSize, NarrowCaptionsGetKeys42WideAndOneSpareRow) {
     const SizeCase& c = GetParam();
@@ -276,7 +276,7 @@ QString captionOfWidth(const QFont& font, int atLeast) {
     return caption;
 }
 
-TEST_F(CustomKeypad, TheWidestCaptionSetsTheKeyWidthUpTo100) {
+TEST_F(CustomKeypadTest, TheWidestCaptionSetsTheKeyWidthUpTo100) {
     const QString middle = captionOfWidth(pad->font(), 58);
     const int width = measured(middle);
     ASSERT_LT(width, 98);
@@ -293,7 +293,7 @@ TEST_F(CustomKeypad, TheWidestCaptionSetsTheKeyWidthUpTo100) {
     expectKeysLaidOut();
 }
 
-TEST_F(CustomKeypad, ResizingByHandSpreadsTheKeysOverEightColumns) {
+TEST_F(CustomKeypadTest, ResizingByHandSpreadsTheKeysOverEightColumns) {
     load(layout("k.pad", numbered(10)));
     for (const QSize size : {QSize(601, 400), QSize(340, 60)}) {
         pad->resize(size);
@@ -308,7 +308,7 @@ TEST_F(CustomKeypad, ResizingByHandSpreadsTheKeysOverEightColumns) {
 // Seventy keys with captions 27 pixels wide: eight keys make only 232
 // pixels, yet SaveAs and Change stay whole inside the window, also when the
 // user drags the window narrower.
-TEST_F(CustomKeypad, TheButtonRowStaysInsideTheWindow) {
+TEST_F(CustomKeypadTest, TheButtonRowStaysInsideTheWindow) {
     QString caption;
     while (measured(caption) < 27) caption += QLatin1Char('i');
     ASSERT_LT(8 * (measured(caption) + 2), kPadButtonRowWidth) << "eight such keys are narrower than the button row";
@@ -331,7 +331,7 @@ TEST_F(CustomKeypad, TheButtonRowStaysInsideTheWindow) {
 
 // ------------------------------------------------------------ New
 
-TEST_F(CustomKeypad, NewCreatesTheFileInTheWorkingFolderAndTakesTheEditorsLines) {
+TEST_F(CustomKeypadTest, NewCreatesTheFileInTheWorkingFolderAndTakesTheEditorsLines) {
     const std::string path = working + "/coptic.pad";
     prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("coptic"));
     prompts.expectModal(QStringLiteral("coptic.pad"), [&](QDialog& editor) {
@@ -353,7 +353,7 @@ TEST_F(CustomKeypad, NewCreatesTheFileInTheWorkingFolderAndTakesTheEditorsLines)
     EXPECT_TRUE(button("btnSaveAs")->isEnabled());
 }
 
-TEST_F(CustomKeypad, NewLeftWithoutTypingLeavesAnEmptyLayoutFile) {
+TEST_F(CustomKeypadTest, NewLeftWithoutTypingLeavesAnEmptyLayoutFile) {
     prompts.expectInput(QStringLiteral("New Pad Name [no extension]"), QStringLiteral("name"));
     prompts.expectModal(QStringLiteral("name.pad"), {});
     click("btnNew");
@@ -372,7 +372,7 @@ struct BadName {
     friend void PrintTo(const BadName& c, std::ostream* os) { *os << c.name; }
 };
 
-class CustomKeypadBadName : public CustomKeypad, public ::testing::WithParamInterface<BadName> {};
+class CustomKeypadBadName : public CustomKeypadTest, public ::testing::WithParamInterface<BadName> {};
 
 TEST_P(CustomKeypadBadName, IsRefusedWithAMessageAndNothingChanges) {
     const std::string shownFile = layout("shown.pad", {"a"});
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"Parent", "..", "The name \"..\" cannot be used for a file."}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CustomKeypad, NewOnAnExistingLayoutAsksAndNoLeavesEverything) {
+TEST_F(CustomKeypadTest, NewOnAnExistingLayoutAsksAndNoLeavesEverything) {
     const std::string existing = working + "/old.pad";
     temp.write("work/old.pad", "keep\r\nthis\r\n");
     const std::string shownFile = layout("shown.pad", {"a", "b"});
@@ -421,7 +421,7 @@ TEST_F(CustomKeypad, NewOnAnExistingLayoutAsksAndNoLeavesEverything) {
     EXPECT_EQ(pad->layoutFile(), existing);
 }
 
-TEST_F(CustomKeypad, NewInAFolderThatCannotTakeTheFileKeepsTheLayoutShown) {
+TEST_F(CustomKeypadTest, NewInAFolderThatCannotTakeTheFileKeepsTheLayoutShown) {
     const std::string shownFile = layout("shown.pad", {"a", "b"});
     load(shownFile);
     working = temp.file("no such folder");
@@ -442,7 +442,7 @@ TEST_F(CustomKeypad, NewInAFolderThatCannotTakeTheFileKeepsTheLayoutShown) {
 
 // ------------------------------------------------------------ Change and SaveAs
 
-TEST_F(CustomKeypad, ChangeWithoutAnEditWritesNothingAndWithOneRewritesTheFile) {
+TEST_F(CustomKeypadTest, ChangeWithoutAnEditWritesNothingAndWithOneRewritesTheFile) {
     // Lone LF endings, so that any rewrite shows in the bytes.
     const std::string path = temp.write("greek.pad", "alpha\nbeta\n");
     load(path);
@@ -463,7 +463,7 @@ TEST_F(CustomKeypad, ChangeWithoutAnEditWritesNothingAndWithOneRewritesTheFile) 
     EXPECT_EQ(enabledKeys(), 3);
 }
 
-TEST_F(CustomKeypad, ChangeOfAUtf16LayoutAsksBeforeItBecomesUtf8) {
+TEST_F(CustomKeypadTest, ChangeOfAUtf16LayoutAsksBeforeItBecomesUtf8) {
     const std::string bytes = utf16Text("alpha\r\nbeta\r\n");
     const std::string path = temp.write("greek.pad", bytes);
     load(path);
@@ -490,7 +490,7 @@ TEST_F(CustomKeypad, ChangeOfAUtf16LayoutAsksBeforeItBecomesUtf8) {
     EXPECT_EQ(TempDir::read(path), "alpha\r\nbeta\r\ngamma\r\ngamma\r\ngamma\r\n");
 }
 
-TEST_F(CustomKeypad, LinesPastSixtyFourAreKeptByChangeAndSaveAs) {
+TEST_F(CustomKeypadTest, LinesPastSixtyFourAreKeptByChangeAndSaveAs) {
     const std::string path = layout("many.pad", numbered(70));
     load(path);
     EXPECT_EQ(key(64)->text(), QStringLiteral("k64"));
@@ -510,7 +510,7 @@ TEST_F(CustomKeypad, LinesPastSixtyFourAreKeptByChangeAndSaveAs) {
     EXPECT_EQ(TempDir::read(copy), crlf(expected));
 }
 
-TEST_F(CustomKeypad, SaveAsMakesTheNewFileTheOneChangeWrites) {
+TEST_F(CustomKeypadTest, SaveAsMakesTheNewFileTheOneChangeWrites) {
     const std::string first = temp.write("first.pad", "a\nb");
     load(first);
     const std::string second = temp.file("second.pad");
@@ -535,7 +535,7 @@ TEST_F(CustomKeypad, SaveAsMakesTheNewFileTheOneChangeWrites) {
     EXPECT_EQ(pad->layoutFile(), second);
 }
 
-TEST_F(CustomKeypad, SaveAsOverAnExistingFileAsksFirst) {
+TEST_F(CustomKeypadTest, SaveAsOverAnExistingFileAsksFirst) {
     load(layout("mine.pad", {"x"}));
     const std::string other = temp.write("other.pad", "keep\r\n");
     const QString question = q(other) + QStringLiteral(" already exists. Do you want to replace it?");
@@ -552,7 +552,7 @@ TEST_F(CustomKeypad, SaveAsOverAnExistingFileAsksFirst) {
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Custom Key Pad [other.pad]"));
 }
 
-TEST_F(CustomKeypad, AFailedWriteAfterAnEditKeepsTheEditForSaveAs) {
+TEST_F(CustomKeypadTest, AFailedWriteAfterAnEditKeepsTheEditForSaveAs) {
     const std::string path = layout("sub/pad.pad", {"a"});
     load(path);
     fs::remove_all(temp.file("sub"));
@@ -572,9 +572,9 @@ TEST_F(CustomKeypad, AFailedWriteAfterAnEditKeepsTheEditForSaveAs) {
 
 // ------------------------------------------------------------ the window
 
-TEST_F(CustomKeypad, ClosingHidesAndKeepsTheLayout) {
+TEST_F(CustomKeypadTest, ClosingHidesAndKeepsTheLayout) {
     load(layout("k.pad", {"a", "b"}));
-    QSignalSpy closed(pad.get(), &TfrmPadCust::closed);
+    QSignalSpy closed(pad.get(), &CustomKeypad::closed);
     pad->close();
     EXPECT_FALSE(pad->isVisible());
     EXPECT_EQ(closed.count(), 1);

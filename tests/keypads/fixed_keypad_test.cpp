@@ -35,9 +35,9 @@ struct Keypad {
 void PrintTo(const Keypad& k, std::ostream* os) { *os << k.name; }
 
 const Keypad kKeypads[] = {
-    {"Hebrew", [] { return std::make_unique<TfrmPadHeb>(); }, "Hebrew Key Pad", {503, 203}, {70, 48}, 11},
-    {"Greek", [] { return std::make_unique<TfrmPadGreek>(); }, "Greek Key Pad", {568, 156}, {55, 48}, 11},
-    {"Enochian", [] { return std::make_unique<TfrmPadEnoch>(); }, "Enochian Key Pad", {469, 191}, {65, 60}, 13},
+    {"Hebrew", [] { return std::make_unique<HebrewKeypad>(); }, "Hebrew Key Pad", {503, 203}, {70, 48}, 11},
+    {"Greek", [] { return std::make_unique<GreekKeypad>(); }, "Greek Key Pad", {568, 156}, {55, 48}, 11},
+    {"Enochian", [] { return std::make_unique<EnochianKeypad>(); }, "Enochian Key Pad", {469, 191}, {65, 60}, 13},
 };
 
 class FixedKeypadWindow : public ::testing::TestWithParam<Keypad> {
@@ -177,9 +177,9 @@ TEST_P(KeyClick, ReportsThePressedKey) {
     EXPECT_TRUE(pad->isVisible()) << "the keypad stays open";
 }
 
-auto hebrew = [] { return std::unique_ptr<FixedKeypad>(std::make_unique<TfrmPadHeb>()); };
-auto greek = [] { return std::unique_ptr<FixedKeypad>(std::make_unique<TfrmPadGreek>()); };
-auto enochian = [] { return std::unique_ptr<FixedKeypad>(std::make_unique<TfrmPadEnoch>()); };
+auto hebrew = [] { return std::unique_ptr<FixedKeypad>(std::make_unique<HebrewKeypad>()); };
+auto greek = [] { return std::unique_ptr<FixedKeypad>(std::make_unique<GreekKeypad>()); };
+auto enochian = [] { return std::unique_ptr<FixedKeypad>(std::make_unique<EnochianKeypad>()); };
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyClick,
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GreekKeypadWindow, HasNoSpeedButton22) {
-    TfrmPadGreek pad;
+    GreekKeypad pad;
     EXPECT_EQ(pad.findChild<QWidget*>(QStringLiteral("SpeedButton22")), nullptr);
     EXPECT_NE(pad.findChild<QWidget*>(QStringLiteral("SpeedButton29")), nullptr);
 }

@@ -64,7 +64,7 @@ protected:
         QTest::mouseClick(reportList()->viewport(), Qt::LeftButton, modifiers, place.center());
     }
 
-    QList<TfrmGrid*> grids() { return utilities().findChildren<TfrmGrid*>(); }
+    QList<ResultGridWindow*> grids() { return utilities().findChildren<ResultGridWindow*>(); }
     std::vector<ReportRow> lastGridRows() {
         const auto all = grids();
         EXPECT_FALSE(all.isEmpty());

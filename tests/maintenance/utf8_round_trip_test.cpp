@@ -13,13 +13,13 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "import/import_evaluator.h"
 #include "import/results.h"
-#include "import/zel.h"
 #include "maintenance/utilities_window.h"
 #include "reports/printed_list.h"
 #include "reports/result_grid_window.h"
-#include "tests/support/print_dialog.h"
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/print_dialog.h"
 #include "tests/support/run_cli.h"
 #include "windows/text_editor.h"
 
@@ -56,7 +56,7 @@ QString pdfText(const std::string& pdf) {
 }
 
 // The rows the printed list printed in its last run, read again from its work file.
-std::vector<PrintedRow> printedRows(TQRListForm& form) {
+std::vector<PrintedRow> printedRows(PrintedList& form) {
     std::vector<PrintedRow> rows;
     if (!form.QuickReportBeforePrint()) return rows;
     for (PrintedRow row; form.QuickReportNeedData(row);) rows.push_back(row);
@@ -68,12 +68,12 @@ class Utf8RoundTrip : public NumerelProgramTest {
 protected:
     QCheckBox* box(const char* name) { return in<QCheckBox>(utilities(), name); }
     void press(const char* name) { QTest::mouseClick(in<QPushButton>(utilities(), name), Qt::LeftButton); }
-    TfrmGrid* lastGrid() {
-        const auto all = utilities().findChildren<TfrmGrid*>();
+    ResultGridWindow* lastGrid() {
+        const auto all = utilities().findChildren<ResultGridWindow*>();
         return all.isEmpty() ? nullptr : all.back();
     }
     // What the grid shows in a cell, as the view's model gives it.
-    static QString shownCell(TfrmGrid& grid, int row, int column) {
+    static QString shownCell(ResultGridWindow& grid, int row, int column) {
         auto* view = grid.findChild<QTableView*>(QStringLiteral("StringGrid1"));
         return view->model()->data(view->model()->index(row, column)).toString();
     }
@@ -97,7 +97,7 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
 
     // Sivrano's import: a verse file cut into lines, evaluated (hat = 109),
     // merged with the list it shows and written as its window writes it.
-    TZel zel;
+    ImportEvaluator zel;
     ASSERT_TRUE(zel.funcLoadTable(calcTable));
     ASSERT_TRUE(zel.funcLoadWords(temp.write("verse.txt", "hat " + kChayim + " | " + kShalom + "\r\n")));
     zel.procRecalc(kDescSeparator);
@@ -116,7 +116,7 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
     box("cbText")->setChecked(false);
     box("TableTitle")->setChecked(true);
     press("btnRAll");
-    TfrmGrid* grid = lastGrid();
+    ResultGridWindow* grid = lastGrid();
     ASSERT_NE(grid, nullptr);
     const std::vector<ReportRow> rows = {
         {"00006", "abc " + kElohim + " ", " " + kShalom, "letters"},
@@ -160,7 +160,7 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
     // Edit Words shows every line as it is in the file.
     action("TableMaintenance1")->trigger();
     prompts.expectModal(q(gdb), [&](QDialog& shown) {
-        auto& editor = dynamic_cast<TfrmEdit&>(shown);
+        auto& editor = dynamic_cast<TextEditor&>(shown);
         EXPECT_EQ(editor.lines(), stored);
         EXPECT_EQ(shown.findChild<QPlainTextEdit*>("memEdit")->toPlainText(),
                   u(stored[0] + "\n" + stored[1] + "\n" + stored[2] + "\n"));
@@ -201,7 +201,7 @@ TEST_F(Utf8RoundTrip, ARightToLeftFontMapLeavesHebrewInItsLogicalOrderInGridAndP
     box("cbText")->setChecked(false);
     box("FontMapping")->setCheckState(Qt::Checked);
     press("btnRAll");
-    TfrmGrid* grid = lastGrid();
+    ResultGridWindow* grid = lastGrid();
     ASSERT_NE(grid, nullptr);
     // The map gives Hebrew letters, which righttoleft leaves in their logical
     // order for the text engine to lay out: שלום, then the word's blank.

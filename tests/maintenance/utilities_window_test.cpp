@@ -36,8 +36,8 @@ TEST_F(UtilitiesTest, EachCommandOpensItsPageWithTheActiveTableSelected) {
         const char* action;
         int page;
     };
-    for (const Case& c : {Case{"CreateReports1", TZelU::GenerateReports}, Case{"TableMaintenance1", TZelU::TableMaintenance},
-                          Case{"ProgramOptions1", TZelU::ProgramOptions}}) {
+    for (const Case& c : {Case{"CreateReports1", UtilitiesWindow::GenerateReports}, Case{"TableMaintenance1", UtilitiesWindow::TableMaintenance},
+                          Case{"ProgramOptions1", UtilitiesWindow::ProgramOptions}}) {
         action(c.action)->trigger();
         EXPECT_TRUE(utilities().isVisible()) << c.action;
         EXPECT_EQ(pages()->currentIndex(), c.page) << c.action;

@@ -24,7 +24,7 @@
 namespace numerel {
 namespace {
 
-class PrintedList : public testing::Test {
+class PrintedListTest : public testing::Test {
 protected:
     void writeWorkFile(const std::vector<std::string>& lines, RecordLayout layout) {
         std::vector<std::string> records;
@@ -56,11 +56,11 @@ protected:
     TempDir dir;
     std::string workFile = dir.file("report1.$$$");
     ScriptedPrompts prompts;
-    TQRListForm form{prompts};
+    PrintedList form{prompts};
     int runs = 0;
 };
 
-TEST_F(PrintedList, TitleRowsAndFooterWithoutFontMapping) {
+TEST_F(PrintedListTest, TitleRowsAndFooterWithoutFontMapping) {
     writeWorkFile({"00026=zeal | eagerness", "00026=quinine", "00026=avid | keen"}, RecordLayout::ValueFirst);
     const std::string text = printedText({RecordLayout::ValueFirst, false, false}, FontMap());
     EXPECT_TRUE(has(text, "Value Report [26]")) << text;
@@ -78,7 +78,7 @@ TEST_F(PrintedList, TitleRowsAndFooterWithoutFontMapping) {
     EXPECT_EQ(form.wordAlignment(), Qt::AlignLeft);
 }
 
-TEST_F(PrintedList, FontMappingPrintsMappedWordsAndThePlainWordBeforeTheDescription) {
+TEST_F(PrintedListTest, FontMappingPrintsMappedWordsAndThePlainWordBeforeTheDescription) {
     writeWorkFile({"00006=abc | letters", "00001=cab"}, RecordLayout::WordFirst);
     FontMap map;
     map.loadLines({"a=x", "b=y", "c=z", "righttoleft", "fontsize=14"});
@@ -93,7 +93,7 @@ TEST_F(PrintedList, FontMappingPrintsMappedWordsAndThePlainWordBeforeTheDescript
     EXPECT_EQ(form.wordAlignment(), Qt::AlignRight);
 }
 
-TEST_F(PrintedList, EveryPageHasItsFooterAndEachRunReadsFromTheFirstLine) {
+TEST_F(PrintedListTest, EveryPageHasItsFooterAndEachRunReadsFromTheFirstLine) {
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i) lines.push_back("00" + std::to_string(100 + i) + "=word" + std::to_string(100 + i));
     writeWorkFile(lines, RecordLayout::ValueFirst);
@@ -110,7 +110,7 @@ TEST_F(PrintedList, EveryPageHasItsFooterAndEachRunReadsFromTheFirstLine) {
     }
 }
 
-TEST_F(PrintedList, PreviewShowsEveryPageAndRunsAgainFromTheFirstLine) {
+TEST_F(PrintedListTest, PreviewShowsEveryPageAndRunsAgainFromTheFirstLine) {
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i) lines.push_back("00" + std::to_string(100 + i) + "=word" + std::to_string(100 + i));
     writeWorkFile(lines, RecordLayout::ValueFirst);
@@ -158,7 +158,7 @@ std::vector<int> footerNumbers(const std::string& pdf) {
     return numbers;
 }
 
-class PrintedPages : public PrintedList {
+class PrintedPages : public PrintedListTest {
 protected:
     // A report of several pages, its records numbered so pages can be told apart.
     void SetUp() override {
@@ -271,7 +271,7 @@ TEST_F(PrintedPages, ARangeBeyondTheLastPageSaysSoAndPrintsNothing) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
-TEST_F(PrintedList, AFailedPrintLeavesTheOldFileAndSaysWhy) {
+TEST_F(PrintedListTest, AFailedPrintLeavesTheOldFileAndSaysWhy) {
     writeWorkFile({"00026=YHVH |"}, RecordLayout::ValueFirst);
     const FontMap noMap;
     form.setReport(workFile, {}, noMap);
@@ -284,7 +284,7 @@ TEST_F(PrintedList, AFailedPrintLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(TempDir::read(old), "the PDF printed last week");
 }
 
-TEST_F(PrintedList, AReportWithoutRecordsPrintsNothing) {
+TEST_F(PrintedListTest, AReportWithoutRecordsPrintsNothing) {
     writeWorkFile({}, RecordLayout::ValueFirst);
     const FontMap noMap;
     form.setReport(workFile, {}, noMap);

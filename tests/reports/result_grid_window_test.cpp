@@ -32,7 +32,7 @@ const std::vector<std::string> kLines = {"00026=zeal | eagerness", "00005=beta",
 class ResultGrid : public testing::Test {
 protected:
     void SetUp() override {
-        grid = std::make_unique<TfrmGrid>(prompts, [this] { return sortGridsByWord; }, dir.path().string());
+        grid = std::make_unique<ResultGridWindow>(prompts, [this] { return sortGridsByWord; }, dir.path().string());
         view = grid->findChild<QTableView*>("StringGrid1");
         ASSERT_NE(view, nullptr);
     }
@@ -53,7 +53,7 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     bool sortGridsByWord = false;
-    std::unique_ptr<TfrmGrid> grid;
+    std::unique_ptr<ResultGridWindow> grid;
     QTableView* view = nullptr;
 };
 
@@ -240,7 +240,7 @@ TEST_F(ResultGrid, WordColumnFitsTheWidestDrawnWord) {
         SCOPED_TRACE(c.name);
         FontMap map;
         map.loadLines(c.map);
-        grid = std::make_unique<TfrmGrid>(prompts, [this] { return sortGridsByWord; }, dir.path().string());
+        grid = std::make_unique<ResultGridWindow>(prompts, [this] { return sortGridsByWord; }, dir.path().string());
         view = grid->findChild<QTableView*>("StringGrid1");
         grid->resize(1200, grid->height());
         grid->fill(records(c.lines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, c.fontMapping, false}, map, "t");

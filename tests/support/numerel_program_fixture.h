@@ -109,9 +109,9 @@ protected:
         return closed;
     }
 
-    TfrmNumerel& calc() { return program->calculator(); }
+    CalculatorWindow& calc() { return program->calculator(); }
     Workspace& state() { return program->workspace(); }
-    TZelU& utilities() { return program->utilities(); }
+    UtilitiesWindow& utilities() { return program->utilities(); }
 
     // A named control of any window.
     template <typename T>

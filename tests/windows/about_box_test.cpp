@@ -14,7 +14,7 @@ namespace numerel {
 namespace {
 
 TEST(AboutBox, IsABorderlessBoxWithCaptionAndIcon) {
-    TAboutBox box;
+    AboutBox box;
     box.label()->setText(QStringLiteral("Numerel ver 2.1b"));
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -45,7 +45,7 @@ class AboutBoxClick : public ::testing::TestWithParam<Target> {};
 
 TEST_P(AboutBoxClick, ClosesTheBox) {
     const Target& t = GetParam();
-    TAboutBox box;
+    AboutBox box;
     box.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     QWidget* target = t.control ? box.findChild<QWidget*>(QString::fromLatin1(t.control)) : &box;

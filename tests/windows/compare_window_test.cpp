@@ -33,7 +33,7 @@
 namespace numerel {
 namespace {
 
-class CompareWindow : public ::testing::Test {
+class CompareWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.write("latin.tab", "a=1\r\nb=2\r\n");
@@ -44,23 +44,23 @@ protected:
     void TearDown() override { prompts.expectAllAnswered(); }
 
     // The window over the folder (and others with "All systems").
-    std::unique_ptr<TfrmCompare> open(const QString& word, const std::string& active,
+    std::unique_ptr<CompareWindow> open(const QString& word, const std::string& active,
                                       std::vector<std::string> others = {}, bool allSystems = false) {
         CompareFolders folders;
         folders.working = {dir.path().string()};
         folders.allSystems = folders.working;
         folders.allSystems.insert(folders.allSystems.end(), others.begin(), others.end());
-        return std::make_unique<TfrmCompare>(prompts, desktop, indexes, folders, allSystems, word, active);
+        return std::make_unique<CompareWindow>(prompts, desktop, indexes, folders, allSystems, word, active);
     }
 
-    static QTableWidget* grid(TfrmCompare& window) {
+    static QTableWidget* grid(CompareWindow& window) {
         auto* found = window.findChild<QTableWidget*>(QStringLiteral("grdCompare"));
         EXPECT_NE(found, nullptr);
         return found;
     }
 
     // The grid as rows of texts.
-    static std::vector<std::vector<QString>> cells(TfrmCompare& window) {
+    static std::vector<std::vector<QString>> cells(CompareWindow& window) {
         QTableWidget* table = grid(window);
         std::vector<std::vector<QString>> rows;
         for (int r = 0; r < table->rowCount(); ++r) {
@@ -79,9 +79,9 @@ protected:
 
 using Rows = std::vector<std::vector<QString>>;
 
-TEST_F(CompareWindow, TheFirstWordIsComparedAndWordsAreAddedEditedAndRemovedInPlace) {
+TEST_F(CompareWindowTest, TheFirstWordIsComparedAndWordsAreAddedEditedAndRemovedInPlace) {
     auto opened = open(QStringLiteral("ab"), dir.file("latin.tab"));
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     EXPECT_EQ(cells(window), (Rows{{"table", "ab", ""}, {"Greek", "3", ""}, {"huge", "2147483647", ""}, {"latin", "3", ""}}));
 
     // The empty cell at the end adds a word.
@@ -101,9 +101,9 @@ TEST_F(CompareWindow, TheFirstWordIsComparedAndWordsAreAddedEditedAndRemovedInPl
     EXPECT_EQ(cells(window), (Rows{{"table", "aa", ""}, {"Greek", "4", ""}, {"huge", "overflow", ""}, {"latin", "2", ""}}));
 }
 
-TEST_F(CompareWindow, EqualTotalsShareAColourAndNameTheirEquals) {
+TEST_F(CompareWindowTest, EqualTotalsShareAColourAndNameTheirEquals) {
     auto opened = open(QStringLiteral("ab"), dir.file("latin.tab"));
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     grid(window)->item(0, 2)->setText(QStringLiteral("b"));
     QCoreApplication::processEvents();
     // Greek: ab 3, b 1; huge: 2147483647, 0; latin: ab 3, b 2.
@@ -120,11 +120,11 @@ TEST_F(CompareWindow, EqualTotalsShareAColourAndNameTheirEquals) {
     }
 }
 
-TEST_F(CompareWindow, ZerosAreNeverColouredAndALongTipWrapsAtAReadableWidth) {
+TEST_F(CompareWindowTest, ZerosAreNeverColouredAndALongTipWrapsAtAReadableWidth) {
     // Forty tables that give "a" 1 and no key for "z".
     for (int i = 0; i < 40; ++i) dir.write("a table with a long name " + std::to_string(i) + ".tab", "a=1\r\n");
     auto opened = open(QStringLiteral("z"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     QTableWidget* table = grid(window);
     for (int row = 1; row < table->rowCount(); ++row) {
         ASSERT_EQ(table->item(row, 1)->text(), QStringLiteral("0"));
@@ -154,9 +154,9 @@ TEST_F(CompareWindow, ZerosAreNeverColouredAndALongTipWrapsAtAReadableWidth) {
     QToolTip::hideText();
 }
 
-TEST_F(CompareWindow, TheSelectedTotalIsExplainedAsTheSelectionMoves) {
+TEST_F(CompareWindowTest, TheSelectedTotalIsExplainedAsTheSelectionMoves) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTableWidget* table = grid(window);
@@ -174,7 +174,7 @@ TEST_F(CompareWindow, TheSelectedTotalIsExplainedAsTheSelectionMoves) {
     EXPECT_EQ(panel->text(), QString());
 }
 
-TEST_F(CompareWindow, ClosingWhileAWordIsEditedRunsNoHandlerOnTheClosedWindow) {
+TEST_F(CompareWindowTest, ClosingWhileAWordIsEditedRunsNoHandlerOnTheClosedWindow) {
     // The editor commits its word while the dialog part of the window hides
     // it, after the Compare part is gone; under the undefined-behaviour
     // sanitizer a handler run then is a fault (the window tests are run
@@ -193,17 +193,17 @@ TEST_F(CompareWindow, ClosingWhileAWordIsEditedRunsNoHandlerOnTheClosedWindow) {
     EXPECT_EQ(committed.count(), 1) << "the edit was committed as the window closed";
 }
 
-TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
+TEST_F(CompareWindowTest, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
     dir.write("bad.tab", "a=x\r\n");
     auto opened = open(QStringLiteral("a"), dir.file("latin.tab"));
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     QTableWidget* table = grid(window);
     EXPECT_EQ(table->rowCount(), 4);
     EXPECT_FALSE(table->item(1, 0)->font().bold());
     EXPECT_TRUE(table->item(3, 0)->font().bold());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy chosen(&window, &TfrmCompare::tableChosen);
+    QSignalSpy chosen(&window, &CompareWindow::tableChosen);
     const auto doubleClick = [&](int row, int column) {
         const QPoint at = table->visualItemRect(table->item(row, column)).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
@@ -222,9 +222,9 @@ TEST_F(CompareWindow, TheActiveTableIsBoldAndBrokenTablesAreNamed) {
               QStringLiteral("Table left out: %1: 'x' is not a valid integer value").arg(QString::fromStdString(dir.file("bad.tab"))));
 }
 
-TEST_F(CompareWindow, CopyPutsTheSelectedCellsOnTheClipboardAsTabSeparatedLines) {
+TEST_F(CompareWindowTest, CopyPutsTheSelectedCellsOnTheClipboardAsTabSeparatedLines) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     grid(window)->item(0, 2)->setText(QStringLiteral("aa"));
     QCoreApplication::processEvents();
     desktop.clipboard = QStringLiteral("before");
@@ -259,9 +259,9 @@ std::vector<std::vector<QString>> typeWord(QTableWidget* table, int column, cons
     return seen;
 }
 
-TEST_F(CompareWindow, TotalsFollowEveryKeyBeforeTheWordIsCommitted) {
+TEST_F(CompareWindowTest, TotalsFollowEveryKeyBeforeTheWordIsCommitted) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTableWidget* table = grid(window);
@@ -295,9 +295,9 @@ TEST_F(CompareWindow, TotalsFollowEveryKeyBeforeTheWordIsCommitted) {
     EXPECT_EQ(cells(window)[1], (std::vector<QString>{"Greek", "3", "4", ""}));
 }
 
-TEST_F(CompareWindow, WordsInAnyScriptAreTypedAndComparedWhole) {
+TEST_F(CompareWindowTest, WordsInAnyScriptAreTypedAndComparedWhole) {
     auto opened = open({}, {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTableWidget* table = grid(window);
@@ -314,27 +314,27 @@ TEST_F(CompareWindow, WordsInAnyScriptAreTypedAndComparedWhole) {
     EXPECT_EQ(table->item(3, 2)->text(), QStringLiteral("0"));
 }
 
-class CompareStoredWords : public CompareWindow {
+class CompareStoredWords : public CompareWindowTest {
 protected:
     void SetUp() override {
-        CompareWindow::SetUp();
+        CompareWindowTest::SetUp();
         dir.write("latin.gdb", "00003=ab | first\r\n00002=b\r\n00004=bb | two\r\n");
         dir.write("Greek.gdb", "00003=ba | back\r\nnot a line of words\r\n00003=ab | greek ab\r\n");
     }
 
     // Waits for the word lists to be read.
-    static void waitForLists(TfrmCompare& window) {
+    static void waitForLists(CompareWindow& window) {
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!window.loading(), 20000);
         QCoreApplication::processEvents();
     }
 
-    static QTableView* storedGrid(TfrmCompare& window) {
+    static QTableView* storedGrid(CompareWindow& window) {
         return window.findChild<QTableView*>(QStringLiteral("grdStoredWords"));
     }
 
     // The stored words listed, as their four columns.
-    static Rows listed(TfrmCompare& window) {
+    static Rows listed(CompareWindow& window) {
         QAbstractItemModel* model = storedGrid(window)->model();
         Rows rows;
         for (int r = 0; r < model->rowCount(); ++r) {
@@ -344,16 +344,16 @@ protected:
         return rows;
     }
 
-    static QString label(TfrmCompare& window) {
+    static QString label(CompareWindow& window) {
         return window.findChild<QLabel*>(QStringLiteral("lblStoredWords"))->text();
     }
 };
 
 TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEveryList) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
-    QSignalSpy begins(&window, &TfrmCompare::loadingBegins);
-    QSignalSpy ends(&window, &TfrmCompare::loadingEnds);
+    CompareWindow& window = *opened;
+    QSignalSpy begins(&window, &CompareWindow::loadingBegins);
+    QSignalSpy ends(&window, &CompareWindow::loadingEnds);
     window.show();
     waitForLists(window);
     EXPECT_EQ(begins.size(), 1);
@@ -384,7 +384,7 @@ TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEver
     // A double click on a stored word hands it to the calculator.
     grid(window)->setCurrentCell(3, 1);
     window.findChild<QSpinBox*>(QStringLiteral("spnSpread"))->setValue(0);
-    QSignalSpy chosen(&window, &TfrmCompare::storedWordChosen);
+    QSignalSpy chosen(&window, &CompareWindow::storedWordChosen);
     QTableView* view = storedGrid(window);
     const QPoint at = view->visualRect(view->model()->index(2, 1)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -395,12 +395,12 @@ TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEver
     EXPECT_EQ(window.tables().tables[static_cast<size_t>(chosen[0][1].toInt())].name, "Greek");
 }
 
-TEST_F(CompareWindow, KeysTypedInGoIntoTheWordEditedOrTheOneLastTypedIn) {
+TEST_F(CompareWindowTest, KeysTypedInGoIntoTheWordEditedOrTheOneLastTypedIn) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QSignalSpy typedIn(&window, &TfrmCompare::wordTypedIn);
+    QSignalSpy typedIn(&window, &CompareWindow::wordTypedIn);
     // No word typed in yet: a new word.
     window.typeIntoWord(QStringLiteral("b"));
     EXPECT_EQ(typedIn.size(), 1);
@@ -421,7 +421,7 @@ TEST_F(CompareWindow, KeysTypedInGoIntoTheWordEditedOrTheOneLastTypedIn) {
 
 TEST_F(CompareStoredWords, TypedDigitsInThePlusMinusBoxAreTakenWhenTypingPauses) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     waitForLists(window);
     grid(window)->setCurrentCell(1, 1);  // Greek "ab" = 3
@@ -453,8 +453,8 @@ TEST_F(CompareStoredWords, AListIsReadOnceAndAgainWhenItChanges) {
     }
     // Opened again: nothing to read.
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
-    QSignalSpy begins(&window, &TfrmCompare::loadingBegins);
+    CompareWindow& window = *opened;
+    QSignalSpy begins(&window, &CompareWindow::loadingBegins);
     window.show();
     waitForLists(window);
     EXPECT_EQ(begins.size(), 0);
@@ -478,7 +478,7 @@ TEST_F(CompareStoredWords, JunkAndUnreadableListsGiveAClearMessageAndTheRestIsLi
     dir.write("latin.gdb", junk);
     std::filesystem::create_directory(dir.file("huge.gdb"));
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     waitForLists(window);
     grid(window)->setCurrentCell(1, 1);
@@ -490,15 +490,15 @@ TEST_F(CompareStoredWords, JunkAndUnreadableListsGiveAClearMessageAndTheRestIsLi
         << label(window).toStdString();
 }
 
-TEST_F(CompareWindow, AllSystemsAddsEveryFoldersTablesOnceAndIsReported) {
+TEST_F(CompareWindowTest, AllSystemsAddsEveryFoldersTablesOnceAndIsReported) {
     TempDir other;
     other.write("coptic.tab", "a=7\r\n");
     other.write("Latin.TAB", "a=9\r\n");
     auto opened = open(QStringLiteral("a"), {}, {other.path().string(), dir.path().string()});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     EXPECT_FALSE(window.allSystems());
     EXPECT_EQ(grid(window)->rowCount(), 4);
-    QSignalSpy changed(&window, &TfrmCompare::allSystemsChanged);
+    QSignalSpy changed(&window, &CompareWindow::allSystemsChanged);
     window.findChild<QCheckBox*>(QStringLiteral("chkAllSystems"))->click();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_TRUE(changed[0][0].toBool());
@@ -511,9 +511,9 @@ TEST_F(CompareWindow, AllSystemsAddsEveryFoldersTablesOnceAndIsReported) {
     EXPECT_EQ(grid(*again)->rowCount(), 6);
 }
 
-TEST_F(CompareWindow, ExportWritesTheCsvOfTheCommandLineAndAsksBeforeReplacing) {
+TEST_F(CompareWindowTest, ExportWritesTheCsvOfTheCommandLineAndAsksBeforeReplacing) {
     auto opened = open(QStringLiteral("a,\"b\""), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     grid(window)->item(0, 2)->setText(QStringLiteral("aa"));
     QCoreApplication::processEvents();
     TempDir out;
@@ -535,7 +535,7 @@ TEST_F(CompareWindow, ExportWritesTheCsvOfTheCommandLineAndAsksBeforeReplacing) 
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
 }
 
-TEST_F(CompareWindow, ExportToAFolderThatCannotTakeItSaysWhy) {
+TEST_F(CompareWindowTest, ExportToAFolderThatCannotTakeItSaysWhy) {
     auto opened = open(QStringLiteral("a"), {});
     const std::string target = dir.file("no such folder/totals.csv");
     prompts.expectSaveFile(QString::fromStdString(target));
@@ -544,7 +544,7 @@ TEST_F(CompareWindow, ExportToAFolderThatCannotTakeItSaysWhy) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(CompareWindow, F1OpensTheWindowsHelpPageWhichIsShipped) {
+TEST_F(CompareWindowTest, F1OpensTheWindowsHelpPageWhichIsShipped) {
     auto opened = open(QStringLiteral("a"), {});
     opened->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(opened.get()));
@@ -555,11 +555,11 @@ TEST_F(CompareWindow, F1OpensTheWindowsHelpPageWhichIsShipped) {
     EXPECT_TRUE(std::filesystem::exists(test_paths::sourceFolder() / "data/help" / page.toStdString()));
 }
 
-TEST_F(CompareWindow, EveryControlsHintIsPassedOnForTheMessagePanel) {
+TEST_F(CompareWindowTest, EveryControlsHintIsPassedOnForTheMessagePanel) {
     auto opened = open(QStringLiteral("a"), {});
     opened->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(opened.get()));
-    QSignalSpy hints(opened.get(), &TfrmCompare::hint);
+    QSignalSpy hints(opened.get(), &CompareWindow::hint);
     int hinted = 0;
     for (QWidget* control : opened->findChildren<QWidget*>()) {
         if (control->statusTip().isEmpty() || !control->isVisible()) continue;
@@ -576,7 +576,7 @@ TEST_F(CompareWindow, EveryControlsHintIsPassedOnForTheMessagePanel) {
     EXPECT_EQ(hinted, 6);
 }
 
-TEST_F(CompareWindow, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneNamedOnce) {
+TEST_F(CompareWindowTest, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneNamedOnce) {
     TempDir many;
     for (int i = 0; i < 300; ++i) {
         char name[32];
@@ -593,7 +593,7 @@ TEST_F(CompareWindow, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneN
     };
     const std::vector<std::string> listing = before();
     CompareFolders folders{{many.path().string()}, {many.path().string()}};
-    TfrmCompare window(prompts, desktop, indexes, folders, false, QStringLiteral("a"), {});
+    CompareWindow window(prompts, desktop, indexes, folders, false, QStringLiteral("a"), {});
     window.show();
     QCoreApplication::processEvents();
     QTRY_VERIFY_WITH_TIMEOUT(!window.loading(), 20000);
@@ -614,7 +614,7 @@ TEST_F(CompareWindow, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneN
 // stored word calculates it, as the double clicks do.
 TEST_F(CompareStoredWords, EveryControlAndCommandIsReachedFromTheKeyboard) {
     auto opened = open(QStringLiteral("ab"), {});
-    TfrmCompare& window = *opened;
+    CompareWindow& window = *opened;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -654,7 +654,7 @@ TEST_F(CompareStoredWords, EveryControlAndCommandIsReachedFromTheKeyboard) {
     EXPECT_EQ(focused(), spread) << "Ctrl+Shift+Tab leaves the stored words";
 
     // Enter on a total of Greek's row makes Greek active; on the words' row nothing.
-    QSignalSpy tableChosen(&window, &TfrmCompare::tableChosen);
+    QSignalSpy tableChosen(&window, &CompareWindow::tableChosen);
     totals->setFocus();
     totals->setCurrentCell(1, 1);
     press(Qt::Key_Return);
@@ -666,7 +666,7 @@ TEST_F(CompareStoredWords, EveryControlAndCommandIsReachedFromTheKeyboard) {
 
     // Down to the third stored word of value 3 and Enter: it is calculated.
     totals->setCurrentCell(1, 1);
-    QSignalSpy wordChosen(&window, &TfrmCompare::storedWordChosen);
+    QSignalSpy wordChosen(&window, &CompareWindow::storedWordChosen);
     stored->setFocus();
     stored->setCurrentIndex(stored->model()->index(0, 1));
     press(Qt::Key_Down);

@@ -16,7 +16,7 @@
 namespace numerel {
 namespace {
 
-class DecisionsWindow : public ::testing::Test {
+class DecisionsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         calculator.setGeometry(100, 80, 300, 200);
@@ -51,10 +51,10 @@ protected:
     }
 
     QWidget calculator;
-    TZelD* panel = new TZelD(calculator);
+    DecisionsWindow* panel = new DecisionsWindow(calculator);
 };
 
-TEST_F(DecisionsWindow, DocksBesideTheCalculatorWhenShownAndLeavesItActive) {
+TEST_F(DecisionsWindowTest, DocksBesideTheCalculatorWhenShownAndLeavesItActive) {
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Evaluation Decisions"));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Tool));
     const int width = panel->width();
@@ -70,7 +70,7 @@ TEST_F(DecisionsWindow, DocksBesideTheCalculatorWhenShownAndLeavesItActive) {
     expectDockedBeside(width);
 }
 
-TEST_F(DecisionsWindow, FollowsTheCalculatorWhenDockedAfterAResize) {
+TEST_F(DecisionsWindowTest, FollowsTheCalculatorWhenDockedAfterAResize) {
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     const int width = panel->width();
@@ -83,7 +83,7 @@ TEST_F(DecisionsWindow, FollowsTheCalculatorWhenDockedAfterAResize) {
     EXPECT_TRUE(calculatorActive());
 }
 
-TEST_F(DecisionsWindow, IsReadOnlyInToolTipColours) {
+TEST_F(DecisionsWindowTest, IsReadOnlyInToolTipColours) {
     EXPECT_TRUE(memo()->isReadOnly());
     EXPECT_EQ(memo()->palette().color(QPalette::Base), memo()->palette().color(QPalette::ToolTipBase));
     EXPECT_EQ(memo()->palette().color(QPalette::Text), memo()->palette().color(QPalette::ToolTipText));
@@ -93,7 +93,7 @@ TEST_F(DecisionsWindow, IsReadOnlyInToolTipColours) {
         << "the decisions are not in a fixed-pitch font";
 }
 
-TEST_F(DecisionsWindow, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
+TEST_F(DecisionsWindowTest, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
     panel->appendDecisions({"b = 2", "a = 1"});
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("b = 2\na = 1\n"));
     // Bytes that are not UTF-8 are shown as Latin-1.
@@ -106,7 +106,7 @@ TEST_F(DecisionsWindow, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("h = 8\n"));
 }
 
-TEST_F(DecisionsWindow, LinesOfHebrewLettersReadLeftToRight) {
+TEST_F(DecisionsWindowTest, LinesOfHebrewLettersReadLeftToRight) {
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     panel->appendDecisions({"[שָׁ] 0 + 300 = 300"});
@@ -129,7 +129,7 @@ TEST_F(DecisionsWindow, LinesOfHebrewLettersReadLeftToRight) {
     EXPECT_LT(leftOf(equals), leftOf(text.size()));
 }
 
-TEST_F(DecisionsWindow, KeepsItsTextWhileHidden) {
+TEST_F(DecisionsWindowTest, KeepsItsTextWhileHidden) {
     panel->show();
     panel->appendDecisions({"t = 100"});
     panel->hide();

@@ -14,7 +14,7 @@
 namespace numerel {
 namespace {
 
-class HintWindow : public ::testing::Test {
+class HintWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         calculator.setGeometry(300, 60, 400, 250);
@@ -22,14 +22,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     }
 
-    TfrmHint* open(const QString& text) {
-        auto* hint = new TfrmHint(calculator, text);
+    HintWindow* open(const QString& text) {
+        auto* hint = new HintWindow(calculator, text);
         hint->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(hint));
         return hint;
     }
 
-    static QPlainTextEdit* memo(const TfrmHint* hint) {
+    static QPlainTextEdit* memo(const HintWindow* hint) {
         auto* found = hint->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
         EXPECT_NE(found, nullptr);
         return found;
@@ -37,12 +37,12 @@ protected:
 
     // The note's height for so many lines of text: one line more, in the
     // spacing the text area gives its lines (the font's leading included).
-    static int heightFor(const TfrmHint* hint, int lines) {
+    static int heightFor(const HintWindow* hint, int lines) {
         return qCeil(QFontMetricsF(memo(hint)->font()).lineSpacing() * (lines + 1));
     }
 
     // The lines the note's own text area shows, after wrapping.
-    static int shownLines(const TfrmHint* hint) {
+    static int shownLines(const HintWindow* hint) {
         QApplication::processEvents();
         return static_cast<int>(memo(hint)->document()->documentLayout()->documentSize().height());
     }
@@ -50,8 +50,8 @@ protected:
     QWidget calculator;
 };
 
-TEST_F(HintWindow, OneLineOpensTwoLinesTallUnderTheCalculator) {
-    TfrmHint* hint = open(QStringLiteral("Adds the word to the word list."));
+TEST_F(HintWindowTest, OneLineOpensTwoLinesTallUnderTheCalculator) {
+    HintWindow* hint = open(QStringLiteral("Adds the word to the word list."));
     EXPECT_TRUE(hint->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(hint->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(memo(hint)->isReadOnly());
@@ -67,10 +67,10 @@ TEST_F(HintWindow, OneLineOpensTwoLinesTallUnderTheCalculator) {
     delete hint;
 }
 
-TEST_F(HintWindow, WithNoRoomUnderTheCalculatorTheNoteGoesAboveIt) {
+TEST_F(HintWindowTest, WithNoRoomUnderTheCalculatorTheNoteGoesAboveIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     calculator.move(300, screen.bottom() - calculator.frameGeometry().height() - 10);
-    TfrmHint* hint = open(QStringLiteral("Adds the word to the word list."));
+    HintWindow* hint = open(QStringLiteral("Adds the word to the word list."));
     EXPECT_TRUE(screen.contains(hint->frameGeometry()));
     EXPECT_FALSE(hint->frameGeometry().intersects(calculator.frameGeometry()));
     EXPECT_EQ(hint->frameGeometry().bottom() + 1 + 4, calculator.frameGeometry().top());
@@ -78,11 +78,11 @@ TEST_F(HintWindow, WithNoRoomUnderTheCalculatorTheNoteGoesAboveIt) {
     delete hint;
 }
 
-TEST_F(HintWindow, LongTextWrapsToHalfTheCalculatorAndGrows) {
+TEST_F(HintWindowTest, LongTextWrapsToHalfTheCalculatorAndGrows) {
     QString text;
     for (int i = 0; i < 30; ++i) text += QStringLiteral("explanation ");
     text += QStringLiteral("\nA second paragraph.");
-    TfrmHint* hint = open(text);
+    HintWindow* hint = open(text);
     EXPECT_EQ(hint->width(), 200);
     const int lines = shownLines(hint);
     EXPECT_GT(lines, 4);
@@ -101,9 +101,9 @@ TEST_F(HintWindow, LongTextWrapsToHalfTheCalculatorAndGrows) {
     delete hint;
 }
 
-TEST_F(HintWindow, ClickOnTheTextClosesAndDestroysIt) {
-    QPointer<TfrmHint> hint = open(QStringLiteral("Clears the running total."));
-    QPointer<TfrmHint> other = open(QStringLiteral("A second note."));
+TEST_F(HintWindowTest, ClickOnTheTextClosesAndDestroysIt) {
+    QPointer<HintWindow> hint = open(QStringLiteral("Clears the running total."));
+    QPointer<HintWindow> other = open(QStringLiteral("A second note."));
     QTest::mouseClick(memo(hint)->viewport(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(hint.isNull());

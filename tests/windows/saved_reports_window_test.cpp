@@ -32,14 +32,14 @@ protected:
     }
     void TearDown() override { prompts.expectAllAnswered(); }
 
-    std::unique_ptr<TfrmRpt> open(std::vector<std::string> folders) {
-        auto window = std::make_unique<TfrmRpt>(prompts, desktop, std::move(folders));
+    std::unique_ptr<SavedReportsWindow> open(std::vector<std::string> folders) {
+        auto window = std::make_unique<SavedReportsWindow>(prompts, desktop, std::move(folders));
         window->show();
         return window;
     }
-    static QListWidget* list(TfrmRpt& window) { return window.findChild<QListWidget*>("flbRAvailableReports"); }
+    static QListWidget* list(SavedReportsWindow& window) { return window.findChild<QListWidget*>("flbRAvailableReports"); }
     // The list as shown: each folder's heading in brackets, then its reports.
-    static QStringList shownList(TfrmRpt& window) {
+    static QStringList shownList(SavedReportsWindow& window) {
         QStringList shown;
         for (int i = 0; i < list(window)->count(); ++i) {
             const QListWidgetItem* item = list(window)->item(i);
@@ -50,16 +50,16 @@ protected:
         return shown;
     }
     // The reports listed, without the headings.
-    static QStringList names(TfrmRpt& window) {
+    static QStringList names(SavedReportsWindow& window) {
         QStringList shown;
         for (int i = 0; i < list(window)->count(); ++i)
             if (list(window)->item(i)->flags() & Qt::ItemIsSelectable) shown << list(window)->item(i)->text();
         return shown;
     }
-    static void choose(TfrmRpt& window, const QString& name) {
+    static void choose(SavedReportsWindow& window, const QString& name) {
         list(window)->setCurrentItem(list(window)->findItems(name, Qt::MatchExactly).front());
     }
-    static void press(TfrmRpt& window, const char* name) {
+    static void press(SavedReportsWindow& window, const char* name) {
         QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
     }
 

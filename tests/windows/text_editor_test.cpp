@@ -33,7 +33,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class TextEditor : public testing::Test {
+class TextEditorTest : public testing::Test {
 protected:
     void SetUp() override { QApplication::clipboard()->clear(); }
     void TearDown() override { prompts.expectAllAnswered(); }
@@ -53,7 +53,7 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
-    std::unique_ptr<TfrmEdit> editor = std::make_unique<TfrmEdit>(prompts);
+    std::unique_ptr<TextEditor> editor = std::make_unique<TextEditor>(prompts);
 };
 
 std::string run(const std::string& command) {
@@ -66,7 +66,7 @@ std::string run(const std::string& command) {
     return out;
 }
 
-TEST_F(TextEditor, ControlsAsTheUserSeesThem) {
+TEST_F(TextEditorTest, ControlsAsTheUserSeesThem) {
     EXPECT_EQ(editor->windowTitle(), "Edit");
     EXPECT_EQ(memEdit()->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memEdit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -111,7 +111,7 @@ struct RoundTrip {
     friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 };
 
-class TextEditorRoundTrip : public TextEditor, public testing::WithParamInterface<RoundTrip> {};
+class TextEditorRoundTrip : public TextEditorTest, public testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(TextEditorRoundTrip, ClosingWithoutAnEditLeavesItUnmodifiedAndGivesBackTheSameBytes) {
     const std::string path = dir.write("file.gdb", GetParam().bytes);
@@ -144,21 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"TabsAndBlanks", "\t a \t\r\n   \r\n"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(TextEditor, OtherLineEndsAreReadAsLines) {
+TEST_F(TextEditorTest, OtherLineEndsAreReadAsLines) {
     const std::string path = dir.write("t.tab", "a=1\rb=2\nc=3");
     ASSERT_TRUE(editor->loadFile(path));
     EXPECT_EQ(editor->lines(), (Lines{"a=1", "b=2", "c=3"}));
     EXPECT_EQ(text(), "a=1\nb=2\nc=3\n");
 }
 
-TEST_F(TextEditor, LoadingTakesTheWholeFileOrNothing) {
+TEST_F(TextEditorTest, LoadingTakesTheWholeFileOrNothing) {
     ASSERT_TRUE(editor->loadFile(dir.write("kept.tab", "kept\r\n")));
     const std::string huge = dir.file("huge.gdb");
     dir.write("huge.gdb", "");
     std::filesystem::resize_file(huge, kEditorCapacityBytes + 1);
     for (const std::string& path : {dir.file("missing.tab"), dir.path().string(), huge,
                                     dir.write("nul.gdb", std::string("a\r\nb\0c\r\n", 8))}) {
-        TfrmEdit fresh(prompts);
+        TextEditor fresh(prompts);
         EXPECT_FALSE(fresh.loadFile(path)) << path;
         EXPECT_TRUE(fresh.lines().empty()) << path;
         EXPECT_FALSE(editor->loadFile(path)) << path;
@@ -167,7 +167,7 @@ TEST_F(TextEditor, LoadingTakesTheWholeFileOrNothing) {
     EXPECT_TRUE(editor->loadFile(dir.write("fits.gdb", std::string(1000000, 'x'))));
 }
 
-TEST_F(TextEditor, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
+TEST_F(TextEditorTest, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
     const Lines lines{"\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name", "00026=\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name"};
     editor->setLines(lines);
     editor->show();
@@ -185,7 +185,7 @@ TEST_F(TextEditor, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
     EXPECT_EQ(editor->lines(), lines);
 }
 
-TEST_F(TextEditor, LinesFromTheCallerComeBackAsGiven) {
+TEST_F(TextEditorTest, LinesFromTheCallerComeBackAsGiven) {
     for (const Lines& lines : {Lines{}, Lines{""}, Lines{"alpha", "", "  beta "}, Lines{"\xe0\xe1\xe2", "R&D"}}) {
         editor->setLines(lines);
         EXPECT_EQ(editor->lines(), lines);
@@ -195,7 +195,7 @@ TEST_F(TextEditor, LinesFromTheCallerComeBackAsGiven) {
     EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("/data/Custom/caf\xc3\xa9.pad"));
 }
 
-TEST_F(TextEditor, TypingSetsTheModifiedFlagAndEveryCloseKeepsIt) {
+TEST_F(TextEditorTest, TypingSetsTheModifiedFlagAndEveryCloseKeepsIt) {
     editor->setLines({"a=1"});
     editor->setCaption(dir.file("t.tab"));
     prompts.expectModal(QString::fromStdString(dir.file("t.tab")), [&](QDialog&) {
@@ -235,10 +235,10 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-class Latin1File : public TextEditor {
+class Latin1File : public TextEditorTest {
 protected:
     void SetUp() override {
-        TextEditor::SetUp();
+        TextEditorTest::SetUp();
         ASSERT_TRUE(editor->loadFile(path));
         editor->setCaption(path);
     }
@@ -295,7 +295,7 @@ TEST_F(Latin1File, NoKeepsTheWindowOpenOnEveryWayOfClosing) {
     EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xe9 |", "00020=b | \xa0x"}));
 }
 
-TEST_F(TextEditor, AUtf8FileTakesAnyLetterWithoutAsking) {
+TEST_F(TextEditorTest, AUtf8FileTakesAnyLetterWithoutAsking) {
     const std::string path = dir.write("words.gdb", "00010=caf\xc3\xa9 |\r\n");
     ASSERT_TRUE(editor->loadFile(path));
     prompts.expectModal("", [&](QDialog&) {
@@ -308,7 +308,7 @@ TEST_F(TextEditor, AUtf8FileTakesAnyLetterWithoutAsking) {
     EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xc3\xa9 |", "\xd7\x90"}));
 }
 
-TEST_F(TextEditor, FindSelectsTheNextOccurrenceOrBeeps) {
+TEST_F(TextEditorTest, FindSelectsTheNextOccurrenceOrBeeps) {
     editor->setLines({"the bath", "a bath again"});
     prompts.expectFind();
     button("SpeedButton6")->click();
@@ -331,7 +331,7 @@ TEST_F(TextEditor, FindSelectsTheNextOccurrenceOrBeeps) {
     EXPECT_FALSE(editor->modified());
 }
 
-TEST_F(TextEditor, ReplaceAllOfALetterDoubledEndsWithABeep) {
+TEST_F(TextEditorTest, ReplaceAllOfALetterDoubledEndsWithABeep) {
     editor->setLines({"aaa"});
     select(0, 0);
     prompts.expectReplace();
@@ -344,7 +344,7 @@ TEST_F(TextEditor, ReplaceAllOfALetterDoubledEndsWithABeep) {
     EXPECT_TRUE(editor->modified());
 }
 
-TEST_F(TextEditor, ReplaceOnceReplacesTheSelectionOrTheNextOccurrence) {
+TEST_F(TextEditorTest, ReplaceOnceReplacesTheSelectionOrTheNextOccurrence) {
     editor->setLines({"cat cat", "cat"});
     prompts.expectReplace();
     button("SpeedButton7")->click();
@@ -372,7 +372,7 @@ TEST_F(TextEditor, ReplaceOnceReplacesTheSelectionOrTheNextOccurrence) {
     EXPECT_EQ(editor->lines(), (Lines{"dog dog", "cat"}));
 }
 
-TEST_F(TextEditor, ReplaceAllGoesOverLinesAndIsOneUndoStep) {
+TEST_F(TextEditorTest, ReplaceAllGoesOverLinesAndIsOneUndoStep) {
     editor->setLines({"00001=a |", "00002=b |", "00003=c | x"});
     prompts.expectReplace();
     button("SpeedButton7")->click();
@@ -382,7 +382,7 @@ TEST_F(TextEditor, ReplaceAllGoesOverLinesAndIsOneUndoStep) {
     EXPECT_EQ(editor->lines(), (Lines{"00001=a |", "00002=b |", "00003=c | x"}));
 }
 
-TEST_F(TextEditor, AReadOnlyTextIsSearchedButNotReplaced) {
+TEST_F(TextEditorTest, AReadOnlyTextIsSearchedButNotReplaced) {
     editor->setLines({"a a"});
     editor->setReadOnly(true);
     prompts.expectReplace();
@@ -393,7 +393,7 @@ TEST_F(TextEditor, AReadOnlyTextIsSearchedButNotReplaced) {
     EXPECT_FALSE(editor->modified());
 }
 
-TEST_F(TextEditor, MenuItemsFollowTheSelectionAndTheClipboard) {
+TEST_F(TextEditorTest, MenuItemsFollowTheSelectionAndTheClipboard) {
     editor->setLines({"abcd"});
     editor->show();
     auto* edit1 = editor->findChild<QMenu*>("Edit1");
@@ -420,7 +420,7 @@ TEST_F(TextEditor, MenuItemsFollowTheSelectionAndTheClipboard) {
         EXPECT_TRUE(action(name)->isEnabled()) << name;
 }
 
-TEST_F(TextEditor, ClipboardCommandsFromTheToolBarAndTheMenus) {
+TEST_F(TextEditorTest, ClipboardCommandsFromTheToolBarAndTheMenus) {
     editor->setLines({"abcd"});
     select(1, 3);
     button("SpeedButton1")->click();
@@ -446,7 +446,7 @@ TEST_F(TextEditor, ClipboardCommandsFromTheToolBarAndTheMenus) {
     EXPECT_EQ(editor->lines(), Lines{"adbc"});
 }
 
-TEST_F(TextEditor, PrintsTheWholeTextToANamedPdfWithTheCaptionAsTitle) {
+TEST_F(TextEditorTest, PrintsTheWholeTextToANamedPdfWithTheCaptionAsTitle) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
     Lines lines;
     for (int i = 1; i <= 150; ++i) lines.push_back("line number " + std::to_string(i) + " = " + std::to_string(i * 7));
@@ -491,7 +491,7 @@ std::pair<double, double> firstPageTopLeft(const std::string& pdf) {
     return {left, top};
 }
 
-TEST_F(TextEditor, PrintingKeepsTheProgramsHalfInchMargins) {
+TEST_F(TextEditorTest, PrintingKeepsTheProgramsHalfInchMargins) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
     editor->setLines({"\xd7\xa9\xd6\xb8\xd7\x81\xd7\x9c\xd7\x95\xd6\xb9\xd7\x9d first", "\xe1\xbc\x80\xce\xb3\xce\xb1\xcf\x80\xe1\xbd\xb4 second",
                       "Margin line"});
@@ -507,7 +507,7 @@ TEST_F(TextEditor, PrintingKeepsTheProgramsHalfInchMargins) {
     EXPECT_LT(top, margin + 12);
 }
 
-TEST_F(TextEditor, APrintFileThatCannotBeWrittenIsReported) {
+TEST_F(TextEditorTest, APrintFileThatCannotBeWrittenIsReported) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
     editor->setLines({"a"});
     const std::string pdf = dir.file("no/such/folder/printed.pdf");
@@ -519,7 +519,7 @@ TEST_F(TextEditor, APrintFileThatCannotBeWrittenIsReported) {
 // The real find and replace dialogs, modeless beside the editor.
 TEST(TextEditorDialogs, FindAndReplaceDialogsWorkTheEditor) {
     QtPrompts prompts;
-    TfrmEdit editor(prompts);
+    TextEditor editor(prompts);
     editor.setLines({"cat cat", "cat"});
     editor.show();
     auto* memEdit = editor.findChild<QPlainTextEdit*>("memEdit");
@@ -559,7 +559,7 @@ TEST(TextEditorDialogs, FindAndReplaceDialogsWorkTheEditor) {
 // All, then Edit > Undo brings the whole text back in one step.
 TEST(TextEditorDialogs, TabReachesReplaceWithAndEditUndoTakesBackReplaceAll) {
     QtPrompts prompts;
-    TfrmEdit editor(prompts);
+    TextEditor editor(prompts);
     editor.setLines({"cat cat", "cat"});
     editor.show();
     auto* undo = editor.findChild<QAction*>("Undo1");

@@ -1,4 +1,4 @@
-#include "import/zel.h"
+#include "import/import_evaluator.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,7 +132,7 @@ std::string_view leftOf(std::string_view text, std::string_view separator) {
 
 }  // namespace
 
-bool TZel::funcLoadTable(const std::string& path) {
+bool ImportEvaluator::funcLoadTable(const std::string& path) {
     TableBytes file = readTableBytes(path);
     LoadError = file.error;
     if (file.status != TableLoadStatus::Ok) {
@@ -163,15 +163,15 @@ bool TZel::funcLoadTable(const std::string& path) {
     return true;
 }
 
-void TZel::procNameTable(const std::string& path) {
+void ImportEvaluator::procNameTable(const std::string& path) {
     TableName = lowerAscii(fileNameOf(path));
     WordFile = replaceExtension(path, ".gdb");
     WordFileName = fileNameOf(WordFile);
 }
 
-void TZel::procBuildTable(const std::vector<std::string>& lines) { procUseEntries(tableEntries(lines)); }
+void ImportEvaluator::procBuildTable(const std::vector<std::string>& lines) { procUseEntries(tableEntries(lines)); }
 
-void TZel::procUseEntries(TableEntries table) {
+void ImportEvaluator::procUseEntries(TableEntries table) {
     std::vector<int32_t> values(table.size(), 0);
     for (size_t i = 0; i < table.size(); ++i) {
         // Sivrano counts a value it cannot read as 0 and goes on. Words and
@@ -207,7 +207,7 @@ void TZel::procUseEntries(TableEntries table) {
     ShadowedKeys = std::move(table.shadowed);
 }
 
-bool TZel::funcLoadWords(const std::string& path) {
+bool ImportEvaluator::funcLoadWords(const std::string& path) {
     WordFile = path;
     ReadResult read = readTextFile(path, kMaxWordFileBytes);
     LoadError = read.error;
@@ -218,7 +218,7 @@ bool TZel::funcLoadWords(const std::string& path) {
     return true;
 }
 
-void TZel::procParseText(std::string_view text) {
+void ImportEvaluator::procParseText(std::string_view text) {
     ProgressTicker ticker(progress, text.size());
     FirstOfEqual entries;
     std::string pending;  // the entry being built
@@ -265,11 +265,11 @@ void TZel::procParseText(std::string_view text) {
     Entries.assign(entries.take());
 }
 
-void TZel::procSetParseMode(int mode) {
+void ImportEvaluator::procSetParseMode(int mode) {
     if (mode == Paragraph || mode == Sentence || mode == Word) ParseMode = mode;
 }
 
-void TZel::procRecalc(std::string_view separator) {
+void ImportEvaluator::procRecalc(std::string_view separator) {
     if (Entries.empty()) return;
     const size_t total = Entries.size();
     ProgressTicker ticker(progress, total);
@@ -300,7 +300,7 @@ void TZel::procRecalc(std::string_view separator) {
     Entries.assign(std::move(lines));
 }
 
-int32_t TZel::funcValueOf(std::string_view text, std::string_view separator) const {
+int32_t ImportEvaluator::funcValueOf(std::string_view text, std::string_view separator) const {
     if (unicode_) return keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase, marks_));
     return keyIndex_.total(leftOf(text, separator));
 }

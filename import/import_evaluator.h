@@ -20,7 +20,7 @@ constexpr size_t kMaxWordFileBytes = size_t{256} << 20;
 // Sivrano's working core: one table, the entries cut from a word file, and
 // their evaluation into word-list lines. Owns no window and shows nothing;
 // every result is a return value or a field.
-class TZel {
+class ImportEvaluator {
 public:
     enum ParseModes { Paragraph = 0, Sentence = 1, Word = 2 };
 

@@ -1,4 +1,4 @@
-#include "import/zel.h"
+#include "import/import_evaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +14,30 @@
 #include "tests/support/plain_scan.h"
 #include "tests/support/temp_dir.h"
 
-using numerel::TZel;
+using numerel::ImportEvaluator;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines entriesOf(const TZel& zel) { return zel.Entries.lines(); }
+Lines entriesOf(const ImportEvaluator& zel) { return zel.Entries.lines(); }
 
 // A table made from the text of a table file.
-TZel zelWithTable(std::string_view tableText) {
-    TZel zel;
+ImportEvaluator zelWithTable(std::string_view tableText) {
+    ImportEvaluator zel;
     zel.procBuildTable(numerel::splitLines(tableText));
     return zel;
 }
 
 // The plain scan over the evaluator's keys and values.
-int64_t plainScan(std::string_view text, const TZel& zel) {
+int64_t plainScan(std::string_view text, const ImportEvaluator& zel) {
     return ::plainScan(text, zel.Keys, zel.MatchCase, [&](size_t k) { return int64_t{zel.KeyValues[k]}; });
 }
 
 Lines linesOf(const numerel::KeyList& keys) { return Lines(keys.begin(), keys.end()); }
 
 // The keys and their values in decimal, as the cases write them.
-Lines keysOf(const TZel& zel) { return linesOf(zel.Keys); }
-Lines valuesOf(const TZel& zel) {
+Lines keysOf(const ImportEvaluator& zel) { return linesOf(zel.Keys); }
+Lines valuesOf(const ImportEvaluator& zel) {
     Lines values;
     for (const int32_t value : zel.KeyValues) values.push_back(std::to_string(value));
     return values;
@@ -48,7 +48,7 @@ Lines valuesOf(const TZel& zel) {
 // ---- Loading a table -------------------------------------------------------
 
 TEST(ZelTable, KeysLongestFirstWithTheirValues) {
-    TZel zel = zelWithTable("a=1\nab=10\nb=2\n");
+    ImportEvaluator zel = zelWithTable("a=1\nab=10\nb=2\n");
     EXPECT_EQ(keysOf(zel), (Lines{"ab", "a", "b"}));
     EXPECT_EQ(valuesOf(zel), (Lines{"10", "1", "2"}));
     EXPECT_FALSE(zel.MatchCase);
@@ -67,7 +67,7 @@ class ZelTableLines : public testing::TestWithParam<TableLinesCase> {};
 
 TEST_P(ZelTableLines, CleanKeysAndValues) {
     const TableLinesCase& c = GetParam();
-    TZel zel = zelWithTable(c.table);
+    ImportEvaluator zel = zelWithTable(c.table);
     EXPECT_EQ(keysOf(zel), c.keys);
     EXPECT_EQ(valuesOf(zel), c.values);
 }
@@ -102,7 +102,7 @@ class ZelCaseRule : public testing::TestWithParam<CaseRuleCase> {};
 
 TEST_P(ZelCaseRule, KeysDecideHowTextIsMatched) {
     const CaseRuleCase& c = GetParam();
-    TZel zel = zelWithTable(c.table);
+    ImportEvaluator zel = zelWithTable(c.table);
     EXPECT_EQ(zel.MatchCase, c.matchCase);
     EXPECT_EQ(zel.funcValueOf(c.text, "|"), c.value);
 }
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ZelTable, NoLimitOnTheNumberOfKeys) {
     std::string table;
     for (int i = 0; i < 1000; ++i) table += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-    TZel zel = zelWithTable(table);
+    ImportEvaluator zel = zelWithTable(table);
     ASSERT_EQ(zel.Keys.size(), 1000u);
     EXPECT_EQ(zel.funcValueOf("k999 k5 k10", "|"), 999 + 5 + 10);
 }
@@ -131,7 +131,7 @@ TEST(ZelTable, NoLimitOnTheNumberOfKeys) {
 // like any other key.
 TEST(ZelTable, QuotedKeyHoldingANulMatchesItself) {
     const std::string nulKey("'a\0b'", 5);
-    TZel zel = zelWithTable(nulKey + "=7\na=1\nb=2\n");
+    ImportEvaluator zel = zelWithTable(nulKey + "=7\na=1\nb=2\n");
     EXPECT_EQ(keysOf(zel), (Lines{nulKey, "a", "b"}));
     EXPECT_EQ(valuesOf(zel), (Lines{"7", "1", "2"}));
     const std::string text = "x" + nulKey + "ab" + std::string(1, '\0');
@@ -143,7 +143,7 @@ TEST(ZelTable, NamesKeepTheCaseOfThePathButTheCaption) {
     TempDir dir;
     const std::string table = dir.write("Hebrew Sets/Mixed Case.TAB", "a=1\n");
     const std::string words = dir.write("Hebrew Sets/Mixed Case.gdb", "00001=a |\n");
-    TZel zel;
+    ImportEvaluator zel;
     ASSERT_TRUE(zel.funcLoadTable(table));
     EXPECT_EQ(zel.TablePath, table);
     EXPECT_EQ(zel.TableName, "mixed case.tab");
@@ -156,7 +156,7 @@ TEST(ZelTable, NamesKeepTheCaseOfThePathButTheCaption) {
 
 TEST(ZelTable, EmptyFileLoadsWithoutKeys) {
     TempDir dir;
-    TZel zel = zelWithTable("a=1");
+    ImportEvaluator zel = zelWithTable("a=1");
     ASSERT_TRUE(zel.funcLoadTable(dir.write("empty.tab", "")));
     EXPECT_TRUE(zel.Keys.empty());
     EXPECT_EQ(zel.funcValueOf("abc", "|"), 0);
@@ -166,7 +166,7 @@ class ZelLoadFailure : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(zel.funcLoadTable(dir.write("old.tab", "A=1\nb=2\n")));
-        zel.procSetParseMode(TZel::Word);
+        zel.procSetParseMode(ImportEvaluator::Word);
         ASSERT_TRUE(zel.funcLoadWords(dir.write("old.txt", "ab ba")));
         ASSERT_TRUE(zel.MatchCase);
         entriesBefore = entriesOf(zel);
@@ -180,7 +180,7 @@ protected:
     }
 
     TempDir dir;
-    TZel zel;
+    ImportEvaluator zel;
     Lines entriesBefore;
 };
 
@@ -202,7 +202,7 @@ TEST_F(ZelLoadFailure, FailedTableLeavesTheLoadedTableInChargeNamesAndAll) {
 
 TEST(ZelTable, WithoutALoadedTableTheNamesFollowThePathTried) {
     TempDir dir;
-    TZel zel;
+    ImportEvaluator zel;
     // Missing: only the path is taken.
     EXPECT_FALSE(zel.funcLoadTable(dir.file("None.tab")));
     EXPECT_EQ(zel.TablePath, dir.file("None.tab"));
@@ -263,7 +263,7 @@ class ZelValueOf : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(ZelValueOf, CountsTheTextBeforeTheSeparator) {
     const ValueCase& c = GetParam();
-    TZel zel = zelWithTable("a=1\nb=2\nth=400\nb%=50\n");
+    ImportEvaluator zel = zelWithTable("a=1\nb=2\nth=400\nb%=50\n");
     EXPECT_EQ(zel.funcValueOf(c.text, c.separator), c.value);
 }
 
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST(ZelValueOf, WithoutTableEverythingIsZero) {
-    TZel zel;
+    ImportEvaluator zel;
     EXPECT_EQ(zel.funcValueOf("anything", "|"), 0);
 }
 
@@ -304,7 +304,7 @@ TEST(ZelValueOf, SameAsTryingEveryKeyAtEveryPosition) {
         const size_t keyCount = pick(12);
         for (size_t k = 0; k < keyCount; ++k)
             table += word(4) + "=" + std::to_string(static_cast<int>(pick(40)) - 10) + "\n";
-        TZel zel = zelWithTable(table);
+        ImportEvaluator zel = zelWithTable(table);
         const std::string text = word(24) + " " + word(24);
         ASSERT_EQ(zel.funcValueOf(text, "|"), plainScan(text.substr(0, text.find('|')), zel))
             << "table:\n" << table << "text: " << text;
@@ -321,7 +321,7 @@ TEST(ZelValueOf, TableOfManyKeysWithoutACap) {
         for (char& c : key) c = static_cast<char>((random() % 4 == 0 ? 'A' : 'a') + random() % 26);
         table += key + "=" + std::to_string(random() % 1000) + "\n";
     }
-    TZel zel = zelWithTable(table);
+    ImportEvaluator zel = zelWithTable(table);
     ASSERT_EQ(zel.Keys.size(), 120000u);
     ASSERT_TRUE(zel.MatchCase);
     for (int t = 0; t < 50; ++t) {
@@ -332,7 +332,7 @@ TEST(ZelValueOf, TableOfManyKeysWithoutACap) {
 }
 
 TEST(ZelValueOf, OverflowIsAnError) {
-    TZel zel = zelWithTable("a=2147483647\nb=-2147483648\n");
+    ImportEvaluator zel = zelWithTable("a=2147483647\nb=-2147483648\n");
     EXPECT_EQ(zel.funcValueOf("a", "|"), 2147483647);
     EXPECT_EQ(zel.funcValueOf("ab", "|"), -1);
     EXPECT_THROW(zel.funcValueOf("aa", "|"), numerel::IntegerOverflow);
@@ -353,7 +353,7 @@ class ZelParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ZelParse, CutsTheTextIntoEntries) {
     const ParseCase& c = GetParam();
-    TZel zel;
+    ImportEvaluator zel;
     zel.procSetParseMode(c.mode);
     zel.procParseText(c.text);
     EXPECT_EQ(entriesOf(zel), c.entries);
@@ -363,36 +363,36 @@ using std::string_literals::operator""s;
 
 INSTANTIATE_TEST_SUITE_P(
     Paragraph, ZelParse,
-    testing::Values(ParseCase{"FirstOfEqualLinesAndTheEmptyLine", TZel::Paragraph, "One\none\n\n", {"", "One"}},
-                    ParseCase{"LinesKeptExactly", TZel::Paragraph, "  a  b \t\nc", {"  a  b \t", "c"}},
-                    ParseCase{"EveryLineEndCounts", TZel::Paragraph, "a\rb\r\n\r\nc\n", {"", "a", "b", "c"}},
-                    ParseCase{"NulIsPartOfItsLine", TZel::Paragraph, "ab\0cd\nef"s, {"ab\0cd"s, "ef"}},
-                    ParseCase{"BytesAbove126Kept", TZel::Paragraph, "\xFF\xFE\x01", {"\xFF\xFE\x01"}},
-                    ParseCase{"EmptyText", TZel::Paragraph, "", {}}),
+    testing::Values(ParseCase{"FirstOfEqualLinesAndTheEmptyLine", ImportEvaluator::Paragraph, "One\none\n\n", {"", "One"}},
+                    ParseCase{"LinesKeptExactly", ImportEvaluator::Paragraph, "  a  b \t\nc", {"  a  b \t", "c"}},
+                    ParseCase{"EveryLineEndCounts", ImportEvaluator::Paragraph, "a\rb\r\n\r\nc\n", {"", "a", "b", "c"}},
+                    ParseCase{"NulIsPartOfItsLine", ImportEvaluator::Paragraph, "ab\0cd\nef"s, {"ab\0cd"s, "ef"}},
+                    ParseCase{"BytesAbove126Kept", ImportEvaluator::Paragraph, "\xFF\xFE\x01", {"\xFF\xFE\x01"}},
+                    ParseCase{"EmptyText", ImportEvaluator::Paragraph, "", {}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Sentence, ZelParse,
-    testing::Values(ParseCase{"ThreeSentences", TZel::Sentence, "Hi. Ho!  Yes", {" Ho!", " Yes ", "Hi."}},
-                    ParseCase{"LineEndIsOneSpace", TZel::Sentence, "Hi\nthere.\n", {" ", "Hi there."}},
-                    ParseCase{"SpaceBeforeLineEndShrinks", TZel::Sentence, "Hi \n there?", {" ", "Hi there?"}},
-                    ParseCase{"FullStopInANumber", TZel::Sentence, "Pi is 3.14", {"14 ", "Pi is 3."}},
-                    ParseCase{"CaseIgnoredFirstKept", TZel::Sentence, "Go.go.", {" ", "Go."}},
-                    ParseCase{"CrOnlyLines", TZel::Sentence, "a\rb.", {" ", "a b."}},
-                    ParseCase{"EmptyTextGivesOneEmptyEntry", TZel::Sentence, "", {""}}),
+    testing::Values(ParseCase{"ThreeSentences", ImportEvaluator::Sentence, "Hi. Ho!  Yes", {" Ho!", " Yes ", "Hi."}},
+                    ParseCase{"LineEndIsOneSpace", ImportEvaluator::Sentence, "Hi\nthere.\n", {" ", "Hi there."}},
+                    ParseCase{"SpaceBeforeLineEndShrinks", ImportEvaluator::Sentence, "Hi \n there?", {" ", "Hi there?"}},
+                    ParseCase{"FullStopInANumber", ImportEvaluator::Sentence, "Pi is 3.14", {"14 ", "Pi is 3."}},
+                    ParseCase{"CaseIgnoredFirstKept", ImportEvaluator::Sentence, "Go.go.", {" ", "Go."}},
+                    ParseCase{"CrOnlyLines", ImportEvaluator::Sentence, "a\rb.", {" ", "a b."}},
+                    ParseCase{"EmptyTextGivesOneEmptyEntry", ImportEvaluator::Sentence, "", {""}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Word, ZelParse,
-    testing::Values(ParseCase{"TwoWords", TZel::Word, "ab cd", {"", "ab ", "cd "}},
-                    ParseCase{"SecondSpaceLeadsTheNextWord", TZel::Word, "ab  cd", {"", " cd ", "ab "}},
-                    ParseCase{"ThreeSpacesMakeAnEntry", TZel::Word, "ab   cd", {"", "  ", "ab ", "cd "}},
-                    ParseCase{"PunctuationStaysWithItsWord", TZel::Word, "Hi, you", {"", "Hi, ", "you "}},
-                    ParseCase{"TabsDoNotSeparate", TZel::Word, "a\tb c", {"", "a\tb ", "c "}},
-                    ParseCase{"LineEndSeparates", TZel::Word, "ab\ncd\r\n", {"", "ab ", "cd "}},
-                    ParseCase{"CaseIgnoredFirstKept", TZel::Word, "The the THE", {"", "The "}},
-                    ParseCase{"NulIsPartOfItsWord", TZel::Word, "ab\0cd ef"s, {"", "ab\0cd "s, "ef "}},
-                    ParseCase{"EmptyTextGivesOneEmptyEntry", TZel::Word, "", {""}}),
+    testing::Values(ParseCase{"TwoWords", ImportEvaluator::Word, "ab cd", {"", "ab ", "cd "}},
+                    ParseCase{"SecondSpaceLeadsTheNextWord", ImportEvaluator::Word, "ab  cd", {"", " cd ", "ab "}},
+                    ParseCase{"ThreeSpacesMakeAnEntry", ImportEvaluator::Word, "ab   cd", {"", "  ", "ab ", "cd "}},
+                    ParseCase{"PunctuationStaysWithItsWord", ImportEvaluator::Word, "Hi, you", {"", "Hi, ", "you "}},
+                    ParseCase{"TabsDoNotSeparate", ImportEvaluator::Word, "a\tb c", {"", "a\tb ", "c "}},
+                    ParseCase{"LineEndSeparates", ImportEvaluator::Word, "ab\ncd\r\n", {"", "ab ", "cd "}},
+                    ParseCase{"CaseIgnoredFirstKept", ImportEvaluator::Word, "The the THE", {"", "The "}},
+                    ParseCase{"NulIsPartOfItsWord", ImportEvaluator::Word, "ab\0cd ef"s, {"", "ab\0cd "s, "ef "}},
+                    ParseCase{"EmptyTextGivesOneEmptyEntry", ImportEvaluator::Word, "", {""}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // Letters of any script are cut like Latin ones: a pointed Hebrew or an
@@ -404,17 +404,17 @@ const std::string kElpis = "\xe1\xbc\x90\xce\xbb\xcf\x80\xce\xaf\xcf\x82";
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ZelParse,
-    testing::Values(ParseCase{"PointedHebrewWords", TZel::Word, kBereshit + " " + kBara, {"", kBereshit + " ", kBara + " "}},
-                    ParseCase{"GreekSentences", TZel::Sentence, kAgape + ". " + kElpis + "!",
+    testing::Values(ParseCase{"PointedHebrewWords", ImportEvaluator::Word, kBereshit + " " + kBara, {"", kBereshit + " ", kBara + " "}},
+                    ParseCase{"GreekSentences", ImportEvaluator::Sentence, kAgape + ". " + kElpis + "!",
                               {" ", " " + kElpis + "!", kAgape + "."}},
-                    ParseCase{"HebrewLineWithItsNoBreakSpace", TZel::Paragraph, kBara + "\xc2\xa0\n",
+                    ParseCase{"HebrewLineWithItsNoBreakSpace", ImportEvaluator::Paragraph, kBara + "\xc2\xa0\n",
                               {kBara + "\xc2\xa0"}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ZelParse, LongLinesAreOneEntryEach) {
     const std::string line(1 << 20, 'x');
-    for (const int mode : {TZel::Paragraph, TZel::Sentence, TZel::Word}) {
-        TZel zel;
+    for (const int mode : {ImportEvaluator::Paragraph, ImportEvaluator::Sentence, ImportEvaluator::Word}) {
+        ImportEvaluator zel;
         zel.procSetParseMode(mode);
         zel.procParseText(line);
         ASSERT_FALSE(zel.Entries.empty());
@@ -424,19 +424,19 @@ TEST(ZelParse, LongLinesAreOneEntryEach) {
 }
 
 TEST(ZelParse, ParseModeAcceptsOnlyTheThreeModes) {
-    TZel zel;
-    EXPECT_EQ(zel.ParseMode, TZel::Paragraph);
-    zel.procSetParseMode(TZel::Sentence);
+    ImportEvaluator zel;
+    EXPECT_EQ(zel.ParseMode, ImportEvaluator::Paragraph);
+    zel.procSetParseMode(ImportEvaluator::Sentence);
     for (const int wrong : {-1, 3, 100}) {
         zel.procSetParseMode(wrong);
-        EXPECT_EQ(zel.ParseMode, TZel::Sentence);
+        EXPECT_EQ(zel.ParseMode, ImportEvaluator::Sentence);
     }
 }
 
 TEST(ZelParse, WordFileWithBadBytesLoads) {
     TempDir dir;
-    TZel zel;
-    zel.procSetParseMode(TZel::Word);
+    ImportEvaluator zel;
+    zel.procSetParseMode(ImportEvaluator::Word);
     ASSERT_TRUE(zel.funcLoadWords(dir.write("Bad Bytes.txt", "a\rb\xFF c\0d e"s)));
     EXPECT_EQ(entriesOf(zel), (Lines{"", "a ", "b\xFF ", "c\0d "s, "e "}));
     EXPECT_EQ(zel.WordFile, dir.file("Bad Bytes.txt"));
@@ -445,8 +445,8 @@ TEST(ZelParse, WordFileWithBadBytesLoads) {
 
 TEST(ZelParse, Utf16WordFileIsCutAsUtf8) {
     TempDir dir;
-    TZel zel;
-    zel.procSetParseMode(TZel::Word);
+    ImportEvaluator zel;
+    zel.procSetParseMode(ImportEvaluator::Word);
     // "ab \u00E9t\r\nc" in UTF-16, little- and big-endian.
     const std::string little = "\xFF\xFE" "a\0b\0 \0\xE9\0t\0\r\0\n\0c\0"s;
     std::string big = "\xFE\xFF";
@@ -468,38 +468,38 @@ protected:
         return entriesOf(zel);
     }
 
-    TZel zel = zelWithTable("a=1\nb=2\nth=400\nx=123456\nm=-5\nc=15\n");
+    ImportEvaluator zel = zelWithTable("a=1\nb=2\nth=400\nx=123456\nm=-5\nc=15\n");
 };
 
 TEST_F(ZelRecalc, WordsBecomeValueLinesWithoutZeroEntries) {
-    EXPECT_EQ(recalc(TZel::Word, "bath, a  b ..."), (Lines{"00001=a ", "00002= b ", "00403=bath, "}));
+    EXPECT_EQ(recalc(ImportEvaluator::Word, "bath, a  b ..."), (Lines{"00001=a ", "00002= b ", "00403=bath, "}));
 }
 
 TEST_F(ZelRecalc, ValueFieldForms) {
-    EXPECT_EQ(recalc(TZel::Paragraph, "x\nm\nxa\nb"), (Lines{"-00005=m", "00002=b", "123456=x", "123457=xa"}));
+    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, "x\nm\nxa\nb"), (Lines{"-00005=m", "00002=b", "123456=x", "123457=xa"}));
 }
 
 TEST_F(ZelRecalc, WordListLineKeepsItsWordAndDescription) {
-    EXPECT_EQ(recalc(TZel::Paragraph, "00007=c | worth a lot\n00002=ab | b\n"),
+    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, "00007=c | worth a lot\n00002=ab | b\n"),
               (Lines{"00003=ab | b", "00015=c | worth a lot"}));
 }
 
 TEST_F(ZelRecalc, TextUpToTheFirstEqualsIsStripped) {
-    EXPECT_EQ(recalc(TZel::Paragraph, "key=b=a\nab"), (Lines{"00003=ab", "00003=b=a"}));
+    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, "key=b=a\nab"), (Lines{"00003=ab", "00003=b=a"}));
 }
 
 TEST_F(ZelRecalc, LinesEqualAfterRecalcKeepTheFirst) {
-    EXPECT_EQ(recalc(TZel::Paragraph, "1=ab\n2=AB\n"), (Lines{"00003=ab"}));
+    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, "1=ab\n2=AB\n"), (Lines{"00003=ab"}));
 }
 
 TEST_F(ZelRecalc, NothingWorthAnythingLeavesNoEntries) {
-    EXPECT_EQ(recalc(TZel::Sentence, "? !"), Lines{});
-    EXPECT_EQ(recalc(TZel::Paragraph, ""), Lines{});
+    EXPECT_EQ(recalc(ImportEvaluator::Sentence, "? !"), Lines{});
+    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, ""), Lines{});
 }
 
 TEST_F(ZelRecalc, TableWithoutKeysLeavesNoEntries) {
     zel.procBuildTable({});
-    EXPECT_EQ(recalc(TZel::Word, "bath a b"), Lines{});
+    EXPECT_EQ(recalc(ImportEvaluator::Word, "bath a b"), Lines{});
 }
 
 TEST_F(ZelRecalc, OverflowLeavesTheEntriesAsTheyWere) {
@@ -529,8 +529,8 @@ struct ProgressLog {
 TEST(ZelProgress, ReportedWhileCuttingAndRecalculating) {
     std::string text;
     for (int i = 0; i < 100000; ++i) text += "w" + std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
-    for (const int mode : {TZel::Paragraph, TZel::Sentence, TZel::Word}) {
-        TZel zel = zelWithTable("w=1");
+    for (const int mode : {ImportEvaluator::Paragraph, ImportEvaluator::Sentence, ImportEvaluator::Word}) {
+        ImportEvaluator zel = zelWithTable("w=1");
         ProgressLog log;
         zel.progress = [&](size_t done, size_t total) { log.calls.emplace_back(done, total); };
         zel.procSetParseMode(mode);
@@ -540,12 +540,12 @@ TEST(ZelProgress, ReportedWhileCuttingAndRecalculating) {
         log.calls.clear();
         const size_t entries = zel.Entries.size();
         zel.procRecalc("|");
-        log.expectRunFromStartToEnd(entries, mode == TZel::Word ? entries / 5000 : 2);
+        log.expectRunFromStartToEnd(entries, mode == ImportEvaluator::Word ? entries / 5000 : 2);
     }
 }
 
 TEST(ZelProgress, ReportedWithinOneLongEntry) {
-    TZel zel = zelWithTable("w=1");
+    ImportEvaluator zel = zelWithTable("w=1");
     zel.procParseText(std::string(1 << 20, 'w'));
     ProgressLog log;
     zel.progress = [&](size_t done, size_t total) { log.calls.emplace_back(done, total); };
@@ -554,8 +554,8 @@ TEST(ZelProgress, ReportedWithinOneLongEntry) {
 }
 
 TEST(ZelProgress, AnErrorFromTheCallbackLeavesTheEntries) {
-    TZel zel = zelWithTable("w=1");
-    zel.procSetParseMode(TZel::Word);
+    ImportEvaluator zel = zelWithTable("w=1");
+    zel.procSetParseMode(ImportEvaluator::Word);
     zel.procParseText("w ww www");
     const Lines before = entriesOf(zel);
     zel.progress = [](size_t done, size_t) {
@@ -575,7 +575,7 @@ TEST(ZelUnicodeTable, SameRulesAndTotalsAsTheCalculator) {
     const std::string tableText =
         "Greek letters, lower case\r\nα=1\r\nγ=3\r\nη=8\r\nι=10\r\nο=70\r\nπ=80\r\nσ=200\r\nς=200\r\nυ=400\r\n"
         "שׁ=300\r\nל=30\r\nו=6\r\nם=40\r\n";
-    TZel zel = zelWithTable(tableText);
+    ImportEvaluator zel = zelWithTable(tableText);
     const numerel::EvalTable table = numerel::buildEvalTable(numerel::splitLines(tableText));
     EXPECT_TRUE(zel.isUnicode());
     EXPECT_EQ(keysOf(zel), table.KeyList);
@@ -596,9 +596,9 @@ TEST(ZelUnicodeTable, SameRulesAndTotalsAsTheCalculator) {
 }
 
 TEST(ZelUnicodeTable, RecalculatedEntriesKeepTheirLettersAndMarks) {
-    TZel zel = zelWithTable("ש=300\nל=30\nו=6\nם=40\n\u0591=5\n");
+    ImportEvaluator zel = zelWithTable("ש=300\nל=30\nו=6\nם=40\n\u0591=5\n");
     EXPECT_EQ(zel.DroppedKeys, Lines{"\u0591"});
-    zel.procSetParseMode(TZel::Word);
+    zel.procSetParseMode(ImportEvaluator::Word);
     zel.procParseText("שָׁלוֹם \u05B0\u05BC");
     zel.procRecalc("|");
     EXPECT_EQ(entriesOf(zel), Lines{"00376=שָׁלוֹם "});
@@ -611,7 +611,7 @@ TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
     for (int i = 0; i < 10000; ++i)
         lines.push_back(letters[i % 22] + (i % 7 == 0 ? "ּ" : "") + letters[(i / 22) % 22] + letters[i / 484] + "=" +
                         std::to_string(i % 89 + 1));
-    TZel zel;
+    ImportEvaluator zel;
     zel.procBuildTable(lines);
     ASSERT_TRUE(zel.isUnicode());
     ASSERT_EQ(zel.Keys.size(), 10000u);
