@@ -42,6 +42,17 @@ void KeyIndex::buildWithValues(const Keys& keys, bool caseSensitive, const std::
     buildAutomaton(keys);
 }
 
+// A key as the trie is built from it: its first bytes for quick ordering,
+// its folded bytes and its place in the table's list.
+struct KeyIndex::SortedKey {
+    uint64_t head;      // the first eight bytes, most significant first: most comparisons end here
+    const char* bytes;  // the key as given; once laid out, its folded copy
+    uint32_t length;
+    uint32_t listIndex;
+
+    std::string_view text() const { return {bytes, length}; }
+};
+
 template <typename Keys>
 void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
     values_.assign(keys.size(), 0);
@@ -49,88 +60,97 @@ void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
     cells_.clear();
     flush_.clear();
     pending_.clear();
-    for (int b = 0; b < 256; ++b)
-        fold_[b] = caseSensitive ? static_cast<unsigned char>(b) : foldAscii(static_cast<unsigned char>(b));
+    for (int byte = 0; byte < 256; ++byte)
+        fold_[byte] = caseSensitive ? static_cast<unsigned char>(byte) : foldAscii(static_cast<unsigned char>(byte));
 
+    std::string folded;
+    const std::vector<SortedKey> sorted = sortFoldedKeys(keys, folded);
+    const std::array<uint16_t, 256> classOfFolded = assignClasses(folded);
+    layOutTrie(sorted, classOfFolded, folded.size());
+}
+
+template <typename Keys>
+std::vector<KeyIndex::SortedKey> KeyIndex::sortFoldedKeys(const Keys& keys, std::string& folded) const {
     // Each key with its list position and its first bytes folded.
-    size_t bytes = 0;
-    for (size_t i = 0; i < keys.size(); ++i) bytes += keys[i].size();
-    if (keys.size() >= kNone || bytes >= kNone) throw std::length_error("too many keys for the key index");
-    struct Entry {
-        uint64_t head;      // the first eight bytes, most significant first: most comparisons end here
-        const char* bytes;  // the key as given; once laid out, its folded copy
-        uint32_t length;
-        uint32_t listIndex;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(keys.size());
+    size_t totalBytes = 0;
+    for (size_t i = 0; i < keys.size(); ++i) totalBytes += keys[i].size();
+    if (keys.size() >= kNone || totalBytes >= kNone) throw std::length_error("too many keys for the key index");
+    std::vector<SortedKey> sorted;
+    sorted.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::string_view key = keys[i];
         if (key.empty()) continue;
         uint64_t head = 0;
         for (size_t at = 0; at < 8; ++at)
             head = (head << 8) | (at < key.size() ? fold_[static_cast<unsigned char>(key[at])] : 0);
-        entries.push_back({head, key.data(), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
+        sorted.push_back({head, key.data(), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
     }
     // Folded byte order of two keys whose heads are equal: their first
     // eight bytes (or all of the shorter) are equal already.
-    const auto compareRest = [&](const Entry& a, const Entry& b) {
-        const size_t n = std::min(a.length, b.length);
-        for (size_t at = std::min<size_t>(8, n); at < n; ++at) {
-            const unsigned char p = fold_[static_cast<unsigned char>(a.bytes[at])];
-            const unsigned char q = fold_[static_cast<unsigned char>(b.bytes[at])];
-            if (p != q) return p < q ? -1 : 1;
+    const auto compareRest = [&](const SortedKey& left, const SortedKey& right) {
+        const size_t shorter = std::min(left.length, right.length);
+        for (size_t at = std::min<size_t>(8, shorter); at < shorter; ++at) {
+            const unsigned char leftByte = fold_[static_cast<unsigned char>(left.bytes[at])];
+            const unsigned char rightByte = fold_[static_cast<unsigned char>(right.bytes[at])];
+            if (leftByte != rightByte) return leftByte < rightByte ? -1 : 1;
         }
-        return a.length == b.length ? 0 : a.length < b.length ? -1 : 1;
+        return left.length == right.length ? 0 : left.length < right.length ? -1 : 1;
     };
 
     // In byte order, keys sharing a prefix form one run with the prefix
     // itself in front; of equal keys only the earliest listed can ever be the
     // first match, so the others go.
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.head != b.head) return a.head < b.head;
-        const int order = compareRest(a, b);
-        return order != 0 ? order < 0 : a.listIndex < b.listIndex;
+    std::sort(sorted.begin(), sorted.end(), [&](const SortedKey& left, const SortedKey& right) {
+        if (left.head != right.head) return left.head < right.head;
+        const int order = compareRest(left, right);
+        return order != 0 ? order < 0 : left.listIndex < right.listIndex;
     });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [&](const Entry& a, const Entry& b) { return a.head == b.head && compareRest(a, b) == 0; }),
-                  entries.end());
-    // The folded keys in one block in that order, so the building below
-    // reads them front to back. The keys are read in an order unrelated to
-    // where they lie, so each is fetched ahead of its turn.
-    std::string folded(bytes, '\0');
-    size_t at = 0;  // the bytes laid out: duplicates take none
-    {
-        constexpr size_t ahead = 16;
-        for (size_t k = 0; k < entries.size(); ++k) {
-            if (k + ahead < entries.size()) __builtin_prefetch(entries[k + ahead].bytes);
-            Entry& e = entries[k];
-            for (uint32_t i = 0; i < e.length; ++i)
-                folded[at + i] = static_cast<char>(fold_[static_cast<unsigned char>(e.bytes[i])]);
-            e.bytes = folded.data() + at;
-            at += e.length;
-        }
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                             [&](const SortedKey& left, const SortedKey& right) {
+                                 return left.head == right.head && compareRest(left, right) == 0;
+                             }),
+                 sorted.end());
+    // The folded keys in one block in that order, so the building reads
+    // them front to back. The keys are read in an order unrelated to where
+    // they lie, so each is fetched ahead of its turn.
+    folded.assign(totalBytes, '\0');
+    size_t laidOut = 0;  // duplicates take no bytes
+    constexpr size_t ahead = 16;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        if (k + ahead < sorted.size()) __builtin_prefetch(sorted[k + ahead].bytes);
+        SortedKey& key = sorted[k];
+        for (uint32_t i = 0; i < key.length; ++i)
+            folded[laidOut + i] = static_cast<char>(fold_[static_cast<unsigned char>(key.bytes[i])]);
+        key.bytes = folded.data() + laidOut;
+        laidOut += key.length;
     }
-    const auto text = [](const Entry& e) { return std::string_view(e.bytes, e.length); };
+    folded.resize(laidOut);  // shrinking keeps the block where it is
+    return sorted;
+}
 
-    // Character classes: one per folded byte that some key holds, so rows
-    // are as wide as the keys' alphabet rather than 256.
+std::array<uint16_t, 256> KeyIndex::assignClasses(std::string_view folded) {
+    // One class per folded byte that some key holds, so rows are as wide as
+    // the keys' alphabet rather than 256.
     std::array<uint16_t, 256> classOfFolded{};
-    for (const char c : std::string_view(folded).substr(0, at)) classOfFolded[static_cast<unsigned char>(c)] = 1;
+    for (const char c : folded) classOfFolded[static_cast<unsigned char>(c)] = 1;
     uint16_t classes = 1;  // class 0: a byte that no key holds
     for (auto& used : classOfFolded) used = used ? classes++ : 0;
-    for (int b = 0; b < 256; ++b) class_[b] = classOfFolded[fold_[b]];
+    for (int byte = 0; byte < 256; ++byte) class_[byte] = classOfFolded[fold_[byte]];
     classes_ = classes;
+    return classOfFolded;
+}
 
+void KeyIndex::layOutTrie(const std::vector<SortedKey>& sorted, const std::array<uint16_t, 256>& classOfFolded,
+                          size_t foldedBytes) {
     // A node either ends a key or branches, so there are fewer than two
     // per key; the tails hold at most the keys' bytes.
     nodes_.assign(1, Node{});
-    nodes_.reserve(2 * entries.size() + 1);
+    nodes_.reserve(2 * sorted.size() + 1);
     rows_.clear();
     labels_.clear();
     targets_.clear();
     tails_.clear();
-    tails_.reserve(at);
+    tails_.reserve(foldedBytes);
 
     // Each node stands for the run of keys [lo, hi) that begin with the same
     // `depth` bytes. Worked from a stack, so long shared prefixes cannot
@@ -140,7 +160,7 @@ void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
         size_t lo, hi;
         uint32_t depth;
     };
-    std::vector<Work> work{{0, 0, entries.size(), 0}};
+    std::vector<Work> work{{0, 0, sorted.size(), 0}};
     std::vector<std::pair<unsigned char, size_t>> runs;  // first byte and start of each child's run
     while (!work.empty()) {
         const Work item = work.back();
@@ -149,20 +169,20 @@ void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
         const uint32_t depth = item.depth;
         size_t lo = item.lo;
         const size_t hi = item.hi;
-        if (lo < hi && entries[lo].length == depth) nodes_[id].first = entries[lo++].listIndex;
+        if (lo < hi && sorted[lo].length == depth) nodes_[id].first = sorted[lo++].listIndex;
         if (hi - lo <= 1) {
             Node& node = nodes_[id];
             node.kind = Node::Tail;
             node.at = static_cast<uint32_t>(tails_.size());
             if (lo < hi) {
-                const std::string_view rest = text(entries[lo]).substr(depth);
+                const std::string_view rest = sorted[lo].text().substr(depth);
                 tails_.insert(tails_.end(), rest.begin(), rest.end());
                 node.size = static_cast<uint32_t>(rest.size());
-                node.tailKey = entries[lo].listIndex;
+                node.tailKey = sorted[lo].listIndex;
             }
             continue;
         }
-        const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(entries[i].bytes[depth]); };
+        const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(sorted[i].bytes[depth]); };
         runs.clear();
         for (size_t i = lo; i < hi; ++i)
             if (i == lo || byteAt(i) != byteAt(i - 1)) runs.emplace_back(byteAt(i), i);
@@ -173,26 +193,26 @@ void KeyIndex::buildTrie(const Keys& keys, bool caseSensitive) {
         // A row costs one cell per class: taken near the root, where a step
         // happens at every position of a text, and where it is at least a
         // quarter full, so rows never cost more than four times the children.
-        if (depth <= 1 || runs.size() * 4 >= classes) {
+        if (depth <= 1 || runs.size() * 4 >= classes_) {
             node.kind = Node::Row;
             node.at = static_cast<uint32_t>(rows_.size());
-            rows_.resize(rows_.size() + classes, 0);
-            for (size_t r = 0; r < runs.size(); ++r)
-                rows_[node.at + classOfFolded[runs[r].first]] = firstChild + static_cast<uint32_t>(r);
+            rows_.resize(rows_.size() + classes_, 0);
+            for (size_t run = 0; run < runs.size(); ++run)
+                rows_[node.at + classOfFolded[runs[run].first]] = firstChild + static_cast<uint32_t>(run);
         } else {
             node.kind = Node::List;
             node.at = static_cast<uint32_t>(labels_.size());
             node.size = static_cast<uint32_t>(runs.size());
-            for (size_t r = 0; r < runs.size(); ++r) {
-                labels_.push_back(classOfFolded[runs[r].first]);
-                targets_.push_back(firstChild + static_cast<uint32_t>(r));
+            for (size_t run = 0; run < runs.size(); ++run) {
+                labels_.push_back(classOfFolded[runs[run].first]);
+                targets_.push_back(firstChild + static_cast<uint32_t>(run));
             }
         }
         if (rows_.size() >= kNone || labels_.size() >= kNone)
             throw std::length_error("too many keys for the key index");
-        for (size_t r = 0; r < runs.size(); ++r) {
-            const size_t end = r + 1 < runs.size() ? runs[r + 1].second : hi;
-            work.push_back({firstChild + static_cast<uint32_t>(r), runs[r].second, end, depth + 1});
+        for (size_t run = 0; run < runs.size(); ++run) {
+            const size_t end = run + 1 < runs.size() ? runs[run + 1].second : hi;
+            work.push_back({firstChild + static_cast<uint32_t>(run), runs[run].second, end, depth + 1});
         }
     }
 }

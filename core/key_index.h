@@ -140,8 +140,18 @@ private:
         uint32_t next;  // first cell of the next state's row
         int32_t value;  // values of the matches this step decides
     };
+    // The trie is built in three stages: the keys folded, sorted and
+    // without duplicates; the character classes of their bytes; the nodes.
+    struct SortedKey;
     template <typename Keys>
     void buildTrie(const Keys& keys, bool caseSensitive);
+    // folded receives the folded keys' bytes, in sorted order, that the
+    // returned keys point into.
+    template <typename Keys>
+    std::vector<SortedKey> sortFoldedKeys(const Keys& keys, std::string& folded) const;
+    std::array<uint16_t, 256> assignClasses(std::string_view folded);
+    void layOutTrie(const std::vector<SortedKey>& sorted, const std::array<uint16_t, 256>& classOfFolded,
+                    size_t foldedBytes);
     template <typename Keys>
     void buildWithValues(const Keys& keys, bool caseSensitive, const std::vector<int32_t>& values);
     template <typename Keys>
