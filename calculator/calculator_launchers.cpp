@@ -21,6 +21,7 @@
 #include "windows/compare_window.h"
 #include "windows/decisions_window.h"
 #include "windows/hint_window.h"
+#include "windows/number_window.h"
 #include "windows/saved_reports_window.h"
 
 namespace numerel {
@@ -206,6 +207,20 @@ bool CalculatorWindow::activateComparedTable(CompareWindow& window, int index) {
     }
     window.setActiveTable(state.ActiveTable);
     return state.ActiveTable == path;
+}
+
+QWidget* CalculatorWindow::numberWindow() const { return NumberWindow; }
+
+void CalculatorWindow::openNumberProperties() {
+    const bool opened = !NumberWindow;
+    if (opened) {
+        NumberWindow = new NumberPropertiesWindow(desktop, this);
+        NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
+    }
+    if (opened || !NumberWindow->isVisible()) placeOpenedWindow(*NumberWindow);
+    NumberWindow->show();
+    NumberWindow->raise();
+    NumberWindow->activateWindow();
 }
 
 }  // namespace numerel

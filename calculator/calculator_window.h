@@ -164,8 +164,8 @@ private:
     QWidget* createCustomPad();
     void hideKeypads();
     void placeKeypads();
-    // The decisions window and the keypads placed again by the calculator's
-    // frame: after a resize, after a move or both, and once the window
+    // Placement (calculator_placement.cpp). The decisions window and the
+    // keypads placed again by the calculator's frame: after a resize, after a move or both, and once the window
     // manager has framed the calculator.
     void placeCompanions();
     // The opened windows moved off the calculator, its decisions and its
