@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/theme_contrast.h"
+#include "windows/compare_window.h"
 
 namespace numerel {
 namespace {
@@ -99,7 +101,7 @@ struct ThemeCase {
 
 class EveryTheme : public DesktopTheme, public ::testing::WithParamInterface<ThemeCase> {};
 
-TEST_P(EveryTheme, TheCalculatorAndEveryKeypadAreReadable) {
+TEST_P(EveryTheme, TheCalculatorItsKeypadsUtilitiesAndCompareAreReadable) {
     const theme::ScopedPalette palette(GetParam().dark ? theme::darkPalette() : QApplication::palette());
     startOn(data("Hebrew/Hebrew (Keypad).tab"));
     enter(QStringLiteral("ABG"), QStringLiteral("three letters"));
@@ -123,6 +125,33 @@ TEST_P(EveryTheme, TheCalculatorAndEveryKeypadAreReadable) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities()));
         expectReadable(utilities());
     }
+
+    // Compare: its controls, and the grounds that mark equal totals (a light
+    // colour with black digits on any theme). With every system's tables,
+    // Aleph Beth is 3 in several of the Hebrew ones, so some cells are coloured.
+    action("Compare1")->trigger();
+    CompareWindow* compare = calc().compareWindow();
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(compare));
+    compare->findChild<QAbstractButton*>(QStringLiteral("chkAllSystems"))->setChecked(true);
+    compare->setWords({"\xd7\x90\xd7\x91"});
+    expectReadable(*compare);
+    const auto* grid = compare->findChild<QTableWidget*>(QStringLiteral("grdCompare"));
+    ASSERT_NE(grid, nullptr);
+    int coloured = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QTableWidgetItem* cell = grid->item(row, column);
+            if (!cell || cell->background().style() == Qt::NoBrush) continue;
+            ++coloured;
+            // A cell without ink of its own is painted in the theme's text colour.
+            const QColor ink = cell->foreground().style() == Qt::NoBrush ? grid->palette().color(QPalette::Text)
+                                                                         : cell->foreground().color();
+            EXPECT_GE(theme::contrast(ink, cell->background().color()), 4.5)
+                << cell->text().toStdString() << " in row " << row;
+        }
+    EXPECT_GT(coloured, 1) << "equal totals are coloured";
+    compare->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, EveryTheme,
