@@ -336,6 +336,42 @@ TEST_F(NewTableTest, ABaseWithCopyWordsBringsWordsAndFontMapRecalculatedAfterThe
     EXPECT_EQ(fileLines(data("Test/doubled.gdb")), (Lines{"00222=bath | wash", "00006=ab"})) << "base untouched";
 }
 
+// The dialog by keyboard alone: Tab reaches the list, the arrows choose the
+// base, Shift+Tab and Space clear Copy Words, and Enter is OK.
+TEST_F(NewTableTest, TheDialogIsUsedByKeyboardAlone) {
+    startWithWords(nullptr);
+    temp.write("Numerel program/Data/Test/doubled.gdb", "00222=bath |\r\n");
+    prompts.expectInput(QStringLiteral("Table Name [no extension]"), QStringLiteral("Fresh"));
+    prompts.expectModal(QStringLiteral("New Table"), [&](QDialog& dialog) {
+        // Each key goes where the dialog's focus is.
+        const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* focus = dialog.focusWidget();
+            QTest::keyClick(focus ? focus : &dialog, pressed, modifiers);
+        };
+        auto* list = dialog.findChild<QListWidget*>("flbNAvailableTables");
+        ASSERT_NE(list, nullptr);
+        for (int tabs = 0; tabs < 8 && dialog.focusWidget() != list; ++tabs) key(Qt::Key_Tab);
+        ASSERT_EQ(dialog.focusWidget(), list) << "Tab reaches the list of tables";
+        for (int down = 0; down < list->count() && (!list->currentItem() || list->currentItem()->text() != "doubled.tab");
+             ++down)
+            key(Qt::Key_Down);
+        ASSERT_EQ(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(),
+                  QStringLiteral("doubled.tab"));
+        auto* copy = dialog.findChild<QCheckBox*>("cbNCopyGDB");
+        for (int tabs = 0; tabs < 8 && dialog.focusWidget() != copy; ++tabs) key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(dialog.focusWidget(), copy) << "Shift+Tab reaches Copy Words";
+        key(Qt::Key_Space);
+        EXPECT_FALSE(copy->isChecked()) << "Space clears Copy Words";
+        key(Qt::Key_Return);
+    });
+    prompts.expectModal(q(fresh()), [](QDialog&) {});
+    press("btnNew");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(fileLines(fresh()), (Lines{"a=2", "b=4", "c=6", "h=16", "t=200"})) << "the base chosen by keyboard";
+    EXPECT_EQ(readFileBytes(data("Test/Fresh.gdb")).bytes, "") << "its words not copied";
+    EXPECT_EQ(state().ActiveTable, fresh());
+}
+
 TEST_F(NewTableTest, ABaseWithoutCopyWordsGetsAnEmptyWordListAndNoFontMap) {
     startWithWords(nullptr);
     temp.write("Numerel program/Data/Test/doubled.gdb", "00222=bath |\r\n");
