@@ -352,11 +352,14 @@ TEST_F(NewTableTest, TheDialogIsUsedByKeyboardAlone) {
         ASSERT_NE(list, nullptr);
         for (int tabs = 0; tabs < 8 && dialog.focusWidget() != list; ++tabs) key(Qt::Key_Tab);
         ASSERT_EQ(dialog.focusWidget(), list) << "Tab reaches the list of tables";
-        for (int down = 0; down < list->count() && (!list->currentItem() || list->currentItem()->text() != "doubled.tab");
-             ++down)
-            key(Qt::Key_Down);
-        ASSERT_EQ(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(),
-                  QStringLiteral("doubled.tab"));
+        const auto chosen = [&] {
+            return list->selectedItems().isEmpty() ? QString() : list->selectedItems().front()->text();
+        };
+        // End, then Home: the first table chosen whatever was current when the list took the focus.
+        key(Qt::Key_End);
+        key(Qt::Key_Home);
+        for (int down = 0; down < list->count() && chosen() != QStringLiteral("doubled.tab"); ++down) key(Qt::Key_Down);
+        ASSERT_EQ(chosen(), QStringLiteral("doubled.tab"));
         auto* copy = dialog.findChild<QCheckBox*>("cbNCopyGDB");
         for (int tabs = 0; tabs < 8 && dialog.focusWidget() != copy; ++tabs) key(Qt::Key_Backtab, Qt::ShiftModifier);
         ASSERT_EQ(dialog.focusWidget(), copy) << "Shift+Tab reaches Copy Words";
