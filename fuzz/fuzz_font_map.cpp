@@ -16,7 +16,6 @@
 #include <utf8proc.h>
 
 #include "core/lines.h"
-#include "core/unicode_text.h"
 #include "reports/font_map.h"
 
 using namespace numerel;
@@ -59,6 +58,34 @@ bool isUnicodeMap(const std::vector<std::string>& lines) {
     return high;
 }
 
+// Reversed by user-perceived character: the Unicode library's grapheme
+// breaks, read here on their own rather than through the program's
+// reversal. A byte that is no character stands alone.
+std::string reverseByCharacters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    size_t start = 0;
+    utf8proc_int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    for (size_t at = 0; at < text.size();) {
+        utf8proc_int32_t codePoint = -1;
+        const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()) + at,
+                                             static_cast<utf8proc_ssize_t>(text.size() - at), &codePoint);
+        const size_t step = length > 0 ? static_cast<size_t>(length) : 1;
+        if (length <= 0) codePoint = -1;
+        if (at > 0 && (codePoint < 0 || previous < 0 || utf8proc_grapheme_break_stateful(previous, codePoint, &state))) {
+            characters.push_back(text.substr(start, at - start));
+            start = at;
+        }
+        if (codePoint < 0) state = 0;
+        previous = codePoint;
+        at += step;
+    }
+    if (start < text.size()) characters.push_back(text.substr(start));
+    std::string reversed;
+    for (auto character = characters.rbegin(); character != characters.rend(); ++character) reversed += *character;
+    return reversed;
+}
+
 std::string mapByTryingEveryKey(const FontMap& map, bool unicode, std::string_view text) {
     std::string out;
     if (map.MapKeys().empty()) return out;
@@ -95,7 +122,7 @@ std::string mapByTryingEveryKey(const FontMap& map, bool unicode, std::string_vi
             const auto bidi = utf8proc_get_property(cp)->bidi_class;
             if (bidi == UTF8PROC_BIDI_CLASS_R || bidi == UTF8PROC_BIDI_CLASS_AL) return out;
         }
-        std::string reversed = reverseGraphemes(out);
+        std::string reversed = reverseByCharacters(out);
         std::string before = out, after = reversed;
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
