@@ -472,6 +472,30 @@ TEST_F(CompareStoredWords, AListIsReadOnceAndAgainWhenItChanges) {
                                     {"00003", "cab", "added", "latin"}}));
 }
 
+TEST_F(CompareStoredWords, ATableAndItsListRemovedWhileTheWindowIsOpenAreLeftOutWithoutAFault) {
+    auto opened = open(QStringLiteral("ab"), {});
+    CompareWindow& window = *opened;
+    window.show();
+    waitForLists(window);
+    std::filesystem::remove(dir.path() / "latin.tab");
+    std::filesystem::remove(dir.path() / "latin.gdb");
+
+    // A total selected lists only the words of the lists still there.
+    grid(window)->setCurrentCell(1, 1);  // Greek "ab" = 3
+    waitForLists(window);
+    EXPECT_EQ(listed(window), (Rows{{"00003", "ab", "greek ab", "Greek"}, {"00003", "ba", "back", "Greek"}}));
+
+    // The folder read again (All systems and back): the table is gone from the rows.
+    auto* all = window.findChild<QCheckBox*>(QStringLiteral("chkAllSystems"));
+    all->setChecked(true);
+    all->setChecked(false);
+    waitForLists(window);
+    std::vector<std::string> names;
+    for (const auto& table : window.tables().tables) names.push_back(table.name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "latin"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Greek"), 1);
+}
+
 TEST_F(CompareStoredWords, JunkAndUnreadableListsGiveAClearMessageAndTheRestIsListed) {
     std::string junk;
     for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
