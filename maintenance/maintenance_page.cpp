@@ -59,12 +59,7 @@ MaintenancePage::MaintenancePage(Workspace& workspace, CalculatorView& calculato
                                  QWidget* parent)
     : QWidget(parent), state(workspace), calc(calculator), prompts(prompts), desktop(desktop) {
     setObjectName(QStringLiteral("TabSheet1"));
-    QWidget* page = this;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 4, 4);
-    auto* column = new QWidget(page);
-    column->setFixedWidth(kUtilitiesColumnWidth);
-    column->setMinimumHeight(200);
+    const auto [row, column] = buttonColumnRow(this, 200);
     btnValues = columnButton(column, "btnValues", QStringLiteral("Edit Values"),
                              QStringLiteral("Edit the selected table's substitution values"), 8);
     btnWords = columnButton(column, "btnWords", QStringLiteral("Edit Words"),
@@ -82,7 +77,7 @@ MaintenancePage::MaintenancePage(Workspace& workspace, CalculatorView& calculato
     connect(BitBtn1, &QPushButton::clicked, this, [this] { this->desktop.showHelp(window(), kHelpMaintenance); });
     connect(btnAdvancedImport, &QPushButton::clicked, this, &MaintenancePage::advancedImport);
 
-    flbTSelectActiveTable = new FileListBox(".tab", page);
+    flbTSelectActiveTable = new FileListBox(".tab", this);
     flbTSelectActiveTable->setObjectName(QStringLiteral("flbTSelectActiveTable"));
     flbTSelectActiveTable->setAccessibleName(QStringLiteral("Tables"));
     flbTSelectActiveTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -93,7 +88,6 @@ MaintenancePage::MaintenancePage(Workspace& workspace, CalculatorView& calculato
     connect(flbTSelectActiveTable, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(flbTSelectActiveTable->viewport()->mapToGlobal(at)); });
     connect(flbTSelectActiveTable, &QListWidget::currentRowChanged, this, &MaintenancePage::flbTSelectActiveTableChange);
-    row->addWidget(column);
     row->addWidget(flbTSelectActiveTable, 1);
     createMaintenanceCommands();
 }

@@ -24,19 +24,18 @@ OptionsPage::OptionsPage(Workspace& workspace, CalculatorView& calculator, Promp
                          QWidget* parent)
     : QWidget(parent), state(workspace), calc(calculator), prompts(prompts), desktop(desktop) {
     setObjectName(QStringLiteral("TabSheet3"));
-    QWidget* page = this;
     FontDialog1Font = fontNamed(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11);
-    AutoAdd = checkBox(page, "AutoAdd", QStringLiteral("Auto Add"), QStringLiteral("Adds words to database as calculated"));
+    AutoAdd = checkBox(this, "AutoAdd", QStringLiteral("Auto Add"), QStringLiteral("Adds words to database as calculated"));
     AutoAdd->setGeometry(12, 16, 120, 17);
-    ShowToolBar = checkBox(page, "ShowToolBar", QStringLiteral("Show Tool Bar"), QStringLiteral("Toggle tool bar display"));
+    ShowToolBar = checkBox(this, "ShowToolBar", QStringLiteral("Show Tool Bar"), QStringLiteral("Toggle tool bar display"));
     ShowToolBar->setGeometry(12, 32, 120, 17);
-    Button1 = columnButton(page, "Button1", QStringLiteral("Restore Defaults"), QStringLiteral("Resets default screen size"), 92);
-    btnHelp = columnButton(page, "btnHelp", QStringLiteral("&Help"), {}, 116);
-    Button2 = new QPushButton(QStringLiteral("Set Input Font.."), page);
+    Button1 = columnButton(this, "Button1", QStringLiteral("Restore Defaults"), QStringLiteral("Resets default screen size"), 92);
+    btnHelp = columnButton(this, "btnHelp", QStringLiteral("&Help"), {}, 116);
+    Button2 = new QPushButton(QStringLiteral("Set Input Font.."), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(144, 12, kUtilitiesButtonWidth, kUtilitiesButtonHeight + 4);
     setHint(Button2, QStringLiteral("Change input area font"));
-    fontlabel = new QLabel(page);
+    fontlabel = new QLabel(this);
     fontlabel->setObjectName(QStringLiteral("fontlabel"));
     fontlabel->setGeometry(144, 52, 300, 60);
     fontlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -26,7 +26,7 @@ public:
     void showState();
 
 signals:
-    // Restore Defaults set the options back: the other pages show them anew.
+    // Restore Defaults set the options back: the reports page shows "Sort by Word" anew.
     void defaultsRestored();
 
 private:

@@ -70,12 +70,7 @@ ReportsPage::ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& deskto
                          QWidget* parent)
     : QWidget(parent), state(workspace), prompts(prompts), desktop(desktop), QRListForm(printedList) {
     setObjectName(QStringLiteral("TabSheet2"));
-    QWidget* page = this;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 4, 4);
-    auto* column = new QWidget(page);
-    column->setFixedWidth(kUtilitiesColumnWidth);
-    column->setMinimumHeight(250);
+    const auto [row, column] = buttonColumnRow(this, 250);
     btnRAll = columnButton(column, "btnRAll", QStringLiteral("&All Words"),
                            QStringLiteral("View all the words in selected table(s)"), 8);
     btnRWord = columnButton(column, "btnRWord", QStringLiteral("Select by &Word"),
@@ -123,12 +118,11 @@ ReportsPage::ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& deskto
     connect(TableTitle, &QCheckBox::toggled, this, &ReportsPage::setSortByWord);
     connect(cbText, &QCheckBox::toggled, this, &ReportsPage::showPreviewChoice);
 
-    flbRSelectedTables = new FileListBox(".tab", page);
+    flbRSelectedTables = new FileListBox(".tab", this);
     flbRSelectedTables->setObjectName(QStringLiteral("flbRSelectedTables"));
     flbRSelectedTables->setAccessibleName(QStringLiteral("Tables to report on"));
     flbRSelectedTables->setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHint(flbRSelectedTables, QStringLiteral("Select one or more tables"));
-    row->addWidget(column);
     row->addWidget(flbRSelectedTables, 1);
 
     // The page control's menu serves every control on it without one of its own.
@@ -394,8 +388,10 @@ void ReportsPage::showState() {
     } else {
         flbRSelectedTables->selectAll();
     }
-    WordSort->setChecked(state.SortGridsByWord);
+    showSortByWord();
 }
+
+void ReportsPage::showSortByWord() { WordSort->setChecked(state.SortGridsByWord); }
 
 void ReportsPage::setSortByWord() { state.SortGridsByWord = WordSort->isChecked(); }
 

@@ -42,6 +42,8 @@ public:
     void pointListAt(const std::string& folder);
     // As the window shows: the active table selected, the options as the state has them.
     void showState();
+    // "Sort by Word" as the state has it (after Restore Defaults).
+    void showSortByWord();
 
     // The four selections, from their buttons, PopupMenu3, a double click
     // on the report list and a drop of its selected tables on a button.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
 
@@ -30,6 +31,24 @@ inline QPushButton* columnButton(QWidget* column, const char* name, const QStrin
     button->setGeometry(4, top, kUtilitiesButtonWidth, kUtilitiesButtonHeight);
     if (!hint.isEmpty()) setHint(button, hint);
     return button;
+}
+
+// A page laid out as a row: a column of buttons of the given least height
+// on the left (the page's columnButtons go into it), then what the page adds
+// to the row after it.
+struct ButtonColumnRow {
+    QHBoxLayout* row;
+    QWidget* column;
+};
+
+inline ButtonColumnRow buttonColumnRow(QWidget* page, int minimumHeight) {
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 4, 4);
+    auto* column = new QWidget(page);
+    column->setFixedWidth(kUtilitiesColumnWidth);
+    column->setMinimumHeight(minimumHeight);
+    row->addWidget(column);
+    return {row, column};
 }
 
 }  // namespace numerel

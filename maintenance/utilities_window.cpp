@@ -1,6 +1,5 @@
 #include "maintenance/utilities_window.h"
 
-#include <QGuiApplication>
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -47,7 +46,7 @@ UtilitiesWindow::UtilitiesWindow(Workspace& workspace, CalculatorView& calculato
     PageControl1->addTab(reports_, QStringLiteral("Generate Reports"));
     PageControl1->addTab(maintenance_, QStringLiteral("Table Maintenance"));
     PageControl1->addTab(options_, QStringLiteral("Program Options"));
-    connect(options_, &OptionsPage::defaultsRestored, reports_, &ReportsPage::showState);
+    connect(options_, &OptionsPage::defaultsRestored, reports_, &ReportsPage::showSortByWord);
 
     // The page control's menu serves every control on it without one of its own.
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
