@@ -49,18 +49,32 @@ std::string evaluatedText(std::string_view input, std::string_view description) 
 }
 
 WordListLoad WordList::load(const std::string& file) {
+    ReadResult read;
+    try {
+        read = readTextFile(file);
+    } catch (const std::bad_alloc&) {
+        read.status = ReadStatus::TooLarge;
+        read.error = std::strerror(ENOMEM);
+    } catch (const std::length_error&) {
+        read.status = ReadStatus::TooLarge;
+        read.error = std::strerror(ENOMEM);
+    }
+    return load(file, std::move(read));
+}
+
+WordListLoad WordList::load(const std::string& file, ReadResult read) {
     file_ = file;
     changed_ = false;
     heldBack_ = false;
     recreated_ = false;
     readMissing_ = false;
+    fileLost_ = false;
     loadError_.clear();
     written_ = {};
     utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     lines_.clear();
     linesRead_ = 0;
     try {
-        ReadResult read = readTextFile(file);
         if (read.status == ReadStatus::Missing) {
             readMissing_ = true;
             return WordListLoad::NoFile;
@@ -109,7 +123,17 @@ bool WordList::add(std::string line) {
 std::string WordList::storeWord(std::string_view word, std::string_view description, int32_t value) {
     std::string line = buildWordLine(word, description, value);
     if (!line.empty() && !add(line)) line.clear();
-    if (!file_.empty() && !fileExists(file_)) createEmptyFile(file_);
+    if (!file_.empty() && !fileExists(file_)) {
+        if (!written_.file.empty()) {
+            // The file this list was read from is gone: the words held here
+            // are no longer what another program left, but all this list's own.
+            rememberBase();
+            base_.clear();
+            fileLost_ = true;
+            changed_ = true;
+        }
+        createEmptyFile(file_);
+    }
     return line;
 }
 
@@ -236,20 +260,20 @@ WordListLoad WordList::lockAndLoad(const std::string& file) {
 // lines are still those of the file.
 void WordList::rememberBase() {
     if (changed_) return;
-    base_.clear();
-    base_.reserve(lines_.size());
-    for (const std::string_view line : lines_) base_.push_back(hashNoCase(line));
-    std::sort(base_.begin(), base_.end());
+    base_.assign(lines_);
 }
 
-bool WordList::diskIsAsWritten(const std::string& target) const {
+bool WordList::statIsAsWritten(const std::string& target) const {
     if (written_.file != target) return false;
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) return false;
-    if (static_cast<uint64_t>(st.st_dev) != written_.device || static_cast<uint64_t>(st.st_ino) != written_.node ||
-        static_cast<uint64_t>(st.st_size) != written_.size || st.st_mtim.tv_sec != written_.seconds ||
-        st.st_mtim.tv_nsec != written_.nanoseconds)
-        return false;
+    return static_cast<uint64_t>(st.st_dev) == written_.device && static_cast<uint64_t>(st.st_ino) == written_.node &&
+           static_cast<uint64_t>(st.st_size) == written_.size && st.st_mtim.tv_sec == written_.seconds &&
+           st.st_mtim.tv_nsec == written_.nanoseconds;
+}
+
+bool WordList::diskIsAsWritten(const std::string& target) const {
+    if (!statIsAsWritten(target)) return false;
     // A change within the clock's resolution keeps size and time: the hash sees it.
     const ReadResult read = readFileBytes(target);
     return read.status == ReadStatus::Ok && hashOn(kHashStart, read.bytes, false) == written_.hash;
@@ -267,78 +291,30 @@ bool WordList::changedOnDisk() const {
     }
 }
 
-void WordList::mergeWithDisk() {
-    WordList disk;
-    switch (disk.load(file_)) {
-        case WordListLoad::NoFile:
+void WordList::mergeWithDisk(ReadResult disk) {
+    switch (disk.status) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::Missing:
             // Deleted meanwhile: this list's words are written anew, and the
             // caller says so.
             recreated_ = true;
             return;
-        case WordListLoad::Unreadable:
-            throw FileError("The word list " + file_ + " changed on disk and cannot be read again (" +
-                            disk.loadError() + "), so it is not overwritten; the new words are kept in memory");
-        case WordListLoad::Loaded:
-            // Emptied, or deleted and made anew empty (storing a word makes
-            // the file): the words read here are kept all the same.
-            if (disk.lines_.empty() && written_.size > 0) {
-                recreated_ = true;
-                return;
-            }
-            break;
+        case ReadStatus::Unreadable:
+        case ReadStatus::TooLarge:
+            throw FileError("The word list " + file_ + " changed on disk and cannot be read again (" + disk.error +
+                            "), so it is not overwritten; the new words are kept in memory");
     }
-    const auto inBase = [&](std::string_view line) {
-        return std::binary_search(base_.begin(), base_.end(), hashNoCase(line));
-    };
-    // The lines added here go into the encoding of the list on the disk,
-    // which another program may have converted since the read.
-    bool diskIsLatin1 = false, diskBeyondAscii = false;
-    for (const std::string_view line : disk.lines_) {
-        if (!isValidUtf8(line)) diskIsLatin1 = true;
-        if (!diskBeyondAscii && !isAsciiText(line)) diskBeyondAscii = true;
+    SortedLines theirs;
+    try {
+        theirs.assignText(std::move(disk.bytes));
+    } catch (const std::bad_alloc&) {
+        throw FileError("The word list " + file_ + " changed on disk and cannot be read again (" +
+                        std::strerror(ENOMEM) + "), so it is not overwritten; the new words are kept in memory");
     }
-    std::vector<std::string> own;
-    bool ownNeedsUtf8 = false;
-    for (const std::string_view line : lines_) {
-        if (inBase(line) || isAsciiText(line)) continue;
-        if (diskIsLatin1 && isValidUtf8(line)) {
-            if (std::optional<std::string> latin1 = utf8ToLatin1(line)) {
-                own.push_back(std::move(*latin1));
-                continue;
-            }
-            ownNeedsUtf8 = true;
-        }
-    }
-    std::vector<std::string> merged;
-    merged.reserve(lines_.size() + disk.lines_.size());
-    if (ownNeedsUtf8) {
-        // The disk's Latin-1 cannot hold a word added here: the whole list
-        // becomes UTF-8, which loses nothing.
-        for (const std::string_view line : lines_)
-            if (!inBase(line) || disk.lines_.contains(line)) merged.push_back(lineToUtf8(line));
-        for (const std::string_view line : disk.lines_)
-            if (!inBase(line)) merged.push_back(lineToUtf8(line));
-    } else {
-        // Own lines: the ones added here (in the disk's encoding), and the
-        // read ones still on the disk.
-        for (const std::string_view line : lines_) {
-            if (inBase(line)) {
-                if (disk.lines_.contains(line)) merged.emplace_back(line);
-            } else if (isAsciiText(line)) {
-                merged.emplace_back(line);
-            } else if (diskIsLatin1) {
-                if (isValidUtf8(line)) continue;  // in own, converted
-                merged.emplace_back(line);
-            } else {
-                merged.push_back(diskBeyondAscii ? lineToUtf8(line) : std::string(line));
-            }
-        }
-        for (std::string& line : own) merged.push_back(std::move(line));
-        // Lines another program wrote since the read.
-        for (const std::string_view line : disk.lines_)
-            if (!inBase(line)) merged.emplace_back(line);
-    }
-    lines_.assign(merged);
+    lines_.assign(mergeWordLists(base_, lines_, theirs));
+    // What was just read is now what this list last read: should the write
+    // fail, the next save tells its own changes from others' against it.
+    base_.assign(theirs);
 }
 
 bool WordList::save() {
@@ -356,15 +332,24 @@ bool WordList::save() {
         lock = &own;
         // A file made just now for the lock holds nothing to keep; when this
         // list was read from it, another program deleted it meanwhile.
-        if (own.createdFile())
-            recreated_ = written_.file == target;
-        else if (!diskIsAsWritten(target)) {
-            merged_ = true;
-            mergeWithDisk();
+        if (own.createdFile()) {
+            recreated_ = fileLost_ || written_.file == target;
+        } else {
+            // Read once under the lock: these bytes are both what is merged
+            // and, once written back merged, the base of the next save.
+            ReadResult now = readTextFile(target);
+            const bool asWritten = now.status == ReadStatus::Ok && !now.fromUtf16 && statIsAsWritten(target) &&
+                                   hashOn(kHashStart, now.bytes, false) == written_.hash;
+            if (!asWritten) {
+                merged_ = true;
+                mergeWithDisk(std::move(now));
+                if (fileLost_) recreated_ = true;
+            }
         }
     }
     writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);
     changed_ = false;
+    fileLost_ = false;
 
     uint64_t hash = kHashStart;
     for (const std::string_view line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);

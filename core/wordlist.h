@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/file_lock.h"
+#include "core/lines.h"
 
 #include "core/sorted_list.h"
+#include "core/wordlist_merge.h"
 
 namespace numerel {
 
@@ -84,6 +86,10 @@ public:
     // is empty and held back from saving, so the unreadable file is never
     // overwritten by it; loadError() says why.
     WordListLoad load(const std::string& file);
+    // The same for bytes already read from file (readTextFile), for a
+    // program that shows them too: what it shows and the base of its next
+    // save are then the very same bytes, never a second read.
+    WordListLoad load(const std::string& file, ReadResult read);
 
     // Takes the file's save lock, then loads it; the lock is held until the
     // list is destroyed or unlock(), so no other program changes the file
@@ -157,12 +163,15 @@ private:
     // whose hash is hash.
     void rememberDisk(const std::string& file, uint64_t hash);
     bool diskIsAsWritten(const std::string& target) const;
-    void mergeWithDisk();
+    bool statIsAsWritten(const std::string& target) const;
+    // Joins this list's changes with the file as read now (once, under the
+    // save lock), by the three-way rule.
+    void mergeWithDisk(ReadResult disk);
 
     SortedLines lines_;
-    // Hashes (case folded) of the lines as read or last saved, taken at the
-    // first change after them: the base that tells own changes from others'.
-    std::vector<uint64_t> base_;
+    // The entries of the lines as read or last saved, taken at the first
+    // change after them: the base that tells own changes from others'.
+    EntryKeys base_;
     std::shared_ptr<FileLock> lock_;
     Written written_;
     std::string file_;
@@ -171,6 +180,9 @@ private:
     bool recreated_ = false;
     bool merged_ = false;
     bool readMissing_ = false;
+    // The file this list was read from vanished (another program deleted or
+    // moved it): every word held here is written anew, and the save says so.
+    bool fileLost_ = false;
     std::string loadError_;
     Utf8Rewrite utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     size_t linesRead_ = 0;

@@ -208,8 +208,11 @@ void ImportEvaluator::procUseEntries(TableEntries table) {
 }
 
 bool ImportEvaluator::funcLoadWords(const std::string& path) {
+    return funcLoadWords(path, readTextFile(path, kMaxWordFileBytes));
+}
+
+bool ImportEvaluator::funcLoadWords(const std::string& path, const ReadResult& read) {
     WordFile = path;
-    ReadResult read = readTextFile(path, kMaxWordFileBytes);
     LoadError = read.error;
     if (read.status == ReadStatus::Missing) return false;
     WordFileName = fileNameOf(path);

@@ -9,6 +9,7 @@
 
 #include "core/key_index.h"
 #include "core/key_list.h"
+#include "core/lines.h"
 #include "core/table.h"
 #include "core/sorted_list.h"
 
@@ -59,6 +60,10 @@ public:
     // not exist or cannot be read (Entries then stay as they were). A text
     // saved as UTF-16 with its byte-order mark is read as UTF-8.
     bool funcLoadWords(const std::string& path);
+    // The same for the file's bytes as already read (readTextFile with
+    // kMaxWordFileBytes), so that a caller that keeps them too holds the
+    // very bytes shown.
+    bool funcLoadWords(const std::string& path, const ReadResult& read);
     // 0 paragraph, 1 sentence, 2 word; any other value changes nothing.
     void procSetParseMode(int mode);
     // Replaces Entries by the value lines of the entries ("%.5d=" and the

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/file_lock.h"
-#include "core/file_writer.h"
-#include "core/lines.h"
-#include "core/list_encoding.h"
 #include "core/sorted_list.h"
 #include "core/text.h"
 #include "core/wordlist.h"
@@ -50,25 +46,20 @@ std::string funcUnquoteArgument(std::string_view argument) {
     return std::string(argument);
 }
 
-void writeShownWordList(const std::string& path, const std::vector<std::string>& shownLines, const WordList& tableWords) {
-    FileLock lock = lockForSave(path);
-    std::vector<std::string> lines = shownLines;
-    if (tableWords.file() == path) {
-        const ReadResult now = readTextFile(path);
-        if (now.status == ReadStatus::Ok) {
-            std::vector<std::string> added;
-            for (std::string& line : splitLines(now.bytes))
-                if (!line.empty() && !tableWords.lines().contains(line)) added.push_back(std::move(line));
-            if (!added.empty()) {
-                std::vector<std::string> shownOnes = shownLines, addedOnes = added;
-                putInOneEncoding(addedOnes, shownOnes);
-                SortedLines merged;
-                merged.assign(funcMergeResults(std::move(addedOnes), shownOnes));
-                lines = merged.lines();
-            }
-        }
+void writeShownWordList(const std::string& path, const std::vector<std::string>& shownLines, WordList& tableWords) {
+    // A list Sivrano never read is replaced whole: what the disk holds now
+    // is the base, under the lock until the write.
+    if (tableWords.file() != path || tableWords.heldBack()) tableWords.lockAndLoad(path);
+    // The shown list is what Sivrano holds now; the save joins it with what
+    // other programs wrote since the read by the one three-way rule.
+    tableWords.replaceAll(shownLines);
+    try {
+        tableWords.save();
+    } catch (...) {
+        tableWords.unlock();
+        throw;
     }
-    writeLinesAtomic(path, lines, lock);
+    tableWords.unlock();
 }
 
 }  // namespace numerel

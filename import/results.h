@@ -31,11 +31,13 @@ extern template size_t funcFindFolded<char16_t>(std::u16string_view, std::u16str
 
 class WordList;
 
-// Writes the shown list over the table's word list at path, atomically and
-// under the list's save lock. When tableWords is that list as Sivrano read
-// it, the lines other programs added to the file since then are kept,
-// merged in. Throws FileError.
-void writeShownWordList(const std::string& path, const std::vector<std::string>& shownLines, const WordList& tableWords);
+// Writes the shown list over the table's word list at path through the one
+// word-list writer. tableWords is that list as Sivrano read it (the same
+// bytes it showed): lines other programs added since are kept, lines they
+// removed or recalculated stay removed, and the lines Sivrano dropped from
+// the shown list are dropped from the file. A list not read here is
+// replaced whole. Throws FileError.
+void writeShownWordList(const std::string& path, const std::vector<std::string>& shownLines, WordList& tableWords);
 
 // The table path as given on the command line, without the double quotes
 // that may enclose it.

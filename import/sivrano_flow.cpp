@@ -1,6 +1,8 @@
 #include "import/sivrano_flow.h"
 
+#include "core/lines.h"
 #include "core/list_encoding.h"
+#include "core/wordlist.h"
 #include "core/text.h"
 #include "import/import_evaluator.h"
 #include "import/results.h"
@@ -8,20 +10,25 @@
 namespace numerel {
 
 bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::vector<std::string>& shownLines,
-                     SivranoSteps& steps) {
+                     SivranoSteps& steps, WordList* tableWords) {
     steps.status("Loading words...");
     bool loaded = false;
-    steps.whileBusy(false, [&] { loaded = zel.funcLoadWords(path); });
+    ReadResult read;
+    steps.whileBusy(false, [&] {
+        read = readTextFile(path, kMaxWordFileBytes);
+        loaded = zel.funcLoadWords(path, read);
+    });
     if (!loaded) {
         steps.status("");
         steps.error("Word file too big or not found");
         return false;
     }
+    if (tableWords) tableWords->load(path, read);
     if (steps.ask(SivranoSteps::Question::Recalc, {})) {
         steps.chooseParseMode();
         steps.whileBusy(true, [&] {
             steps.status("Loading words...");
-            zel.funcLoadWords(path);  // again, cut the way just chosen
+            zel.funcLoadWords(path, read);  // again, cut the way just chosen
             steps.status("Recalculating...");
             zel.procRecalc("|");
         });

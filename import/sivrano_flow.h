@@ -11,6 +11,7 @@
 namespace numerel {
 
 class ImportEvaluator;
+class WordList;
 
 class SivranoSteps {
 public:
@@ -42,11 +43,13 @@ public:
     virtual bool saveResults() = 0;
 };
 
-// Reads the word file at path; when the user wants it recalculated, the
-// parse mode is chosen, the file read again in it and recalculated. Then
-// the results are shown. False (after the error) when it cannot be read.
+// Reads the word file at path, once; when the user wants it recalculated,
+// the parse mode is chosen and the same bytes are cut again in it and
+// recalculated. Then the results are shown. False (after the error) when it
+// cannot be read. tableWords, when given, takes the very bytes read as the
+// base of its next save (path is the table's word list).
 bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::vector<std::string>& shownLines,
-                     SivranoSteps& steps);
+                     SivranoSteps& steps, WordList* tableWords = nullptr);
 
 // The evaluator's entries replace the shown list, or are merged into it
 // when there is one and the user wants them appended.

@@ -208,16 +208,19 @@ void SivranoWindow::FormCreate(const std::optional<std::string>& tableArgument) 
     if (funcOpenTable(table)) {
         Loadwords1->setEnabled(true);
         bool loaded;
+        ReadResult read;
         {
             BusyState busy(*this, false);
-            loaded = Zel.funcLoadWords(Zel.WordFile);
+            read = readTextFile(Zel.WordFile, kMaxWordFileBytes);
+            loaded = Zel.funcLoadWords(Zel.WordFile, read);
         }
-        if (loaded) {
-            rememberTableWords(Zel.WordFile);
-            procShowResults();
-        } else if (isMissing(Zel.WordFile)) {
-            rememberTableWords(Zel.WordFile);
-            procShowEmptyWordList();
+        if (loaded || read.status == ReadStatus::Missing) {
+            // What is shown is what the exit's merge starts from: one read.
+            rememberTableWords(Zel.WordFile, std::move(read));
+            if (loaded)
+                procShowResults();
+            else
+                procShowEmptyWordList();
         } else {
             prompts.error(this, QStringLiteral("Words too big or not found"));
         }
@@ -253,7 +256,9 @@ bool SivranoWindow::funcImportWords(const std::string& path) {
     // No status of this import stays on an idle window, whatever ends it.
     const StatusCleaner cleaner(*this);
     Steps steps(*this);
-    return numerel::funcImportWords(Zel, path, ShownLines, steps);
+    // The table's own list keeps the bytes shown as the base of the exit's merge.
+    const bool tablesList = path == replaceExtension(Zel.TablePath, ".gdb");
+    return numerel::funcImportWords(Zel, path, ShownLines, steps, tablesList ? &TableWords : nullptr);
 }
 
 // New results replace the shown list, or are merged into it when the user wants.
@@ -285,18 +290,20 @@ void SivranoWindow::openTable() {
     // The table's own word list, not there yet: another table's lines must
     // not stay unasked, to be saved later under this table.
     if (Zel.WordFile == replaceExtension(Zel.TablePath, ".gdb") && isMissing(Zel.WordFile)) {
-        rememberTableWords(Zel.WordFile);
+        ReadResult missing;
+        missing.status = ReadStatus::Missing;
+        rememberTableWords(Zel.WordFile, std::move(missing));
         procShowEmptyWordList();
         return;
     }
-    if (funcImportWords(Zel.WordFile)) rememberTableWords(Zel.WordFile);
+    funcImportWords(Zel.WordFile);
 }
 
 // The table's word list as Sivrano read it: the replace at the exit keeps
 // what other programs write to it meanwhile.
-void SivranoWindow::rememberTableWords(const std::string& file) {
+void SivranoWindow::rememberTableWords(const std::string& file, ReadResult read) {
     if (file != replaceExtension(Zel.TablePath, ".gdb")) return;
-    TableWords.load(file);
+    TableWords.load(file, std::move(read));
 }
 
 void SivranoWindow::loadWords() {

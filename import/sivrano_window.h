@@ -80,7 +80,7 @@ private:
 
     bool funcSaveResults();
     void procShowEmptyWordList();
-    void rememberTableWords(const std::string& file);
+    void rememberTableWords(const std::string& file, ReadResult read);
     void procShowValue(int32_t value);
     void procProgress(size_t done, size_t total);
     void procSetShown(std::vector<std::string> lines);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/lines.h"
+#include "core/wordlist.h"
 #include "import/import_evaluator.h"
+#include "import/results.h"
 #include "import/sivrano_flow.h"
 #include "tests/support/temp_dir.h"
 
@@ -100,6 +102,24 @@ TEST_F(SivranoFlowTest, ImportWithoutRecalcShowsTheFileAsItIsAndAsksNothingMoreO
     EXPECT_EQ(steps.shown, (Lines{"00003=ab |", "00111=bath |"}));
     const Lines expected = {"status Loading words...", "busy", "idle", "ask 0", "show", "status "};
     EXPECT_EQ(steps.log, expected);
+}
+
+// The table's own list is read once: what is shown is the base of the
+// exit's merge. A word another program stores after that read (here while
+// the recalculation is asked about) is neither shown nor lost at the exit.
+TEST_F(SivranoFlowTest, AWordStoredWhileTheListIsBeingImportedSurvivesTheExitsReplace) {
+    const std::string list = dir.write("eng.gdb", "00003=ab |\r\n00111=bath |\r\n");
+    WordList tableWords;
+    steps.planned = {{Question::Recalc, true}};
+    // The store comes after the read and before the lines are cut in the
+    // chosen mode, when a second read would see it.
+    steps.onParseMode = [&] { dir.write("eng.gdb", "00003=ab |\r\n00009=stored |\r\n00111=bath |\r\n"); };
+    ASSERT_TRUE(funcImportWords(zel, list, {}, steps, &tableWords));
+    EXPECT_EQ(steps.shown, (Lines{"00003=ab |", "00111=bath |"}));
+    EXPECT_EQ(tableWords.lines().lines(), steps.shown);
+    // Sivrano's user has dropped bath from the shown list and exits replacing the list.
+    writeShownWordList(list, {"00003=ab |"}, tableWords);
+    EXPECT_EQ(TempDir::read(list), "00003=ab |\r\n00009=stored |\r\n");
 }
 
 TEST_F(SivranoFlowTest, RecalcChoosesTheModeThenReadsAgainInItAndRecalculatesWhileGrey) {

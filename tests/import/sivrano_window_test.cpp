@@ -291,6 +291,19 @@ TEST_F(SivranoWindowTest, ExitYesWritesTheShownListByteForByteAndKeepsLinesAdded
     EXPECT_EQ(bytesToShown("00001=caf\xE9").text, QString::fromUtf16(u"00001=caf\u00E9"));
 }
 
+// The exit's replace follows the three-way rule: what another program
+// removed or recalculated while Sivrano was open stays so (a word never
+// comes back with its old value beside its new one) and its new words stay.
+TEST_F(SivranoWindowTest, ExitReplaceKeepsWhatOtherProgramsRemovedOrRecalculatedAway) {
+    startWithWords({"00001=ab |", "00002=b |", "00003=c |", "00004=d |"});
+    ASSERT_EQ(shown(), (Lines{"00001=ab |", "00002=b |", "00003=c |", "00004=d |"}));
+    // Meanwhile: ab recalculated (now 3), b removed, e stored.
+    write("eng.gdb", crlf({"00003=ab |", "00003=c |", "00004=d |", "00005=e |"}));
+    expectExitQuestionAfterAChange(path("eng.gdb"), Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("eng.gdb"), crlf({"00003=ab |", "00003=c |", "00004=d |", "00005=e |"}));
+}
+
 TEST_F(SivranoWindowTest, FailedWriteAtExitKeepsTheWindowOpen) {
     startWithWords({"00002=b"});
     // A folder in the word list's place cannot be replaced.

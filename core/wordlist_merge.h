@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/sorted_list.h"
+
+// The one rule by which every writer of a word list joins its own changes
+// with another program's. Three lists meet: the base (what this program last
+// read or wrote), mine (what it holds now) and theirs (the file as it is
+// now). Lines another program added are kept; lines this program added are
+// written; lines this program removed stay removed unless the other program
+// wrote them anew; lines the other program removed or recalculated stay
+// removed, so a word never comes back with its old value beside its new
+// one; lines both kept stay; nothing else appears. The result is in one
+// encoding, nothing in it encoded twice.
+namespace numerel {
+
+// What makes two lines of a word list one entry: equal lines, case ignored,
+// the rule SortedLines keeps. Every merge tells entries apart by this alone.
+uint64_t entryKey(std::string_view line);
+
+// The entry keys of a list's lines, for telling which entries it held.
+class EntryKeys {
+public:
+    EntryKeys() = default;
+    explicit EntryKeys(const SortedLines& lines) { assign(lines); }
+    void assign(const SortedLines& lines);
+    void clear() { keys_.clear(); }
+    bool empty() const { return keys_.empty(); }
+    bool contains(std::string_view line) const;
+
+private:
+    std::vector<uint64_t> keys_;  // sorted
+};
+
+// The three-way merge of a word list: every line of the result is one of
+// mine or theirs (own lines added after a change of the file's encoding
+// take the file's encoding, or, when it cannot hold them, the whole result
+// becomes UTF-8). Sorted, with equal lines once.
+std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines& mine, const SortedLines& theirs);
+
+}  // namespace numerel
