@@ -108,6 +108,10 @@ struct FreshLines {
     std::vector<bool> dropped;  // per line: its new line goes after all (its bytes stay in the block)
     std::vector<std::pair<size_t, std::exception_ptr>> failures;  // line, what it threw
     size_t read = 0;
+    // Lines equal to a line before them, which a load drops: the question
+    // about words worth 0 counts the list without them, as a load holds it.
+    size_t equalToEarlier = 0;
+    size_t equalToEarlierWorthZero = 0;
     bool inOrder = true;        // strictly in order, as the program writes lists
 };
 
@@ -197,6 +201,8 @@ void applyTheWholeListRules(int fd, const std::string& file, FreshLines& fresh) 
     for (size_t i = 0; i < members.size(); ++i) {
         if (i > 0 && equalNoCase(members[i - 1].old, members[i].old)) {
             fresh.dropped[members[i].line] = true;
+            ++fresh.equalToEarlier;
+            if (fresh.sizes[members[i].line] == kWorthZero) ++fresh.equalToEarlierWorthZero;
             continue;
         }
         kept.push_back(members[i]);
@@ -257,8 +263,9 @@ std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, con
         applyTheWholeListRules(list.fd(), file, fresh);
     }
     // An overflow is said before a question about the words worth 0.
-    counts.worthZero = static_cast<size_t>(std::count(fresh.sizes.begin(), fresh.sizes.end(), kWorthZero));
-    if (!mayDrop(allowZeroDrop, counts.worthZero, fresh.read)) {
+    counts.worthZero = static_cast<size_t>(std::count(fresh.sizes.begin(), fresh.sizes.end(), kWorthZero)) -
+                       fresh.equalToEarlierWorthZero;
+    if (!mayDrop(allowZeroDrop, counts.worthZero, fresh.read - fresh.equalToEarlier)) {
         counts.kept = fresh.read;
         counts.refused = true;
         return counts;

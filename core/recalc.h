@@ -39,6 +39,9 @@ struct RecalcCounts {
 // A recalculation that drops, as worth 0, every line of a non-empty list or
 // more than half of a list of ten lines or more has most likely met a table
 // that no longer has the list's letters (another script, a broken file).
+// Every recalculation (the calculator's, numerel-cli's, in memory or over a
+// file) asks by this one rule and by the same count: the lines of the list
+// as a load holds them, equal lines once, and of them the ones worth 0.
 bool dropsMostOfTheList(size_t worthZero, size_t lines);
 // Asked before such a recalculation changes anything (how many lines would
 // go, of how many); false, or no question at all, leaves the list as it was.

@@ -181,7 +181,8 @@ void MaintenancePage::recalculateActiveWordList() {
                            "list. Recalculate and drop them?")
                 .arg(shownText(fileNameOf(state.LoadedTable)), QString::number(worthZero), QString::number(lines),
                      shownText(state.WordListFile()));
-        return prompts.question(window(), question) == Answer::Yes;
+        // Dropping most of a list is never what a stray Enter should do.
+        return prompts.questionDefaultNo(window(), question) == Answer::Yes;
     });
     if (counts.refused) state.PanelMsg(QStringLiteral("Recalculation canceled: the word list is as it was"));
 }

@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "core/lines.h"
+#include "core/recalc.h"
+#include "core/table.h"
+#include "core/wordlist.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable.h"
@@ -50,6 +53,61 @@ TEST_F(CliRecalc, ATableThatWouldEmptyTheListIsRefusedWithoutForce) {
     EXPECT_EQ(forced.code, 0) << forced.err;
     EXPECT_EQ(forced.out, "kept 0\ndropped 3\n");
     EXPECT_EQ(TempDir::read(list), "");
+}
+
+// numerel-cli and the calculator decide whether to ask by the same count:
+// the list as a load holds it, equal lines once. So recalc refuses exactly
+// where the calculator would ask, and otherwise writes the bytes the
+// calculator's recalculation and save write.
+TEST_F(CliRecalc, RefusesExactlyWhereTheCalculatorWouldAskAndOtherwiseWritesItsBytes) {
+    struct Case {
+        const char* name;
+        std::string list;
+        bool asks;
+    };
+    // A=5 alone: a case-sensitive table, so a is worth 0 and A is not.
+    const std::string capitals = dir.write("caps.tab", "A=5\r\n");
+    const std::string words = dir.file("caps.gdb");
+    const std::string copy = dir.file("calculator.gdb");
+    for (const Case& c : {
+             // One entry as a load holds it (the second line is the first, case
+             // ignored), worth 0: the whole list would go.
+             Case{"an entry written twice in two cases, worth 0", "00001=a |\r\n00001=A |\r\n", true},
+             // Ten lines, six worth 0, but five of those repeat an earlier line:
+             // five entries, one worth 0, dropped without a question.
+             Case{"ten lines of which five repeat others",
+                  "00001=A |\r\n00001=a |\r\n00001=AA |\r\n00001=aa |\r\n00001=AAA |\r\n00001=aaa |\r\n"
+                  "00001=AAAA |\r\n00001=aaaa |\r\n00001=b |\r\n00001=B |\r\n",
+                  false},
+             Case{"one of two entries worth 0", "00001=A |\r\n00001=b |\r\n", false},
+             Case{"in order, every entry worth 0", "00001=b |\r\n00002=c |\r\n", true},
+         }) {
+        SCOPED_TRACE(c.name);
+        // The calculator's way: load, recalculate (asked, answering No), save.
+        dir.write("calculator.gdb", c.list);
+        numerel::WordList calculator;
+        calculator.load(copy);
+        bool asked = false;
+        const numerel::RecalcCounts counts =
+            numerel::recalculateWordList(calculator, numerel::buildEvalTable(numerel::tableLines(TempDir::read(capitals))), [&](size_t, size_t) {
+                asked = true;
+                return false;
+            });
+        ASSERT_EQ(asked, c.asks);
+        ASSERT_EQ(counts.refused, c.asks);
+        calculator.save();
+
+        dir.write("caps.gdb", c.list);
+        const CliResult run = runNumerelCli({"recalc", "--table", capitals});
+        if (c.asks) {
+            EXPECT_EQ(run.code, 2) << run.out;
+            EXPECT_EQ(TempDir::read(words), c.list);
+        } else {
+            EXPECT_EQ(run.code, 0) << run.err;
+            EXPECT_EQ(TempDir::read(words), TempDir::read(copy));
+            EXPECT_NE(TempDir::read(words), "");
+        }
+    }
 }
 
 TEST_F(CliRecalc, AnOverflowLeavesTheWordListUntouched) {

@@ -211,6 +211,24 @@ TEST_F(TableMaintenanceTest, AnOverflowInRecalculateLeavesTheWordsAsTheyWere) {
     EXPECT_FALSE(state().Busy);
 }
 
+// A table that would drop most of the list as worth 0 is asked about, with
+// No as the default; No leaves every word and the file's bytes.
+TEST_F(TableMaintenanceTest, ARecalculationDroppingMostOfTheListAsksWithNoAsDefault) {
+    const std::string words = "00001=xyz | none of these letters\r\n00002=q |\r\n";
+    startWithWords(words.c_str());
+    const QString question = QStringLiteral("With the table letters.tab, 2 of the 2 words of %1 total 0 and would be "
+                                            "dropped from the word list. Recalculate and drop them?")
+                                 .arg(QString::fromStdString(wordListOf(calcTable)));
+    prompts.expectQuestion(question, Answer::No);
+    press("btnRecalc");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(prompts.questionsDefaultNo(), QStringList{question});
+    EXPECT_FALSE(state().Words.changed());
+    EXPECT_TRUE(state().procSaveWordList());
+    EXPECT_EQ(readFileBytes(wordListOf(calcTable)).bytes, words);
+    EXPECT_FALSE(state().Busy);
+}
+
 TEST_F(TableMaintenanceTest, RecalculateOnAnEmptyWordListDoesNothing) {
     startWithWords(nullptr);
     menuItem("Recalc1")->trigger();

@@ -160,6 +160,11 @@ Answer ScriptedPrompts::question(QWidget*, const QString& text) {
     return e ? e->answer : Answer::No;
 }
 
+Answer ScriptedPrompts::questionDefaultNo(QWidget* parent, const QString& text) {
+    questionsDefaultNo_.push_back(text);
+    return question(parent, text);
+}
+
 QString ScriptedPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {
     lastFileOptions_ = options;
     // As the real dialog: a file it refuses brings a warning, then the

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QStringList>
+
 #include "platform/prompts.h"
 
 namespace numerel {
@@ -69,6 +71,9 @@ public:
     void warning(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     Answer question(QWidget* parent, const QString& text) override;
+    // Answered as question; the text is also kept, to tell that No was its default.
+    Answer questionDefaultNo(QWidget* parent, const QString& text) override;
+    const QStringList& questionsDefaultNo() const { return questionsDefaultNo_; }
     QString openFile(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
@@ -81,6 +86,7 @@ public:
     void beep() override { ++beeps_; }
 
 private:
+    QStringList questionsDefaultNo_;
     struct Expected {
         Expected(Kind k, QString t) : kind(k), text(std::move(t)) {}
         Kind kind;
