@@ -61,7 +61,7 @@ constexpr WhatsThisText kWhatsThis[] = {
 // ---------------------------------------------------------------- outside programs and help
 
 void CalculatorWindow::startSivrano() {
-    if (fileExists(state.WordListFile()) && !state.procSaveWordList()) return;  // the add-on must read every word
+    if (!state.procSaveWordList()) return;  // the add-on must read every word
     const QString program = shownText(joinPath(state.folders().programs, "sivrano"));
     AddOnRunning = true;
     setEnabled(false);
@@ -83,7 +83,7 @@ void CalculatorWindow::startAnotherCalculator() { desktop.startDetached(kCalcula
 void CalculatorWindow::openCharacterMap() { desktop.startDetached(kCharMapPrograms); }
 
 void CalculatorWindow::exploreFolder() {
-    if (fileExists(state.WordListFile())) state.procSaveWordList();
+    state.procSaveWordList();
     desktop.openFolder(shownText(state.listedFolder()));
 }
 
@@ -150,7 +150,7 @@ void CalculatorWindow::openCompare() {
     if (state.Busy) return;
     // The words stored since the last save are saved first, as for a
     // report, so that the window lists them among the stored words.
-    if (fileExists(state.WordListFile())) state.procSaveWordList();
+    state.procSaveWordList();
     // The first word is what Calc evaluates of the input; the words of the
     // open window, or those kept from the last time, follow.
     const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});

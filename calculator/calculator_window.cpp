@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,12 @@ CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Deskt
     connect(&state, &Workspace::tableListsMoved, this, &CalculatorWindow::rebuildSelectTableMenu);
     connect(&state, &Workspace::wordListChanged, this,
             [this](const std::string& file) { CompareIndexes.markChanged(file); });
+    // A logout saves as the exit does, and may be kept back by the user
+    // when the words cannot be saved.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!sessionEnds(manager.allowsInteraction())) manager.cancel();
+        manager.release();
+    });
     createControls();
     createToolBar();
     createMenus();
@@ -206,6 +213,14 @@ void CalculatorWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QMainWindow::closeEvent(event);
+}
+
+bool CalculatorWindow::sessionEnds(bool mayAsk) {
+    if (mayAsk) return FormClose();
+    // No message may show: the words are written if they can be, silently.
+    writeSettings();
+    state.saveWithoutMessages();
+    return true;
 }
 
 bool CalculatorWindow::FormClose() {

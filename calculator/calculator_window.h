@@ -56,6 +56,12 @@ public:
     CalculatorWindow(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent = nullptr);
     ~CalculatorWindow() override;
 
+    // The desktop session ends (a logout): settings and words are saved as
+    // at the exit. mayAsk: the session manager lets the program show its
+    // messages; false when the user chose to keep the session (the words
+    // could not be saved).
+    bool sessionEnds(bool mayAsk);
+
     // The decisions window is created after the calculator has been shown.
     void setDecisionsWindow(DecisionsWindow* window) { ZelD = window; }
     DecisionsWindow* decisionsWindow() const { return ZelD; }

@@ -139,9 +139,10 @@ void MaintenancePage::editTableValues() {
 void MaintenancePage::editWordList() {
     if (state.Busy) return;
     state.awaitWordList();
-    if (!fileExists(state.WordListFile())) return;
-    // The editor must show every word, or the edit would drop the unsaved ones.
+    // The editor must show every word, or the edit would drop the unsaved
+    // ones; a list another program deleted is written anew first.
     if (!state.procSaveWordList()) return;
+    if (!fileExists(state.WordListFile())) return;
     const std::string file = state.WordListFile();
     TextEditor editor(prompts, window());
     if (!editor.loadFile(file)) {

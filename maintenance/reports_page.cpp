@@ -201,8 +201,7 @@ void ReportsPage::runReport(const QString& value, const QString& word, const QSt
     // The report reads the word lists from disk: words added since the last
     // save are written first. A failed save was reported; a report without
     // those words would mislead, so the command ends there.
-    const bool saved = !fileExists(state.WordListFile()) || state.procSaveWordList();
-    if (saved) procGenReport(value, word, description);
+    if (state.procSaveWordList()) procGenReport(value, word, description);
 }
 
 // ---------------------------------------------------------------- drag and drop

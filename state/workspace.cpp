@@ -75,9 +75,10 @@ void Workspace::procLoadEvalTable(Reload reload) {
     awaitWordList();
     const BusyScope busy(*this);
 
-    // The list is written before the calculator leaves its table; if it
-    // cannot be, the calculator stays with the table the words belong to.
-    if (fileExists(WordListFile()) && !procSaveWordList()) {
+    // The list is written before the calculator leaves its table (anew when
+    // another program deleted or moved it); if it cannot be, the calculator
+    // stays with the table the words belong to.
+    if (!procSaveWordList()) {
         ActiveTable = LoadedTable;
         setCaption(ActiveTable);
         return;
@@ -195,7 +196,7 @@ bool Workspace::procSaveWordList() {
     try {
         Words.save();
         if (Words.recreated())
-            prompts.warning(dialogParent_, QStringLiteral("The word list %1 was deleted by another program; "
+            prompts.warning(dialogParent_, QStringLiteral("The word list %1 was deleted or moved by another program; "
                                                           "the words shown here were written to it anew.")
                                                .arg(shownText(WordListFile())));
         emit wordListChanged(WordListFile());
@@ -242,12 +243,26 @@ bool Workspace::procStoreWord(const std::string& word, const std::string& descri
 
 bool Workspace::saveBeforeClose() {
     awaitWordList();
-    if (fileExists(WordListFile()) && !procSaveWordList()) {
+    if (!procSaveWordList()) {
         const QString question = QStringLiteral("The new words of %1 could not be saved. Close Numerel anyway?")
                                      .arg(shownText(WordListFile()));
         if (prompts.question(dialogParent_, question) != Answer::Yes) return false;
     }
     return true;
+}
+
+bool Workspace::saveWithoutMessages() {
+    awaitWordList();
+    if (!Words.changed()) return true;
+    // A list read from UTF-16 is rewritten as UTF-8 only when the user agreed.
+    if (Words.utf8Rewrite() == Utf8Rewrite::Unasked) return false;
+    if (Words.utf8Rewrite() == Utf8Rewrite::Declined) return true;
+    try {
+        Words.save();
+        return true;
+    } catch (const NumerelError&) {
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- systems and folders
@@ -284,7 +299,7 @@ bool Workspace::switchToTable(std::string table) {
     awaitWordList();
     const BusyScope busy(*this);
     // A switch the words cannot follow is refused before anything moves.
-    if (fileExists(WordListFile()) && !procSaveWordList()) return false;
+    if (!procSaveWordList()) return false;
     DataPath = folderOf(table);
     pointTableListsAt(DataPath);
     ActiveTable = std::move(table);
@@ -329,9 +344,12 @@ void Workspace::changeFolder() {
     for (;;) {
         const QString chosen = prompts.chooseFolder(dialogParent_, QStringLiteral("Change working folder"), start);
         if (chosen.isEmpty()) return;
+        // The words go to their own list (anew when another program deleted
+        // it) before anything moves; when they cannot, the folder and the
+        // table stay as they were, and the one error has been shown.
+        if (!procSaveWordList()) return;
         DataPath = pathToBytes(chosen);
         while (DataPath.size() > 1 && DataPath.back() == '/') DataPath.pop_back();
-        if (fileExists(WordListFile())) procSaveWordList();
         pointTableListsAt(DataPath);
         if (!ListedTables.empty()) {
             ActiveTable = joinPath(ListedFolder, ListedTables.front());

@@ -86,6 +86,9 @@ public:
     // Before the program ends: the word list is saved, and when it cannot
     // be, the user decides whether to end anyway. True: the program may end.
     bool saveBeforeClose();
+    // The same where no message may be shown (a desktop logout that allows
+    // none): the list is written when it can be; false when it could not.
+    bool saveWithoutMessages();
 
     // The working folder's tables, as the Select table menu lists them.
     const std::string& listedFolder() const { return ListedFolder; }
