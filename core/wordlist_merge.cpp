@@ -8,7 +8,12 @@
 
 namespace numerel {
 
-uint64_t entryKey(std::string_view line) { return hashNoCase(line); }
+uint64_t entryKey(std::string_view line) {
+    // The text, not its bytes: a line another program only converted to
+    // UTF-8 is still the line this program read.
+    if (isAsciiText(line) || isValidUtf8(line)) return hashNoCase(line);
+    return hashNoCase(latin1ToUtf8(line));
+}
 
 void EntryKeys::assign(const SortedLines& lines) {
     keys_.clear();
@@ -22,55 +27,46 @@ bool EntryKeys::contains(std::string_view line) const {
 }
 
 std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines& mine, const SortedLines& theirs) {
-    const EntryKeys onDisk(theirs);
-    // The lines added here go into the encoding of the list on the disk,
-    // which another program may have converted since the read.
+    const EntryKeys held(mine);
     bool diskIsLatin1 = false, diskBeyondAscii = false;
     for (const std::string_view line : theirs) {
+        if (isAsciiText(line)) continue;
+        diskBeyondAscii = true;
         if (!isValidUtf8(line)) diskIsLatin1 = true;
-        if (!diskBeyondAscii && !isAsciiText(line)) diskBeyondAscii = true;
-    }
-    std::vector<std::string> own;
-    bool ownNeedsUtf8 = false;
-    for (const std::string_view line : mine) {
-        if (base.contains(line) || isAsciiText(line)) continue;
-        if (diskIsLatin1 && isValidUtf8(line)) {
-            if (std::optional<std::string> latin1 = utf8ToLatin1(line)) {
-                own.push_back(std::move(*latin1));
-                continue;
-            }
-            ownNeedsUtf8 = true;
-        }
     }
     std::vector<std::string> merged;
     merged.reserve(mine.size() + theirs.size());
-    if (ownNeedsUtf8) {
-        // The disk's Latin-1 cannot hold a word added here: the whole list
-        // becomes UTF-8, which loses nothing.
-        for (const std::string_view line : mine)
-            if (!base.contains(line) || onDisk.contains(line)) merged.push_back(lineToUtf8(line));
-        for (const std::string_view line : theirs)
-            if (!base.contains(line)) merged.push_back(lineToUtf8(line));
-    } else {
-        // Own lines: the ones added here (in the disk's encoding), and the
-        // ones of the base still on the disk.
-        for (const std::string_view line : mine) {
-            if (base.contains(line)) {
-                if (onDisk.contains(line)) merged.emplace_back(line);
-            } else if (isAsciiText(line)) {
-                merged.emplace_back(line);
-            } else if (diskIsLatin1) {
-                if (isValidUtf8(line)) continue;  // in own, converted
-                merged.emplace_back(line);
-            } else {
-                merged.push_back(diskBeyondAscii ? lineToUtf8(line) : std::string(line));
-            }
+    // The lines this program added, in the disk's encoding where it can
+    // hold them; first, so that of a word both stored, in two cases of
+    // letters, this program's stays. A line of the base missing here was
+    // removed here.
+    for (const std::string_view line : mine) {
+        if (base.contains(line)) continue;
+        if (isAsciiText(line)) {
+            merged.emplace_back(line);
+        } else if (diskIsLatin1) {
+            std::optional<std::string> latin1;
+            if (isValidUtf8(line)) latin1 = utf8ToLatin1(line);
+            merged.push_back(latin1 ? std::move(*latin1) : std::string(line));
+        } else {
+            merged.push_back(diskBeyondAscii ? lineToUtf8(line) : std::string(line));
         }
-        for (std::string& line : own) merged.push_back(std::move(line));
-        // Lines another program wrote since the base.
-        for (const std::string_view line : theirs)
-            if (!base.contains(line)) merged.emplace_back(line);
     }
+    // The disk's lines, as the disk has them: the ones another program
+    // wrote since the base, and the ones this program kept too. The base's
+    // lines missing here were removed or recalculated there and stay so.
+    for (const std::string_view line : theirs)
+        if (!base.contains(line) || held.contains(line)) merged.emplace_back(line);
+    // One encoding: when Latin-1 and UTF-8 lines meet (a word the disk's
+    // Latin-1 cannot hold), the whole list becomes UTF-8, which loses
+    // nothing and encodes no UTF-8 line twice.
+    bool anyLatin1 = false, anyUtf8 = false;
+    for (const std::string& line : merged) {
+        if (isAsciiText(line)) continue;
+        (isValidUtf8(line) ? anyUtf8 : anyLatin1) = true;
+    }
+    if (anyLatin1 && anyUtf8)
+        for (std::string& line : merged) line = lineToUtf8(line);
     SortedLines sorted;
     sorted.assign(merged);
     return sorted.lines();

@@ -1,11 +1,17 @@
 // Two word lists over one file: the one open in the calculator adds and
-// removes words while another program changes the file (adds and removes
-// words of its own, converts it to UTF-8, writes other line ends, deletes
-// it), then the open list saves. What the file holds is checked against a
-// three-way merge written here as sets of lines: every line the other
-// program added is kept, every word added here is there, every line removed
-// here is gone (unless the other program wrote it anew), nothing else
-// appears, the file holds one encoding, and nothing is encoded twice.
+// removes words (and may save once between) while another program changes
+// the file (adds, removes and recalculates words of its own, stores anew a
+// word removed here earlier, converts it to UTF-8, writes other line ends,
+// deletes it), then the open list saves. What the file holds is checked
+// against the three-way rule written here as sets of lines' texts, base
+// (what the open list last read or wrote), mine (what it holds) and theirs
+// (the file before the save): every line the other program added is kept;
+// every line added here is there; a line removed here stays removed unless
+// the other program wrote it anew; a line the other program removed or
+// recalculated stays removed; a line both kept stays; nothing else appears;
+// the file holds one encoding and nothing in it is encoded twice. A deleted
+// file is written anew with every line held here when there were unsaved
+// changes, and stays deleted otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,11 +58,32 @@ std::string typedWord(Bytes& in, unsigned n, bool latin1Only, unsigned& value) {
 
 std::string typedLine(const std::string& word, unsigned value) { return buildWordLine(word, "", static_cast<int32_t>(value)); }
 
+// The word of a line "VVVVV=word |", in the line's own bytes.
+std::string wordOf(const std::string& line) {
+    const size_t equals = line.find('=');
+    const size_t bar = line.rfind(" |");
+    return line.substr(equals + 1, bar - equals - 1);
+}
+
+
+[[noreturn]] void fail(const char* what, const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", what, line.c_str());
+    std::abort();
+}
+
 // Latin-1 bytes of a typed line whose letters Latin-1 holds.
 std::string asLatin1(const std::string& typed) { return *utf8ToLatin1(typed); }
 
 // A line's text, whatever its encoding: the form the sets compare.
 std::string textOf(const std::string& line) { return lineToUtf8(line); }
+
+using Texts = std::set<std::string>;
+
+Texts textsOf(const std::vector<std::string>& lines) {
+    Texts texts;
+    for (const std::string& line : lines) texts.insert(textOf(line));
+    return texts;
+}
 
 std::vector<std::string> fileLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -106,37 +133,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The file as the calculator reads it, in Latin-1 or in UTF-8.
     const bool baseLatin1 = in.next() % 2 == 0;
-    std::vector<std::string> base;
+    std::vector<std::string> first;
     const unsigned baseCount = in.next() % 8;
     for (unsigned i = 0; i < baseCount; ++i) {
         const std::string typed = typedLine(typedWord(in, number++, baseLatin1, value), value);
-        base.push_back(baseLatin1 ? asLatin1(typed) : typed);
+        first.push_back(baseLatin1 ? asLatin1(typed) : typed);
     }
-    writeFile(path, base, "\r\n");
+    writeFile(path, first, "\r\n");
 
     WordList open;
     open.load(path);
-    // Removed here: some of the base lines; then words added here.
-    std::set<std::string> removedHere;
-    std::vector<std::string> kept;
-    for (const std::string& line : open.lines().lines()) {
-        if (in.next() % 3 == 0)
-            removedHere.insert(textOf(line));
-        else
-            kept.push_back(line);
+    Texts base = textsOf(first);
+    // Changes here: some lines removed, then words added.
+    std::vector<std::string> removedEarlier;
+    const auto changeHere = [&](std::vector<std::string>* removed) {
+        std::vector<std::string> kept;
+        bool any = false;
+        for (const std::string& line : open.lines().lines()) {
+            if (in.next() % 3 == 0) {
+                any = true;
+                if (removed) removed->push_back(line);
+            } else {
+                kept.push_back(line);
+            }
+        }
+        if (any) open.replaceAll(kept);
+        const unsigned adds = in.next() % 4;
+        for (unsigned i = 0; i < adds; ++i) storeAgreeing(open, typedWord(in, number++, false, value), value);
+    };
+    // Perhaps saved once between: the file then is the new base, and the
+    // lines removed before it may be written anew by the other program.
+    if (in.next() % 2 == 0) {
+        changeHere(&removedEarlier);
+        try {
+            open.save();
+        } catch (...) {
+            fail("the first save failed", path);
+        }
+        base = textsOf(fileLines(path));
     }
-    if (!removedHere.empty()) open.replaceAll(kept);
-    std::set<std::string> addedHere;
-    const unsigned adds = in.next() % 4;
-    for (unsigned i = 0; i < adds; ++i) {
-        const std::string word = typedWord(in, number++, false, value);
-        storeAgreeing(open, word, value);
-        addedHere.insert(typedLine(word, value));
-    }
+    changeHere(nullptr);
+    const Texts mine = textsOf(open.lines().lines());
+    // Without unsaved changes the save writes nothing: a deleted list stays deleted.
+    const bool unsaved = open.changed();
 
     // Meanwhile another program.
-    std::set<std::string> baseBytes(base.begin(), base.end());
-    std::set<std::string> othersNew, othersAll;
     const unsigned change = in.next() % 4;
     bool deleted = false;
     if (change == 3) {
@@ -144,74 +185,83 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         deleted = true;
     } else if (change == 2) {
         // Other line ends, the same lines.
-        writeFile(path, base, in.next() % 2 ? "\n" : "\r");
+        writeFile(path, fileLines(path), in.next() % 2 ? "\n" : "\r");
     } else {
         WordList other;
         other.lockAndLoad(path);
         if (change == 1) convertWordListToUtf8(other);
-        std::vector<std::string> otherKept;
-        for (const std::string& line : other.lines().lines())
-            if (in.next() % 4 != 0) otherKept.push_back(line);
-        other.replaceAll(otherKept);
+        std::vector<std::string> otherLines;
+        for (const std::string& line : other.lines().lines()) {
+            const unsigned what = in.next() % 5;
+            if (what == 0) continue;  // removed
+            if (what == 1) {
+                // Recalculated: the same word with another value.
+                otherLines.push_back(buildWordLine(wordOf(line), "", static_cast<int32_t>(1000 + number++)));
+                continue;
+            }
+            otherLines.push_back(line);
+        }
+        other.replaceAll(otherLines);
         const unsigned otherAdds = in.next() % 4;
         for (unsigned i = 0; i < otherAdds; ++i) storeAgreeing(other, typedWord(in, number++, false, value), value);
+        // A line removed here before the first save, stored anew.
+        if (!removedEarlier.empty() && in.next() % 2 == 0) {
+            const std::string& again = removedEarlier[in.next() % removedEarlier.size()];
+            const LineForList put = lineForList(lineToUtf8(again), other.lines().lines());
+            if (!put.needsUtf8) other.add(put.bytes);
+        }
         other.save();
         other.unlock();
     }
-    if (!deleted)
-        for (const std::string& line : fileLines(path)) {
-            othersAll.insert(textOf(line));
-            if (!baseBytes.count(line)) othersNew.insert(textOf(line));
-        }
+    const Texts theirs = deleted ? Texts{} : textsOf(fileLines(path));
 
     try {
         open.save();
     } catch (...) {
-        std::fprintf(stderr, "the save failed\n");
-        std::abort();
+        fail("the save failed", path);
+    }
+
+    if (deleted && !unsaved) {
+        if (std::filesystem::exists(path)) fail("a list deleted by another program was made again", path);
+        return 0;
+    }
+    // The rule, as sets.
+    Texts expected;
+    if (deleted) {
+        expected = mine;
+    } else {
+        for (const std::string& text : mine)
+            if (!base.count(text) || theirs.count(text)) expected.insert(text);
+        for (const std::string& text : theirs)
+            if (!base.count(text)) expected.insert(text);
     }
 
     const std::vector<std::string> result = fileLines(path);
-    std::set<std::string> texts;
+    Texts texts;
     bool anyLatin1 = false, anyUtf8BeyondAscii = false;
     for (const std::string& line : result) {
-        texts.insert(textOf(line));
+        if (!texts.insert(textOf(line)).second) fail("a line written twice", line);
         const bool utf8 = lineToUtf8(line) == line;
         if (!utf8) anyLatin1 = true;
         if (utf8 && !isAscii(line)) anyUtf8BeyondAscii = true;
         // é or א encoded twice shows as Ã or × in UTF-8.
-        if (line.find("\xc3\x83") != std::string::npos || line.find("\xc3\x97") != std::string::npos) {
-            std::fprintf(stderr, "encoded twice: %s\n", line.c_str());
-            std::abort();
-        }
+        if (line.find("\xc3\x83") != std::string::npos || line.find("\xc3\x97") != std::string::npos)
+            fail("encoded twice", line);
     }
-    if (anyLatin1 && anyUtf8BeyondAscii) {
-        std::fprintf(stderr, "Latin-1 and UTF-8 lines in one file\n");
-        std::abort();
+    if (anyLatin1 && anyUtf8BeyondAscii) fail("Latin-1 and UTF-8 lines in one file", path);
+    for (const std::string& text : expected) {
+        if (texts.count(text)) continue;
+        if (!deleted && !base.count(text) && theirs.count(text)) fail("a line the other program added is lost", text);
+        if (!base.count(text)) fail("a line added here is lost", text);
+        if (deleted) fail("a line held here is lost with the deleted file", text);
+        fail("a line both kept is lost", text);
     }
-    std::set<std::string> allowed = addedHere;
-    for (const std::string& line : base) allowed.insert(textOf(line));
-    allowed.insert(othersAll.begin(), othersAll.end());
-    for (const std::string& text : texts)
-        if (!allowed.count(text)) {
-            std::fprintf(stderr, "a line no one wrote: %s\n", text.c_str());
-            std::abort();
-        }
-    for (const std::string& text : addedHere)
-        if (!texts.count(text)) {
-            std::fprintf(stderr, "a word added here is lost: %s\n", text.c_str());
-            std::abort();
-        }
-    for (const std::string& text : othersNew)
-        if (!texts.count(text)) {
-            std::fprintf(stderr, "a line of the other program is lost: %s\n", text.c_str());
-            std::abort();
-        }
-    for (const std::string& text : removedHere)
-        if (texts.count(text) && !othersNew.count(text) && !addedHere.count(text)) {
-            std::fprintf(stderr, "a line removed here came back: %s\n", text.c_str());
-            std::abort();
-        }
+    for (const std::string& text : texts) {
+        if (expected.count(text)) continue;
+        if (!mine.count(text) && !theirs.count(text)) fail("a line no one wrote", text);
+        if (!mine.count(text)) fail("a line removed here came back", text);
+        fail("a line the other program removed or recalculated came back", text);
+    }
     std::filesystem::remove(path);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/wordlist.h"
+#include "core/wordlist_merge.h"
 #include "tests/support/blocked_lock.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,6 +32,51 @@ void otherProgramWrites(const std::string& path, const Lines& lines) {
 }
 
 }  // namespace
+
+// The three-way rule, one row per part of it, each on the file's bytes:
+// base is what the open list read, mine what it holds at the save, theirs
+// what another program left on the disk meanwhile.
+TEST(WordListMerge, TheThreeWayRuleOnTheFile) {
+    struct Case {
+        const char* name;
+        Lines base, mine, theirs;
+        std::string expected;
+    };
+    const std::string cafeLatin1 = "00009=caf\xe9 |", cafeUtf8 = "00009=caf\xc3\xa9 |", alef = "00001=\xd7\x90 |";
+    const Case cases[] = {
+        {"lines another program added are kept", {"00001=a |"}, {"00001=a |"}, {"00001=a |", "00002=b |"},
+         "00001=a |\r\n00002=b |\r\n"},
+        {"lines added here are written", {"00001=a |"}, {"00001=a |", "00003=c |"}, {"00001=a |"},
+         "00001=a |\r\n00003=c |\r\n"},
+        {"lines removed here stay removed", {"00001=a |", "00002=b |"}, {"00002=b |"}, {"00001=a |", "00002=b |", "00004=d |"},
+         "00002=b |\r\n00004=d |\r\n"},
+        {"lines removed here and written anew there are kept", {"00002=b |"}, {"00002=b |"},
+         {"00001=a |", "00002=b |"}, "00001=a |\r\n00002=b |\r\n"},
+        {"lines the other program removed stay removed", {"00001=a |", "00002=b |"}, {"00001=a |", "00002=b |", "00003=c |"},
+         {"00002=b |"}, "00002=b |\r\n00003=c |\r\n"},
+        {"a word recalculated there never comes back with its old value", {"00001=ab |", "00002=b |"},
+         {"00001=ab |", "00002=b |"}, {"00002=b |", "00003=ab |"}, "00002=b |\r\n00003=ab |\r\n"},
+        {"lines both kept stay, nothing else appears", {"00001=a |", "00002=b |", "00003=c |"}, {"00001=a |", "00002=b |"},
+         {"00002=b |", "00003=c |"}, "00002=b |\r\n"},
+        {"a line only converted to UTF-8 there is still the line removed here", {cafeLatin1, "00002=b |"}, {"00002=b |"},
+         {cafeUtf8, "00002=b |"}, "00002=b |\r\n"},
+        {"a word the disk's Latin-1 cannot hold makes the whole list UTF-8, nothing encoded twice", {"00002=b |"},
+         {alef, "00002=b |"}, {"00002=b |", cafeLatin1}, alef + "\r\n00002=b |\r\n" + cafeUtf8 + "\r\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.write("t.gdb", "");
+        otherProgramWrites(file, c.base);
+        WordList open;
+        open.load(file);
+        open.replaceAll(c.mine);
+        otherProgramWrites(file, c.theirs);
+        ASSERT_TRUE(open.save());
+        EXPECT_TRUE(open.lastSaveMerged());
+        EXPECT_EQ(TempDir::read(file), c.expected);
+    }
+}
 
 TEST(WordListMerge, WordsAnotherProgramStoredSurviveTheNextSave) {
     TempDir dir;
