@@ -158,6 +158,11 @@ struct StopWriting {
 
 }  // namespace
 
+void replaceWordListFile(const std::string& file, const std::vector<std::string>& lines) {
+    FileLock lock = lockForSave(file);
+    writeLinesAtomic(file, lines, lock);
+}
+
 LockedListFile::~LockedListFile() {
     if (fd_ >= 0) ::close(fd_);
 }

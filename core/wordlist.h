@@ -48,6 +48,11 @@ enum class FileStore { Added, Duplicate, NeedsWholeList };
 // FileError when the file cannot be read or written.
 FileStore storeLineInFile(const std::string& file, std::string_view line);
 
+// Replaces a word list file whole with lines as given (a new table's list,
+// copied or empty): under the list's save lock, by rename, or in place with
+// a kept copy, as every save of a list. Throws FileError.
+void replaceWordListFile(const std::string& file, const std::vector<std::string>& lines);
+
 // A word list file open for one pass under its save lock, for the ways that
 // read it line by line instead of whole: open() is false, with nothing
 // held, for a missing file, anything but a regular file, a file that cannot

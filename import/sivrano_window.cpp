@@ -330,6 +330,9 @@ bool SivranoWindow::writeShownList(const std::string& path) {
     try {
         if (path == replaceExtension(Zel.TablePath, ".gdb")) {
             writeShownWordList(path, ShownLines, TableWords);
+        } else if (replaceExtension(path, ".gdb") == path) {
+            // Another table's word list, replaced whole under its lock.
+            replaceWordListFile(path, ShownLines);
         } else {
             writeLinesAtomic(path, ShownLines);
         }

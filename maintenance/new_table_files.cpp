@@ -4,6 +4,7 @@
 #include "core/lines.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/wordlist.h"
 
 namespace numerel {
 
@@ -40,11 +41,8 @@ void createNewTableFiles(const NewTableFiles& files, const std::function<void(st
     writeLinesAtomic(files.table, files.baseTable.empty() ? builtInTableLines() : readLinesOrThrow(files.baseTable));
 
     const std::string words = replaceExtension(files.table, ".gdb");
-    // Under the list's save lock, as every writer of a word list.
-    const auto writeWords = [&](const std::vector<std::string>& lines) {
-        FileLock lock = lockForSave(words);
-        writeLinesAtomic(words, lines, lock);
-    };
+    // The copied lines as they are, through the word-list writer.
+    const auto writeWords = [&](const std::vector<std::string>& lines) { replaceWordListFile(words, lines); };
     if (!files.copyWords) {
         writeWords({});
         return;
