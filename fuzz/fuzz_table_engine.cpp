@@ -1,13 +1,20 @@
 // Arbitrary bytes as a table file and a text: loading either succeeds or fails
 // with one of the program's errors, and both evaluation entries give what a
 // plain scan (every key tried at every position, no key index) gives. The
-// plain scan and, for a Unicode table, the letter rules it scans under are
-// written here from the rules themselves, sharing no code with the engine:
-// canonical decomposition, folding of letters only (never of marks), the
-// marks each letter's keys carry kept as a set, the case rule by category.
-// The seeds hold Hebrew, Greek and Russian tables with pointed text and keys
-// that carry marks.
+// table is read here by the format's own rules, sharing no code with the
+// loader: lines cut at CR LF, CR or LF, a NUL ending the text, value lines
+// split at their first "=", blanks stripped outside quotes, keys ordered
+// longest first with equal lengths in file order, values read as decimal or
+// "$" and hexadecimal, the case rule; the loader's keys and values must come
+// out the same, in the same order, and the scan runs over the keys read
+// here. For a Unicode table the letter rules it scans under are written here
+// too: canonical decomposition, folding of letters only (never of marks),
+// the marks each letter's keys carry kept as a set, the case rule by
+// category. The seeds hold Hebrew, Greek and Russian tables with pointed
+// text and keys that carry marks.
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -113,6 +120,17 @@ std::vector<Letter> lettersOf(std::string_view text, bool fold) {
     return letters;
 }
 
+// A table as read here: keys in the order the format gives, their value
+// texts and integers, and the case rule.
+struct OwnTable {
+    std::vector<std::string> keys;
+    std::vector<std::string> valueTexts;
+    std::vector<int64_t> values;
+    bool unicode = false;
+    bool caseSensitive = false;
+    bool error = false;  // a value that is not an integer, or over 200 values
+};
+
 // The letter rules of a Unicode table, worked out from its keys.
 struct LetterRules {
     bool fold = true;
@@ -132,11 +150,11 @@ void keepMarks(std::vector<Letter>& letters, const LetterRules& rules) {
 
 bool sameLetter(const Letter& a, const Letter& b) { return a.cp == b.cp && a.marks == b.marks; }
 
-LetterRules rulesOf(const EvalTable& table) {
+LetterRules rulesOf(const OwnTable& table) {
     LetterRules rules;
     // Case-sensitive when a key holds an upper- or title-case letter and no
     // lower-case one.
-    for (const std::string& key : table.KeyList) {
+    for (const std::string& key : table.keys) {
         bool upper = false, lower = false;
         for (size_t i = 0; i < key.size();) {
             const auto [cp, length] = decodeAt(key, i);
@@ -148,8 +166,7 @@ LetterRules rulesOf(const EvalTable& table) {
         }
         if (upper && !lower) rules.fold = false;
     }
-    if (rules.fold == table.CaseSensitive) std::abort();
-    for (const std::string& key : table.KeyList) {
+    for (const std::string& key : table.keys) {
         std::vector<Letter> letters = lettersOf(key, rules.fold);
         for (const Letter& letter : letters)
             for (const int32_t mark : letter.marks) rules.kept.insert({letter.cp, mark});
@@ -165,7 +182,7 @@ LetterRules rulesOf(const EvalTable& table) {
 // A key's last letter may carry fewer marks than the text's when the text's
 // other marks are the larger ones (the compared form lists marks by code
 // point, so a key's marks must be the text's first ones).
-int64_t scanLetters(std::string_view side, const EvalTable& table, const LetterRules& rules, bool* overflow) {
+int64_t scanLetters(std::string_view side, const OwnTable& table, const LetterRules& rules, bool* overflow) {
     std::vector<Letter> text = lettersOf(side, rules.fold);
     keepMarks(text, rules);
     int64_t total = 0;
@@ -181,7 +198,7 @@ int64_t scanLetters(std::string_view side, const EvalTable& table, const LetterR
             same = same && last.cp == here.cp && last.marks.size() <= here.marks.size() &&
                    std::equal(last.marks.begin(), last.marks.end(), here.marks.begin());
             if (!same) continue;
-            total += table.Values[k];
+            total += table.values[k];
             if (total > INT32_MAX || total < INT32_MIN) *overflow = true;
             matched = key.size();
         }
@@ -191,19 +208,19 @@ int64_t scanLetters(std::string_view side, const EvalTable& table, const LetterR
 }
 
 // A plain table: bytes, a..z and A..Z equal unless the table is case-sensitive.
-int64_t scanBytes(std::string_view side, const EvalTable& table, bool* overflow) {
+int64_t scanBytes(std::string_view side, const OwnTable& table, bool* overflow) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     int64_t total = 0;
     for (size_t pos = 0; pos < side.size();) {
         size_t matched = 0;
-        for (size_t k = 0; k < table.KeyList.size() && matched == 0; ++k) {
-            const std::string& key = table.KeyList[k];
+        for (size_t k = 0; k < table.keys.size() && matched == 0; ++k) {
+            const std::string& key = table.keys[k];
             if (key.empty() || key.size() > side.size() - pos) continue;
             bool same = true;
             for (size_t i = 0; i < key.size() && same; ++i)
-                same = table.CaseSensitive ? key[i] == side[pos + i] : lower(key[i]) == lower(side[pos + i]);
+                same = table.caseSensitive ? key[i] == side[pos + i] : lower(key[i]) == lower(side[pos + i]);
             if (!same) continue;
-            total += table.Values[k];
+            total += table.values[k];
             if (total > INT32_MAX || total < INT32_MIN) *overflow = true;
             matched = key.size();
         }
@@ -212,14 +229,14 @@ int64_t scanBytes(std::string_view side, const EvalTable& table, bool* overflow)
     return total;
 }
 
-int64_t scanSide(std::string_view side, const EvalTable& table, const LetterRules* rules, bool* overflow) {
+int64_t scanSide(std::string_view side, const OwnTable& table, const LetterRules* rules, bool* overflow) {
     return rules ? scanLetters(side, table, *rules, overflow) : scanBytes(side, table, overflow);
 }
 
 // Characters of a side as the percent form counts them in a Unicode table:
 // a well-formed UTF-8 sequence is one, any other byte is one.
-size_t sideLength(std::string_view side, const EvalTable& table) {
-    if (!table.Unicode) return side.size();
+size_t sideLength(std::string_view side, const OwnTable& table) {
+    if (!table.unicode) return side.size();
     size_t count = 0;
     for (size_t i = 0; i < side.size(); ++count) i += decodeAt(side, i).second;
     return count;
@@ -229,7 +246,7 @@ size_t sideLength(std::string_view side, const EvalTable& table) {
 // split at its first "%", the left part's value times the right part's
 // length plus the right part's value (through the rule again) times the
 // left part's length. Worked from the right end, so many "%" do not nest.
-Reference referenceTotal(std::string_view text, const EvalTable& table, const LetterRules* rules) {
+Reference referenceTotal(std::string_view text, const OwnTable& table, const LetterRules* rules) {
     Reference r;
     std::vector<size_t> percents;
     for (size_t i = 0; i < text.size(); ++i)
@@ -249,6 +266,188 @@ Reference referenceTotal(std::string_view text, const EvalTable& table, const Le
     return r;
 }
 
+// ---------------------------------------------------------------- the table read here
+
+std::vector<std::string> ownLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+bool validUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto [cp, length] = decodeAt(text, i);
+        if (cp < 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Characters 33 to 126 and every one inside quotes; a quote not after a
+// backslash opens or closes a quoted stretch.
+std::string stripBlanks(std::string_view text) {
+    std::string kept;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (quoted || (c >= 33 && c <= 126)) kept += text[i];
+        if (c == '\'' && (i == 0 || text[i - 1] != '\\')) quoted = !quoted;
+    }
+    return kept;
+}
+
+// A Unicode table's blanks: controls, space, Unicode white space, the byte-order mark.
+bool unicodeBlank(int32_t cp) {
+    if (cp <= 32 || cp == 0xFEFF) return true;
+    switch (utf8proc_category(cp)) {
+        case UTF8PROC_CATEGORY_CC:
+        case UTF8PROC_CATEGORY_ZS:
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP: return true;
+        default: return false;
+    }
+}
+
+std::string stripUnicode(std::string_view text) {
+    std::string kept;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size();) {
+        const auto [cp, length] = decodeAt(text, i);
+        if (quoted || !unicodeBlank(cp)) kept += text.substr(i, length);
+        if (cp == '\'' && (i == 0 || text[i - 1] != '\\')) quoted = !quoted;
+        i += length;
+    }
+    return kept;
+}
+
+// A value text: an optional sign and decimal digits, or "$" and hexadecimal
+// digits, in the signed 32-bit range.
+std::optional<int64_t> valueOf(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    if (text[0] == '$') {
+        if (text.size() == 1) return std::nullopt;
+        for (const char c : text.substr(1)) {
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+            if (value > INT32_MAX) return std::nullopt;
+        }
+        return value;
+    }
+    const bool negative = text[0] == '-';
+    if (text[0] == '+' || text[0] == '-') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > int64_t{INT32_MAX} + 1) return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (outOfRange(value)) return std::nullopt;
+    return value;
+}
+
+size_t utf8Length(int32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+// The table's text cut into its entries, in the order the format gives.
+OwnTable readOwnTable(std::string_view bytes) {
+    // UTF-16 is decoded as the program decodes it; everything after that is read here.
+    bool fromUtf16 = false;
+    const std::string decoded = tableText(std::string(bytes), &fromUtf16);
+    std::string_view text = fromUtf16 ? std::string_view(decoded) : bytes;
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    const std::vector<std::string> lines = ownLines(text);
+
+    OwnTable table;
+    bool letter = false, foldNote = false, allUtf8 = true;
+    size_t valueLines = 0, notUtf8 = 0;
+    for (const std::string& line : lines) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            std::string note = stripBlanks(line);
+            for (char& c : note) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (note == "[foldaccents]") foldNote = true;
+            continue;
+        }
+        ++valueLines;
+        const bool utf8 = validUtf8(line);
+        if (!utf8) ++notUtf8, allUtf8 = false;
+        if (!utf8 || letter) continue;
+        const std::string_view key = std::string_view(line).substr(0, equals);
+        for (size_t i = 0; i < key.size();) {
+            const auto [cp, length] = decodeAt(key, i);
+            if (cp > 127 && cp != 0xFEFF) letter = true;
+            i += length;
+        }
+    }
+    table.unicode = (letter && notUtf8 * 2 < valueLines) || (foldNote && allUtf8);
+
+    for (const std::string& line : lines) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        if (table.unicode && !validUtf8(line)) continue;
+        const std::string_view keyText = std::string_view(line).substr(0, equals);
+        std::string key = table.unicode ? stripUnicode(keyText) : stripBlanks(keyText);
+        if (key.empty()) continue;
+        if (table.unicode && lettersOf(key, false).empty()) continue;  // marks alone
+        table.keys.push_back(std::move(key));
+        table.valueTexts.push_back(stripBlanks(std::string_view(line).substr(equals + 1)));
+    }
+    if (table.keys.size() > kMaxTableValues) table.error = true;
+    for (const std::string& text : table.valueTexts) {
+        const std::optional<int64_t> value = valueOf(text);
+        if (!value) table.error = true;
+        table.values.push_back(value.value_or(0));
+    }
+    if (table.error) return table;
+
+    // Longest first, equal lengths in file order; a Unicode table measures
+    // each key's compared form (its letters and the marks that count).
+    std::vector<size_t> lengths;
+    if (table.unicode) {
+        const LetterRules rules = rulesOf(table);
+        table.caseSensitive = !rules.fold;
+        for (const auto& key : rules.keys) {
+            size_t length = 0;
+            for (const Letter& l : key) {
+                length += utf8Length(l.cp);
+                for (const int32_t mark : l.marks) length += utf8Length(mark);
+            }
+            lengths.push_back(length);
+        }
+    } else {
+        for (const std::string& key : table.keys) {
+            lengths.push_back(key.size());
+            if (std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                table.caseSensitive = true;
+        }
+    }
+    std::vector<size_t> order(table.keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lengths[a] > lengths[b]; });
+    OwnTable sorted = table;
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.keys[i] = table.keys[order[i]];
+        sorted.valueTexts[i] = table.valueTexts[order[i]];
+        sorted.values[i] = table.values[order[i]];
+    }
+    return sorted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -258,24 +457,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view tableBytes = bytes.substr(0, tableLength);
     const std::string_view text = bytes.substr(tableLength);
 
+    const OwnTable own = readOwnTable(tableBytes);
     EvalTable table;
     try {
         table = buildEvalTable(tableLines(tableBytes));
     } catch (const RangeCheckError&) {
+        if (!own.error) std::abort();
         return 0;
     } catch (const ConvertError&) {
+        if (!own.error) std::abort();
         return 0;
     }
-    if (table.KeyList.size() > kMaxTableValues || table.KeyList.size() != table.ValueList.size()) std::abort();
-    for (const auto& key : table.KeyList)
-        if (key.empty()) std::abort();
+    // The loader's table is the one read here, key by key, in the same order.
+    if (own.error || table.KeyList != own.keys || table.ValueList != own.valueTexts ||
+        table.Unicode != own.unicode || table.CaseSensitive != own.caseSensitive)
+        std::abort();
+    for (size_t i = 0; i < own.values.size(); ++i)
+        if (table.Values[i] != own.values[i]) std::abort();
     if (table.Unicode && table.MatchKeys.size() != table.KeyList.size()) std::abort();
     for (const auto& key : table.MatchKeys)
         if (key.empty()) std::abort();
 
     LetterRules rules;
-    if (table.Unicode) rules = rulesOf(table);
-    const Reference reference = referenceTotal(text, table, table.Unicode ? &rules : nullptr);
+    if (own.unicode) rules = rulesOf(own);
+    const Reference reference = referenceTotal(text, own, own.unicode ? &rules : nullptr);
     int32_t plain = 0;
     bool plainOverflow = false;
     try {
