@@ -1,5 +1,8 @@
 #include "import/sivrano_steps.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QApplication>
 #include <QProgressBar>
 
@@ -41,9 +44,16 @@ bool SivranoWindow::Steps::ask(Question question, const std::string& wordList) {
             text = QStringLiteral("Do you want to replace ") + shownText(wordList) +
                    QStringLiteral(" with the displayed list of words?");
             // Another program's words since the read are kept, and the user is told so.
-            if (window_.TableWords.file() == wordList && window_.TableWords.changedOnDisk())
-                text += QStringLiteral(" The file changed on disk since Sivrano read it: the words other programs "
-                                       "added meanwhile are kept.");
+            if (window_.TableWords.file() == wordList && window_.TableWords.changedOnDisk()) {
+                // Nothing at all in its place (a folder there is no list, and cannot be written).
+                std::error_code unknown;
+                if (!std::filesystem::exists(std::filesystem::symlink_status(wordList, unknown)))
+                    text += QStringLiteral(" The file was deleted or moved by another program since Sivrano read "
+                                           "it: the words shown are written to it anew.");
+                else
+                    text += QStringLiteral(" The file changed on disk since Sivrano read it: the words other "
+                                           "programs added meanwhile are kept.");
+            }
             break;
     }
     return window_.prompts.question(&window_, text) == Answer::Yes;

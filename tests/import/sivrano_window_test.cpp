@@ -304,6 +304,26 @@ TEST_F(SivranoWindowTest, ExitReplaceKeepsWhatOtherProgramsRemovedOrRecalculated
     EXPECT_EQ(read("eng.gdb"), crlf({"00003=ab |", "00003=c |", "00004=d |", "00005=e |"}));
 }
 
+// The table's list deleted or moved by another program while Sivrano shows
+// it: the question says so, and Yes writes every shown word anew.
+TEST_F(SivranoWindowTest, ExitReplaceOfAListDeletedMeanwhileWritesTheShownWordsAnew) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "deleted");
+        startWithWords({"00001=ab |", "00002=b |"});
+        if (moved)
+            std::filesystem::rename(path("eng.gdb"), path("elsewhere.gdb"));
+        else
+            std::filesystem::remove(path("eng.gdb"));
+        prompts.expectQuestion(q("Do you want to replace " + path("eng.gdb") +
+                                 " with the displayed list of words? The file was deleted or moved by another program "
+                                 "since Sivrano read it: the words shown are written to it anew."),
+                               Answer::Yes);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(read("eng.gdb"), crlf({"00001=ab |", "00002=b |"}));
+        window.reset();
+    }
+}
+
 TEST_F(SivranoWindowTest, FailedWriteAtExitKeepsTheWindowOpen) {
     startWithWords({"00002=b"});
     // A folder in the word list's place cannot be replaced.
