@@ -82,6 +82,19 @@ TEST_F(VanishedWordList, EverySavePointWritesTheShownWordsAnewAndSaysSo) {
     }
 }
 
+// A logout whose session manager lets no message show: the words are
+// written all the same, without a word.
+TEST_F(VanishedWordList, ALogoutThatAllowsNoMessageStillWritesTheWords) {
+    temp.write("Numerel program/Data/Test/letters.gdb", "00006=abc |\r\n");
+    startOn(calcTable);
+    enter(QStringLiteral("bath"));
+    click("btnCAddWord");
+    fs::remove(list);
+    EXPECT_TRUE(calc().sessionEnds(false));
+    EXPECT_EQ(readFileBytes(list).bytes, "00006=abc |\r\n00111=bath |\r\n");
+    EXPECT_FALSE(state().Words.changed());
+}
+
 // The folder of the list is gone too: the words cannot be written, the
 // error shows once, and the folder and table stay as they were.
 TEST_F(VanishedWordList, ChangeFolderRefusesBeforeAnythingMovesWhenTheWordsCannotBeSaved) {
