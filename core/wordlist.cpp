@@ -133,6 +133,10 @@ std::string WordList::storeWord(std::string_view word, std::string_view descript
             changed_ = true;
         }
         createEmptyFile(file_);
+        // The empty file made here is what this list last saw of its file:
+        // a word another program writes to it is merged, and the file's
+        // deletion is seen and said.
+        rememberDisk(file_, hashOn(kHashStart, std::string_view(), false));
     }
     return line;
 }
@@ -348,8 +352,8 @@ bool WordList::save() {
             if (!asWritten) {
                 merged_ = true;
                 mergeWithDisk(std::move(now));
-                if (fileLost_) recreated_ = true;
             }
+            if (fileLost_) recreated_ = true;
         }
     }
     writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);

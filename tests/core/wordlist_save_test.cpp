@@ -153,6 +153,29 @@ TEST(WordListMerge, AListDeletedMeanwhileIsWrittenAnewWithEveryWordAndSaysSo) {
     }
 }
 
+TEST(WordListMerge, AListMadeByTheFirstStoreAndDeletedMeanwhileIsWrittenAnewAndSaysSo) {
+    TempDir dir;
+    const std::string file = dir.file("t.gdb");
+    WordList open;
+    ASSERT_EQ(open.load(file), WordListLoad::NoFile);
+    open.storeWord("ab", "", 3);  // makes the file, empty
+    ASSERT_TRUE(fileExists(file));
+    std::filesystem::remove(file);
+    ASSERT_TRUE(open.save());
+    EXPECT_TRUE(open.recreated());
+    EXPECT_EQ(TempDir::read(file), "00003=ab |\r\n");
+
+    // Made by the store and then written to by another program: merged.
+    const std::string other = dir.file("u.gdb");
+    WordList second;
+    second.load(other);
+    second.storeWord("ab", "", 3);
+    otherProgramWrites(other, {"00002=b |"});
+    ASSERT_TRUE(second.save());
+    EXPECT_FALSE(second.recreated());
+    EXPECT_EQ(TempDir::read(other), "00002=b |\r\n00003=ab |\r\n");
+}
+
 TEST(WordListMerge, AListThatCannotBeReadAgainIsLeftAloneAndTheWordsStayInMemory) {
     TempDir dir;
     const std::string file = dir.write("t.gdb", "00001=a |\r\n");
