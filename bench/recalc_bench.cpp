@@ -21,6 +21,7 @@
 #include "tests/support/temp_dir.h"
 #include "cli/commands.h"
 #include "core/engine.h"
+#include "core/file_writer.h"
 #include "core/lines.h"
 #include "core/recalc.h"
 #include "core/text.h"
@@ -146,6 +147,26 @@ void RecalcInMemory(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(in.wordListBytes.size()) / 1e6;
 }
 
+// The calculator's save of the list after another program stored a word in
+// it since the load: the three-way merge of every line, then the write.
+void SaveMergingAnotherProgramsWord(benchmark::State& state) {
+    const Inputs& in = inputs();
+    if (!in.problem.empty()) return state.SkipWithError(in.problem.c_str());
+    const std::string file = (in.folder / "merged.gdb").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeBytesAtomic(file, in.wordListBytes);
+        WordList open;
+        open.load(file);
+        open.add("00001=a word of the calculator |");
+        writeBytesAtomic(file, in.wordListBytes + "00002=a word of another program |\r\n");
+        state.ResumeTiming();
+        open.save();
+        benchmark::DoNotOptimize(open);
+    }
+    state.counters["lines"] = static_cast<double>(in.stored.lines().size());
+}
+
 int runCommand(const cli::Args& args, const std::string& input, std::string& output) {
     std::istringstream stdinText(input);
     std::ostringstream out;
@@ -227,6 +248,7 @@ void CliEvalLogHeap(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RecalcInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveMergingAnotherProgramsWord)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CliRecalc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CliEval)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CliEvalLogHeap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
