@@ -326,7 +326,14 @@ void WordList::mergeWithDisk(ReadResult disk) {
     base_.assign(theirs);
 }
 
-bool WordList::save() {
+bool WordList::save() { return saveLines(nullptr); }
+
+bool WordList::replaceFileWith(const std::vector<std::string>& lines) {
+    replaceAll(lines);
+    return saveLines(&lines);
+}
+
+bool WordList::saveLines(const std::vector<std::string>* asGiven) {
     if (!changed_) return false;
     if (heldBack_)
         throw FileError("The word list " + file_ + " could not be read" +
@@ -356,12 +363,22 @@ bool WordList::save() {
             if (fileLost_) recreated_ = true;
         }
     }
-    writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);
+    // A whole replace over the file as this list read it writes the lines
+    // as given (their order, and lines repeated); merged, the list's own.
+    const bool writeGiven = asGiven != nullptr && !merged_;
+    if (writeGiven)
+        writeLinesAtomic(target, *asGiven, *lock);
+    else
+        writeStreamAtomic(target, [&](const ByteSink& put) { return lines_.writeCrLf(put); }, *lock);
     changed_ = false;
     fileLost_ = false;
 
     uint64_t hash = kHashStart;
-    for (const std::string_view line : lines_) hash = hashOn(hashOn(hash, line, false), "\r\n", false);
+    const auto hashLine = [&](std::string_view line) { hash = hashOn(hashOn(hash, line, false), "\r\n", false); };
+    if (writeGiven)
+        for (const std::string& line : *asGiven) hashLine(line);
+    else
+        for (const std::string_view line : lines_) hashLine(line);
     rememberDisk(target, hash);
     return true;
 }

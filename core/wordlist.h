@@ -125,6 +125,11 @@ public:
     // failure; the list then stays changed so the next save tries again.
     // Returns true when it wrote.
     bool save();
+    // Replaces the whole list by lines (Sivrano's shown list) and saves:
+    // over the file as this list last read it, the lines are written as
+    // given, in their order and with lines repeated; over a file another
+    // program changed since, they are merged as a save merges.
+    bool replaceFileWith(const std::vector<std::string>& lines);
 
     // Why the last load could not read the file (the system's reason).
     const std::string& loadError() const { return loadError_; }
@@ -163,6 +168,7 @@ private:
         int64_t seconds = 0, nanoseconds = 0;
     };
 
+    bool saveLines(const std::vector<std::string>* asGiven);
     void rememberBase();
     // Records the file's state after a load or save read or wrote bytes
     // whose hash is hash.

@@ -52,9 +52,8 @@ void writeShownWordList(const std::string& path, const std::vector<std::string>&
     if (tableWords.file() != path || tableWords.heldBack()) tableWords.lockAndLoad(path);
     // The shown list is what Sivrano holds now; the save joins it with what
     // other programs wrote since the read by the one three-way rule.
-    tableWords.replaceAll(shownLines);
     try {
-        tableWords.save();
+        tableWords.replaceFileWith(shownLines);
     } catch (...) {
         tableWords.unlock();
         throw;

@@ -663,6 +663,21 @@ TEST_F(SivranoWindowTest, MergeShowsLinesOfBothListsAndTheirDuplicates) {
     EXPECT_EQ(shown(), (Lines{"00006=ae", "00111=bath | x"}));
 }
 
+// Over a list no other program changed, Yes at the exit writes the shown
+// list as it is shown: its order, and a line shown twice twice.
+TEST_F(SivranoWindowTest, ExitYesOverAnUnchangedListWritesTheShownLinesAsShown) {
+    startWithWords({"00111=bath | x", "00003=ab"});
+    write("more.gdb", crlf({"00111=bath | x", "00005=ae"}));
+    loadWords("more.gdb", "eng.tab", Answer::No);
+    prompts.expectQuestion("Append to open Words list?", Answer::Yes);
+    action("Loadwords1")->trigger();
+    const Lines shownNow = shown();
+    ASSERT_EQ(shownNow, (Lines{"00003=ab", "00005=ae", "00111=bath | x", "00111=bath | x"}));
+    expectExitQuestion(path("eng.gdb"), Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read("eng.gdb"), crlf(shownNow));
+}
+
 TEST_F(SivranoWindowTest, FailedWordLoadKeepsTheShownListAndClearsTheStatus) {
     startWithWords({"00002=b"});
     prompts.expectOpenFile(q(path("missing.txt")));
