@@ -112,11 +112,14 @@ TEST_F(WordListFile, ANulInsideALineKeepsEveryLineThroughTheSave) {
 }
 
 TEST_F(WordListFile, AUtf16ListLoadsItsLinesAndAsksBeforeItBecomesUtf8) {
-    dir.write("table.gdb", utf16Text("00002=b |\r\n00001=caf\xe9 |\r\n"));
     WordList words;
-    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
-    EXPECT_EQ(words.lines().lines(), (Lines{"00001=caf\xc3\xa9 |", "00002=b |"}));
-    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Unasked);
+    for (const Utf16Form& form : kUtf16Forms) {
+        SCOPED_TRACE(form.name);
+        dir.write("table.gdb", utf16Text("00002=b |\r\n00001=caf\xe9 |\r\n", form.bigEndian, form.withoutMark));
+        ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+        EXPECT_EQ(words.lines().lines(), (Lines{"00001=caf\xc3\xa9 |", "00002=b |"}));
+        EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Unasked);
+    }
     words.answerUtf8Rewrite(false);
     EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Declined);
     words.answerUtf8Rewrite(true);
