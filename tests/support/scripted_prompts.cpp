@@ -160,6 +160,12 @@ Answer ScriptedPrompts::question(QWidget*, const QString& text) {
     return e ? e->answer : Answer::No;
 }
 
+Answer ScriptedPrompts::questionDefaultNo(QWidget* parent, const QString& text) {
+    const Answer answer = question(parent, text);
+    if (!asked_.empty()) asked_.back().defaultNo = true;
+    return answer;
+}
+
 QString ScriptedPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {
     lastFileOptions_ = options;
     // As the real dialog: a file it refuses brings a warning, then the

@@ -22,6 +22,7 @@ public:
     struct Asked {
         Kind kind;
         QString text;  // the message, the file filter, or the window title
+        bool defaultNo = false;  // a question whose default button is No
     };
 
     void expectInformation(const QString& text);
@@ -69,6 +70,7 @@ public:
     void warning(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     Answer question(QWidget* parent, const QString& text) override;
+    Answer questionDefaultNo(QWidget* parent, const QString& text) override;
     QString openFile(QWidget* parent, const FileDialogOptions& options) override;
     QString saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
