@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/lines.h"
+#include "core/text.h"
 #include "core/paths.h"
 #include "platform/program_folders.h"
 
@@ -33,6 +34,11 @@ bool loadInto(CSimpleIniA& ini, const std::string& path, std::string* why = null
         if (why) *why = file.status == ReadStatus::TooLarge ? std::string("the file is too large for settings") : file.error;
         return false;
     }
+    // Read whole: UTF-16 (as a settings file saved by a "Unicode" editor)
+    // as UTF-8, and past a stray NUL, which would end the parser's text and
+    // so lose every key after it at the next write.
+    if (std::optional<std::string> utf8 = utf8FromAnyUtf16Text(file.bytes)) file.bytes = std::move(*utf8);
+    std::erase(file.bytes, '\0');
     if (ini.LoadData(file.bytes.data(), file.bytes.size()) < 0) {
         ini.Reset();
         configure(ini);

@@ -156,6 +156,9 @@ TEST_F(WordListFile, FailedWriteKeepsTheChangeForTheNextSavePoint) {
 // A list larger than memory (a sparse file stands for it) is a list that
 // cannot be read, said with the system's reason; no exception leaves the load.
 TEST_F(WordListFile, AListTooLargeForMemoryIsUnreadableAndNeverOverwritten) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "under AddressSanitizer an allocation larger than memory aborts the program instead of throwing";
+#endif
     if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1')
         GTEST_SKIP() << "memory is overcommitted always here: the list would be read to its end";
     const std::string huge = dir.file("huge.gdb");
