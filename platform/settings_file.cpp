@@ -36,8 +36,12 @@ bool loadInto(CSimpleIniA& ini, const std::string& path, std::string* why = null
     }
     // Read whole: UTF-16 (as a settings file saved by a "Unicode" editor)
     // as UTF-8, and past a stray NUL, which would end the parser's text and
-    // so lose every key after it at the next write.
-    if (std::optional<std::string> utf8 = utf8FromAnyUtf16Text(file.bytes)) file.bytes = std::move(*utf8);
+    // so lose every key after it at the next write. Its keys are ASCII, so
+    // UTF-16 shows in its NUL bytes, with a byte-order mark or without; a
+    // mark before 8-bit text is a garbled first line, nothing more.
+    std::string_view units = file.bytes;
+    if (units.starts_with("\xFF\xFE") || units.starts_with("\xFE\xFF")) units.remove_prefix(2);
+    if (std::optional<std::string> utf8 = utf8FromUnmarkedUtf16(units)) file.bytes = std::move(*utf8);
     std::erase(file.bytes, '\0');
     if (ini.LoadData(file.bytes.data(), file.bytes.size()) < 0) {
         ini.Reset();
