@@ -3,9 +3,9 @@
 //   soak_writer workspace TABLE WORD  the calculator's state object stores WORD and saves
 //   soak_writer editor TABLE WORD     the word editor's save: the list read, edited, saved
 //   soak_writer start                 a program's start: every torn copy is offered and put back
-//   soak_writer kill-on-change PID FILE MICROSECONDS
-//                                     kills PID (SIGKILL) that long after FILE's time changed:
-//                                     a save of it has begun, and is cut short on its way
+//   soak_writer kill-on-change FILE MICROSECONDS PID...
+//                                     kills every PID (SIGKILL) that long after FILE's time
+//                                     changed: a save of it has begun, and is cut short on its way
 // A word is acknowledged by the line "stored LINE" on stdout, printed only
 // once the save has returned; everything refused goes to stderr, exit 1.
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/errors.h"
@@ -114,18 +115,23 @@ int storeThroughEditor(const std::string& tablePath, const std::string& word) {
 // The time of a file changes as a save of it begins (its room is reserved,
 // then its bytes copied); polled without pause, so the kill lands a chosen
 // while after that, inside the save.
-int killOnChange(pid_t victim, const std::string& file, long microseconds) {
+int killOnChange(const std::string& file, long microseconds, const std::vector<pid_t>& victims) {
     struct stat before {};
     if (::stat(file.c_str(), &before) != 0) return 1;
+    const auto anyAlive = [&] {
+        for (const pid_t victim : victims)
+            if (::kill(victim, 0) == 0) return true;
+        return false;
+    };
     for (;;) {
         struct stat now {};
-        if (::kill(victim, 0) != 0) return 1;  // it ended first
+        if (!anyAlive()) return 1;  // they all ended first
         if (::stat(file.c_str(), &now) == 0 &&
             (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec)) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
             while (std::chrono::steady_clock::now() < until) {
             }
-            ::kill(victim, SIGKILL);
+            for (const pid_t victim : victims) ::kill(victim, SIGKILL);
             return 0;
         }
     }
@@ -147,12 +153,15 @@ int main(int argc, char** argv) {
         if (command == "workspace" && argc == 5) return numerel::storeThroughWorkspace(argv[2], argv[3], argv[4]);
         if (command == "editor" && argc == 4) return numerel::storeThroughEditor(argv[2], argv[3]);
         if (command == "start" && argc == 2) return numerel::start();
-        if (command == "kill-on-change" && argc == 5)
-            return numerel::killOnChange(std::stoi(argv[2]), argv[3], std::stol(argv[4]));
+        if (command == "kill-on-change" && argc >= 5) {
+            std::vector<pid_t> victims;
+            for (int i = 4; i < argc; ++i) victims.push_back(std::stoi(argv[i]));
+            return numerel::killOnChange(argv[2], std::stol(argv[3]), victims);
+        }
     } catch (const std::exception& e) {
         std::cerr << "failed: " << e.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: soak_writer workspace TABLE WORD HOME | editor TABLE WORD | start | kill-on-change PID FILE MICROSECONDS\n";
+    std::cerr << "usage: soak_writer workspace TABLE WORD HOME | editor TABLE WORD | start | kill-on-change FILE MICROSECONDS PID...\n";
     return 2;
 }

@@ -94,12 +94,11 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
         [ "$slot" -lt 3 ] && kind=${kinds_all[$slot]}  # always three kinds at least, one of each first
         start_writer "$slot" "$kind" "${names[RANDOM % 3]}"
     done
-    # Kill one as soon as the list begins to change (halfway through a
-    # save), or one or two at a random moment of their run.
+    # Kill them all as soon as the list begins to change (one halfway
+    # through its save), or one or two at a random moment of their run.
     mode=$((RANDOM % 4))
     if [ "$mode" -le 1 ]; then
-        slot=$(( RANDOM % writers ))
-        "$writer" kill-on-change "${pids[$slot]}" "$lists/t.gdb" $(( RANDOM % 1000 )) && kills=$((kills + 1))
+        "$writer" kill-on-change "$lists/t.gdb" $(( RANDOM % 1000 )) "${pids[@]}" && kills=$((kills + writers))
     elif [ "$mode" -eq 2 ]; then
         sleep "0.$(printf '%03d' $(( RANDOM % 120 )))"
         for victim in $(seq 1 $(( 1 + RANDOM % 2 ))); do
@@ -123,17 +122,22 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
         # A kill left the list torn: every writer is refused, under every name, until a start answers.
         torn_rounds=$((torn_rounds + 1))
         before=$(md5sum < "$lists/t.gdb")
+        # Other programs keep starting meanwhile, settling the copies while
+        # the writers check them.
+        : > "$work/starting"
+        for starter in 1 2; do
+            while [ -e "$work/starting" ]; do "$cli" eval --table "$lists/u.tab" a > /dev/null 2>&1; done &
+            starters[$starter]=$!
+        done
         for kind in store recalc workspace editor; do
             for name in t u v; do
-                # Another program starting meanwhile settles the copies as the writer checks them.
-                "$cli" eval --table "$lists/u.tab" a > /dev/null 2>&1 &
-                starting=$!
                 start_writer 9 "$kind" "$name"
-                wait "$starting"
                 wait "${pids[9]}" 2> /dev/null && fail "$kind through $name.gdb wrote over a torn list: $(cat "$work/out/9.out")"
                 refusals=$((refusals + 1))
             done
         done
+        rm -f "$work/starting"
+        wait "${starters[1]}" "${starters[2]}"
         [ "$(md5sum < "$lists/t.gdb")" = "$before" ] || fail "the torn list changed before its copy was answered"
     fi
     # The next start of each program: the calculator's offers every torn
