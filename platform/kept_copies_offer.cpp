@@ -28,7 +28,9 @@ QString putBackQuestion(const KeptCopy& kept, const KeptCopyReview& review) {
         text += count == 1 ? QStringLiteral(" Putting it back loses the line the file holds now that the copy lacks:")
                            : QStringLiteral(" Putting it back loses %1 lines the file holds now that the copy lacks:")
                                  .arg(static_cast<qulonglong>(count));
-        for (size_t i = 0; i < count && i < kLostLinesShown; ++i) text += QStringLiteral("\n") + shownText(review.lost[i]);
+        // Each line left to right, so a Hebrew word's value stays before it.
+        for (size_t i = 0; i < count && i < kLostLinesShown; ++i)
+            text += QStringLiteral("\n\u200E") + shownText(review.lost[i]);
         if (count > kLostLinesShown) text += QStringLiteral("\n…");
         text += QStringLiteral("\n");
     }

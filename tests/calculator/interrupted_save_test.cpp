@@ -45,8 +45,11 @@ protected:
     }
     // Every question about the copy had No as its default.
     void expectEveryQuestionDefaultNo() const {
-        for (const auto& asked : prompts.asked())
-            if (asked.kind == ScriptedPrompts::Kind::Question) EXPECT_TRUE(asked.defaultNo) << asked.text.toStdString();
+        for (const auto& asked : prompts.asked()) {
+            if (asked.kind == ScriptedPrompts::Kind::Question) {
+                EXPECT_TRUE(asked.defaultNo) << asked.text.toStdString();
+            }
+        }
     }
     QString deleteQuestion() const {
         return QStringLiteral("Delete the kept copy of %1? Otherwise it is offered again at the next start.")
@@ -73,7 +76,7 @@ TEST_F(WordListSaves, AWordStoredByNumerelCliWhileTheTableIsOpenSurvivesTheNextS
 TEST_F(WordListSaves, AnInterruptedSavesCopyIsOfferedAtStartAndPutBack) {
     const std::string copy = interruptedSave("00006=abc |\r\n00111=bath |\r\n", "00007=ab");
     prompts.expectQuestion(offer(copy, QStringLiteral(" Putting it back loses the line the file holds now that the copy "
-                                                      "lacks:\n00007=ab\n")),
+                                                      "lacks:\n\u200E00007=ab\n")),
                            Answer::Yes);
     startOn(calcTable);
     expectEveryQuestionDefaultNo();
@@ -87,7 +90,7 @@ TEST_F(WordListSaves, AnInterruptedSavesCopyIsOfferedAtStartAndPutBack) {
 TEST_F(WordListSaves, ACopyIsDeletedOnlyWhenTheUserSaysSo) {
     const std::string copy = interruptedSave("00006=abc |\r\n", "00007=ab");
     prompts.expectQuestion(offer(copy, QStringLiteral(" Putting it back loses the line the file holds now that the copy "
-                                                      "lacks:\n00007=ab\n")),
+                                                      "lacks:\n\u200E00007=ab\n")),
                            Answer::No);
     prompts.expectQuestion(deleteQuestion(), Answer::No);
     startOn(calcTable);
@@ -104,7 +107,7 @@ TEST_F(WordListSaves, ACopyIsDeletedOnlyWhenTheUserSaysSo) {
     // what putting the copy back would lose.
     prompts.expectQuestion(offer(copy,
                                  QStringLiteral(" Putting it back loses 2 lines the file holds now that the copy "
-                                                "lacks:\n00007=ab\n00111=bath |\n"),
+                                                "lacks:\n\u200E00007=ab\n\u200E00111=bath |\n"),
                                  savedOn(wordListOf(calcTable))),
                            Answer::No);
     prompts.expectQuestion(deleteQuestion(), Answer::Yes);
