@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "core/kept_copy.h"
+#include "tests/support/cache_folder.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -102,6 +106,32 @@ TEST_F(CliCommands, AnOptionGivenTwiceIsAnErrorAndWritesNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("bath.gdb")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.gdb")));
+}
+
+// A list left torn by a save cut short takes no word under any of its names:
+// not through another hard link, nor through a linked folder.
+TEST_F(CliCommands, StoreAndRecalcRefuseATornListUnderEveryName) {
+    TempDir cache;
+    const CacheFolder cacheFolder(cache.path().string());
+    const std::string torn = "00001=a |\r\n00002=b |\r\n0040";
+    const std::string gdb = dir.write("bath.gdb", torn);
+    dir.write("other.tab", "a=1\r\nb=2\r\nth=400\r\n");
+    ASSERT_EQ(::link(gdb.c_str(), dir.file("other.gdb").c_str()), 0);
+    std::filesystem::create_directory_symlink(dir.path(), dir.path() / "through");
+    KeptCopy kept = keepCopy(gdb, "00001=a |\r\n00002=b |\r\n", std::string_view("00001=a |\r\n00002=b |\r\n00400=th |\r\n"));
+    ::close(kept.lockFd);  // as if the save was killed
+
+    for (const std::string& tablePath : {table, dir.file("other.tab"), (dir.path() / "through" / "other.tab").string()}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"store", "--table", tablePath, "ab"},
+                                                     std::vector<std::string>{"recalc", "--table", tablePath}}) {
+            SCOPED_TRACE(args[0] + " " + tablePath);
+            const CliResult run = runNumerelCli(args);
+            EXPECT_EQ(run.code, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(kept.copy), std::string::npos) << run.err;
+            EXPECT_EQ(TempDir::read(gdb), torn);
+        }
+    }
 }
 
 // A list that cannot be read is named with the system's reason.
