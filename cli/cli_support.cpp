@@ -27,7 +27,7 @@ int loadWordList(const std::string& tablePath, WordList& words, std::ostream& er
     const std::string file = replaceExtension(tablePath, ".gdb");
     // Locked from this read to the save, so no other writer comes between.
     if (words.lockAndLoad(file) == WordListLoad::Unreadable) {
-        err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ")\n";
+        err << "Table Overflow, Reduce the size of your Word GDB File! (" << file << ": " << words.loadError() << ")\n";
         return kExitUnusable;
     }
     if (words.utf8Rewrite() != Utf8Rewrite::NotNeeded) {

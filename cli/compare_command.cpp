@@ -15,7 +15,7 @@ const char* const kCompareUsage = "usage: numerel-cli compare --folder DIR [--fo
 }  // namespace
 
 int runCompare(const Args& args, Streams io) {
-    const Options options = parseOptions(args, {"--folder"}, {"--csv"});
+    const Options options = parseOptions(args, {"--folder"}, {"--csv"}, {"--folder"});
     const std::vector<std::string> folders = options.all("--folder");
     if (!options.error.empty() || folders.empty() || options.positional.empty()) {
         io.err << (options.error.empty() ? kCompareUsage : options.error) << "\n";

@@ -22,7 +22,7 @@ std::vector<std::string> Options::all(const std::string& name) const {
 }
 
 Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueNames,
-                     const std::vector<std::string>& flagNames) {
+                     const std::vector<std::string>& flagNames, const std::vector<std::string>& repeatable) {
     Options options;
     auto known = [](const std::vector<std::string>& names, const std::string& word) {
         return std::find(names.begin(), names.end(), word) != names.end();
@@ -34,6 +34,10 @@ Options parseOptions(const std::vector<std::string>& args, const std::vector<std
             options.positional.push_back(word);
         } else if (word == "--") {
             optionsEnded = true;
+        } else if ((known(valueNames, word) && options.values.count(word) && !known(repeatable, word)) ||
+                   (known(flagNames, word) && options.has(word))) {
+            options.error = word + " is given twice";
+            return options;
         } else if (known(valueNames, word)) {
             if (i + 1 >= args.size()) {
                 options.error = word + " needs a value";

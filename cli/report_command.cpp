@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "reports/report_generator.h"
+#include "reports/report_query.h"
 
 namespace numerel::cli {
 
@@ -75,11 +76,16 @@ void printRecords(const ReportRecords& records, RecordLayout layout, std::ostrea
 
 int runReport(const Args& args, Streams io) {
     const Options options =
-        parseOptions(args, {"--folder", "--table", "--value", "--word", "--desc"}, {"--by-word"});
+        parseOptions(args, {"--folder", "--table", "--value", "--word", "--desc"}, {"--by-word"}, {"--table"});
     const int selections = static_cast<int>(options.values.count("--value") + options.values.count("--word") +
                                             options.values.count("--desc"));
     if (!options.error.empty() || !options.value("--folder") || !options.positional.empty() || selections > 1) {
         io.err << (options.error.empty() ? kReportUsage : options.error) << "\n";
+        return kExitUsage;
+    }
+    if (const auto value = options.value("--value"); value && !meantValueRange(*value)) {
+        io.err << "--value \"" << *value << "\" is not a value: give a number (26), a range (10-20) or a - for plus "
+                  "or minus (-5 is -5 to 5)\n";
         return kExitUsage;
     }
     const std::string folder = *options.value("--folder");

@@ -22,6 +22,13 @@ struct KeptCopy {
     std::string file;     // the absolute path of the file they came from
     std::string program;  // the program whose save made the copy
     int lockFd = -1;      // the copy's folder, locked while the save that made it runs
+    // The file's device and inode when the copy was made: another hard
+    // link of it, or a path through a linked folder, names the same file.
+    uint64_t device = 0, node = 0;
+    int64_t keptSeconds = 0;  // when the copy was made
+    // The user has seen the copy offered and chose to keep it, at this time.
+    bool answered = false;
+    int64_t answeredSeconds = 0, answeredNanoseconds = 0;
     // The file as the settling found it, so that the old content is put
     // back only over a file that has not changed since.
     bool checked = false;
@@ -30,7 +37,9 @@ struct KeptCopy {
 };
 
 // The folder the copies are kept in; empty when neither XDG_CACHE_HOME nor
-// HOME is set.
+// HOME is set. Numerel/ and kept/ below the cache folder are each opened
+// without following a link, and must be the user's own: a link planted at
+// either is refused, so nothing is ever kept or removed through it.
 std::string keptCopiesFolder();
 
 // The name of the running program, under which its copies are kept.
@@ -60,7 +69,9 @@ std::vector<KeptCopy> keptCopiesOf(const std::string& program);
 void markKeptCopyAnswered(const KeptCopy& kept);
 
 // A torn save's copy of file that the user has not answered yet; nothing
-// when there is none. Copies of file whose save finished or never began are
+// when there is none. The file is matched by its path and by its device and
+// inode, so a save through another hard link or a linked folder finds the
+// copy too; a copy another program is settling meanwhile is still seen. Copies of file whose save finished or never began are
 // removed on the way.
 std::optional<KeptCopy> unansweredCopyOf(const std::string& file);
 
@@ -69,6 +80,21 @@ std::optional<KeptCopy> unansweredCopyOf(const std::string& file);
 // file changed since the copy was settled (it is then left alone); the copy
 // then stays.
 void restoreKeptCopy(KeptCopy& kept);
+
+// What putting a copy back would do to its file as it is now.
+struct KeptCopyReview {
+    // The file was written after the user chose to keep the copy, at savedAt
+    // (seconds since the epoch).
+    bool savedSince = false;
+    int64_t savedAt = 0;
+    // The lines the file holds now that the kept content lacks: lost if it
+    // is put back.
+    std::vector<std::string> lost;
+};
+KeptCopyReview reviewKeptCopy(const KeptCopy& kept);
+// "the file was saved since, on <local time>, after this copy was kept", or
+// empty when it was not.
+std::string keptCopySavedSinceText(const KeptCopyReview& review);
 
 // The line numerel-cli prints on stderr for a torn save's copy it finds at
 // its start.

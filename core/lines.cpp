@@ -74,9 +74,11 @@ private:
 
 }  // namespace
 
-bool startsWithUtf16Mark(int fd) {
-    unsigned char mark[2] = {0, 0};
-    return ::pread(fd, mark, 2, 0) == 2 && utf8FromUtf16Text(std::string_view(reinterpret_cast<char*>(mark), 2));
+bool isUtf16TextFile(int fd) {
+    // Its start tells: the mark, or the NUL bytes of the first units.
+    char head[4096];
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    return got > 0 && utf8FromAnyUtf16Text(std::string_view(head, static_cast<size_t>(got))).has_value();
 }
 
 bool forEachFdLine(int fd, const std::function<void(std::string_view)>& onLine) {
@@ -93,7 +95,7 @@ ReadResult forEachFileLine(const std::string& path, const std::function<void(std
     struct stat st {};
     const int fd = openRegularFile(path, result, st);
     if (fd < 0) return result;
-    if (startsWithUtf16Mark(fd)) {
+    if (isUtf16TextFile(fd)) {
         ::close(fd);
         result = readTextFile(path);
         if (result.status == ReadStatus::Ok) forEachLine(result.bytes, onLine);
@@ -154,7 +156,7 @@ ReadResult readFileBytes(const std::string& path, size_t maxBytes) {
 ReadResult readTextFile(const std::string& path, size_t maxBytes) {
     ReadResult result = readFileBytes(path, maxBytes);
     if (result.status != ReadStatus::Ok) return result;
-    if (auto utf8 = utf8FromUtf16Text(result.bytes)) {
+    if (auto utf8 = utf8FromAnyUtf16Text(result.bytes)) {
         result.bytes = std::move(*utf8);
         result.fromUtf16 = true;
     }

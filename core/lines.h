@@ -103,7 +103,7 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     std::string bytes;
     std::string error;  // the system's reason, for messages
-    // readTextFile: the file was UTF-16 with a byte-order mark and bytes
+    // readTextFile: the file was UTF-16 and bytes
     // hold it as UTF-8, so writing it back changes its encoding.
     bool fromUtf16 = false;
 };
@@ -114,14 +114,13 @@ bool fileExists(const std::string& path);
 ReadResult readFileBytes(const std::string& path, size_t maxBytes = 0);
 
 // Reads a whole text file (a word list, a font map, a layout, a text to
-// import) as readFileBytes does; one that starts with a UTF-16 byte-order
-// mark comes back as UTF-8 with fromUtf16 set. maxBytes counts the file's
-// own bytes.
+// import) as readFileBytes does; a UTF-16 one, with a byte-order mark or
+// without one (told by its NUL bytes, as a table is), comes back as UTF-8
+// with fromUtf16 set. maxBytes counts the file's own bytes.
 ReadResult readTextFile(const std::string& path, size_t maxBytes = 0);
 
-// True when the open file starts with a UTF-16 byte-order mark, as
-// readTextFile tells them.
-bool startsWithUtf16Mark(int fd);
+// True when the open file is UTF-16 text as readTextFile tells it.
+bool isUtf16TextFile(int fd);
 
 // Calls onLine for each line of an open file from where it stands, as
 // forEachLine would cut its whole text, reading it in blocks. False, with

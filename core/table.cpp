@@ -288,9 +288,8 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
 }
 
 std::string tableText(std::string bytes, bool* fromUtf16) {
-    std::optional<std::string> utf8 = utf8FromUtf16Text(bytes);
     // Without its mark UTF-16 would end at its first NUL, as one letter.
-    if (!utf8) utf8 = utf8FromUnmarkedUtf16(bytes);
+    std::optional<std::string> utf8 = utf8FromAnyUtf16Text(bytes);
     if (fromUtf16) *fromUtf16 = utf8.has_value();
     if (utf8) bytes = std::move(*utf8);
     if (const size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);

@@ -273,6 +273,12 @@ std::optional<std::string> utf8FromUtf16Text(std::string_view bytes) {
     return out;
 }
 
+std::optional<std::string> utf8FromAnyUtf16Text(std::string_view bytes) {
+    std::optional<std::string> utf8 = utf8FromUtf16Text(bytes);
+    if (!utf8) utf8 = utf8FromUnmarkedUtf16(bytes);
+    return utf8;
+}
+
 std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes) {
     const size_t looked = std::min<size_t>(bytes.size(), 4096) & ~size_t{1};
     if (looked < 4) return std::nullopt;

@@ -70,6 +70,8 @@ std::optional<std::string> utf8FromUtf16Text(std::string_view bytes);
 // in at least half the units, and never in the other position. Nothing
 // when the NUL bytes do not fall so.
 std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes);
+// UTF-16 with its mark or without one, as above; nothing for other bytes.
+std::optional<std::string> utf8FromAnyUtf16Text(std::string_view bytes);
 
 // Why a name the user typed for a new file (a table, a keypad layout) cannot
 // be used as a file name in a folder once extension is added; empty when it

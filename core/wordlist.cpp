@@ -183,7 +183,7 @@ bool LockedListFile::open(const std::string& file) {
     const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || startsWithUtf16Mark(fd)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || isUtf16TextFile(fd)) {
         ::close(fd);
         return false;
     }

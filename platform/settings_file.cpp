@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/lines.h"
+#include "core/text.h"
 #include "core/paths.h"
 #include "platform/program_folders.h"
 
@@ -33,6 +34,15 @@ bool loadInto(CSimpleIniA& ini, const std::string& path, std::string* why = null
         if (why) *why = file.status == ReadStatus::TooLarge ? std::string("the file is too large for settings") : file.error;
         return false;
     }
+    // Read whole: UTF-16 (as a settings file saved by a "Unicode" editor)
+    // as UTF-8, and past a stray NUL, which would end the parser's text and
+    // so lose every key after it at the next write. Its keys are ASCII, so
+    // UTF-16 shows in its NUL bytes, with a byte-order mark or without; a
+    // mark before 8-bit text is a garbled first line, nothing more.
+    std::string_view units = file.bytes;
+    if (units.starts_with("\xFF\xFE") || units.starts_with("\xFE\xFF")) units.remove_prefix(2);
+    if (std::optional<std::string> utf8 = utf8FromUnmarkedUtf16(units)) file.bytes = std::move(*utf8);
+    std::erase(file.bytes, '\0');
     if (ini.LoadData(file.bytes.data(), file.bytes.size()) < 0) {
         ini.Reset();
         configure(ini);

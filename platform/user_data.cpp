@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -59,13 +61,28 @@ mode_t currentUmask() {
     return mask;
 }
 
+// Whether name is one copyNew gives a copy of one of shipped (the file
+// names it copies into this folder): "." + file name + ".copy-" and the six
+// letters or digits mkstemp puts in place of "XXXXXX".
+bool isOwnCopyName(const std::string& name, const std::set<std::string>& shipped) {
+    constexpr size_t kUnique = 6;
+    const size_t markLength = std::strlen(kCopyMark);
+    if (name.size() < 1 + markLength + kUnique || name[0] != '.') return false;
+    const size_t mark = name.size() - kUnique - markLength;
+    if (name.compare(mark, markLength, kCopyMark) != 0) return false;
+    for (size_t i = name.size() - kUnique; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return shipped.count(name.substr(1, mark - 1)) != 0;
+}
+
 // Hidden copies that an earlier start, cut short, left in folder: ours by
-// their name, and held by no running start.
-void removeLeftoverCopies(const std::string& folder) {
+// their exact name, and held by no running start. Any other file, a hidden
+// one of the user's too, stays.
+void removeLeftoverCopies(const std::string& folder, const std::set<std::string>& shipped) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < 9 || name[0] != '.' || name.find(kCopyMark) == std::string::npos) continue;
+        if (!isOwnCopyName(name, shipped)) continue;
         const std::string path = it->path().string();
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
@@ -178,9 +195,12 @@ UserDataResult provideUserData(const ProgramFolders& folders) {
     const std::string recordPath = joinPath(folders.home, kShippedRecordName);
     const std::set<std::string> record = folderWasThere ? readRecord(recordPath) : std::set<std::string>();
     std::set<std::string> provided = record;
-    std::set<std::string> copyFolders;
-    for (const std::string& file : files) copyFolders.insert(folderOf(joinPath(target, file)));
-    for (const std::string& folder : copyFolders) removeLeftoverCopies(folder);
+    std::map<std::string, std::set<std::string>> copyFolders;  // folder -> the shipped names copied into it
+    for (const std::string& file : files) {
+        const std::string to = joinPath(target, file);
+        copyFolders[folderOf(to)].insert(fs::path(to).filename().string());
+    }
+    for (const auto& [folder, names] : copyFolders) removeLeftoverCopies(folder, names);
     size_t failed = 0;
     std::string firstFailure;
     for (const std::string& file : files) {

@@ -42,6 +42,20 @@ ValueRange valueRangeOf(std::string_view entry) {
     return range;
 }
 
+std::optional<ValueRange> meantValueRange(std::string_view entry) {
+    const std::string s = funcStripBlanks(entry);
+    // A "-" after the first character parts a range's two ends.
+    const size_t dash = s.find('-', 1);
+    const bool wellFormed = dash == std::string::npos
+                                ? parseWholeNumber(s).has_value()
+                                : parseWholeNumber(std::string_view(s).substr(0, dash)).has_value() &&
+                                      parseWholeNumber(std::string_view(s).substr(dash + 1)).has_value();
+    if (!wellFormed) return std::nullopt;
+    const ValueRange range = valueRangeOf(entry);
+    if (range == ValueRange{}) return std::nullopt;
+    return range;
+}
+
 bool funcValueTest(int32_t low, int32_t high, std::string_view valueText) {
     if (low == 0 && high == 0) return true;
     const int32_t v = wholeNumberOr0(valueText);

@@ -30,6 +30,11 @@ struct ValueRange {
 // low and high of a value entry as typed: "26" is 26..0 (exactly 26),
 // "10 - 20" is 10..20, "-5" is -5..5, "Value" or "" is 0..0 (every word).
 ValueRange valueRangeOf(std::string_view entry);
+// The range an entry given on a command line means, as valueRangeOf reads
+// it: a whole number, a range "10-20" or a "-5" (-5 to 5). Nothing for any
+// other text ("abc", "6x6", "666,888", an empty one), which valueRangeOf
+// would take for every word, and nothing for a range of 0 alone.
+std::optional<ValueRange> meantValueRange(std::string_view entry);
 
 // The value of a line passes when low and high are both 0, when high is 0
 // and it equals low, or when it lies in low..high.

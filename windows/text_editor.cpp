@@ -207,30 +207,62 @@ void TextEditor::setLines(const std::vector<std::string>& lines) {
 }
 
 void TextEditor::showText(const std::string& bytes) {
-    ShownText shown = bytesToShown(bytes);
-    if (shown.encoding == TextEncoding::Utf8 && breaksLines(shown.text)) {
-        shown.text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        shown.encoding = TextEncoding::Latin1;
+    // Line by line: a file that mixes UTF-8 lines with Latin-1 ones shows
+    // each as it reads, so no UTF-8 line is ever taken for Latin-1 (and
+    // encoded twice when the file becomes UTF-8).
+    latin1Lines_.clear();
+    bool utf8BeyondAscii = false;
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (size_t start = 0; start <= bytes.size();) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view line(bytes.data() + start, end - start);
+        ShownText shown = bytesToShown(line);
+        if (shown.encoding == TextEncoding::Utf8 && !breaksLines(shown.text)) {
+            utf8BeyondAscii = utf8BeyondAscii || !isAsciiText(line);
+        } else {
+            shown.text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+            latin1Lines_.emplace(line);
+        }
+        text += shown.text;
+        if (end < bytes.size()) text += QChar(u'\n');
+        start = end + 1;
     }
-    encoding_ = shown.encoding;
-    memEdit->setPlainText(shown.text);
+    encoding_ = latin1Lines_.empty() ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    mixed_ = !latin1Lines_.empty() && utf8BeyondAscii;
+    memEdit->setPlainText(text);
     memEdit->document()->setModified(false);
+}
+
+std::string TextEditor::lineBytes(const QString& line, TextEncoding encoding) const {
+    if (mixed_ && encoding_ == TextEncoding::Latin1) {
+        // Not converted: a line that was Latin-1 stays as it was; any other
+        // line, new or changed, is UTF-8 as typed.
+        if (fitsEncoding(line, TextEncoding::Latin1)) {
+            std::string latin1 = shownToBytes(line, TextEncoding::Latin1);
+            if (latin1Lines_.count(latin1) != 0) return latin1;
+        }
+        return shownToBytes(line, TextEncoding::Utf8);
+    }
+    return shownToBytes(line, encoding);
 }
 
 std::vector<std::string> TextEditor::lines() const {
     const QString raw = memEdit->document()->toRawText();
-    // One encoding for the whole file: never a line of each.
+    // One encoding for the whole file: never a line of each (a file that
+    // came mixed keeps its Latin-1 lines until they are converted).
     const TextEncoding encoding = fitsEncoding(memEdit->toPlainText(), encoding_) ? encoding_ : TextEncoding::Utf8;
     std::vector<std::string> result;
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
         if (end < 0) break;
-        result.push_back(shownToBytes(raw.mid(start, end - start), encoding));
+        result.push_back(lineBytes(raw.mid(start, end - start), encoding));
         start = end + 1;
     }
     // Text after the last line end is a last line; nothing after it is none.
-    if (start < raw.size()) result.push_back(shownToBytes(raw.mid(start), encoding));
+    if (start < raw.size()) result.push_back(lineBytes(raw.mid(start), encoding));
     return result;
 }
 
@@ -328,7 +360,14 @@ void TextEditor::hideEvent(QHideEvent* event) {
 
 void TextEditor::done(int result) {
     // The plain text, without the paragraph separators the document keeps.
-    if (encoding_ == TextEncoding::Latin1 && modified() && !fitsEncoding(memEdit->toPlainText(), encoding_)) {
+    if (mixed_ && encoding_ == TextEncoding::Latin1 && modified()) {
+        // Only the lines that are not UTF-8 are converted; No keeps them as
+        // they were (what was typed is UTF-8 either way).
+        const QString question = QStringLiteral("%1 holds lines in Latin-1 among lines in UTF-8. Convert the Latin-1 "
+                                                "lines to UTF-8 too?")
+                                     .arg(windowTitle());
+        if (prompts.question(this, question) == Answer::Yes) encoding_ = TextEncoding::Utf8;
+    } else if (encoding_ == TextEncoding::Latin1 && modified() && !fitsEncoding(memEdit->toPlainText(), encoding_)) {
         const QString question =
             QStringLiteral("%1 is Latin-1 text, which cannot hold all the characters typed. "
                            "Convert the whole file to UTF-8?")

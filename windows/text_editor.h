@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,9 @@ public:
 
     // Every way of closing comes here. Text typed into a Latin-1 file that
     // Latin-1 cannot hold: the user is asked whether the whole file becomes
-    // UTF-8; No keeps the window open.
+    // UTF-8; No keeps the window open. A changed file of UTF-8 and Latin-1
+    // lines: the user is asked whether its Latin-1 lines become UTF-8 too;
+    // No keeps them as they were.
     void done(int result) override;
 
 protected:
@@ -79,8 +82,17 @@ private:
     void createToolBar(QWidget* strip);
     void showText(const std::string& bytes);
 
+    // The bytes of one shown line as it is written back.
+    std::string lineBytes(const QString& line, TextEncoding encoding) const;
+
     Prompts& prompts;
+    // Utf8 when every line was UTF-8 (or was converted); Latin1 otherwise.
     TextEncoding encoding_ = TextEncoding::Utf8;
+    // A file of UTF-8 lines beyond ASCII and lines that are not UTF-8: each
+    // line is shown in its own encoding, and the lines that were not UTF-8
+    // (their bytes) are written back as they were until converted.
+    bool mixed_ = false;
+    std::set<std::string> latin1Lines_;
 
     QMenuBar* menuBar_ = nullptr;
     QMenu* File1 = nullptr;

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "core/kept_copy.h"
+#include "tests/support/cache_folder.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -75,6 +79,73 @@ TEST_F(CliCommands, UsageErrors) {
     const CliResult help = runNumerelCli({"--help"});
     EXPECT_EQ(help.code, 0);
     for (const char* command : {"eval", "store", "import"}) EXPECT_NE(help.out.find(command), std::string::npos);
+}
+
+// An option meant once and given twice: which one counts is not guessed,
+// and nothing is written.
+TEST_F(CliCommands, AnOptionGivenTwiceIsAnErrorAndWritesNothing) {
+    const std::string other = dir.write("other.tab", "a=5\r\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"StoreTableTwice", {"store", "--table", table, "--table", other, "ab"}, "--table is given twice"},
+             Case{"StoreDescriptionTwice", {"store", "--table", table, "--desc", "one", "--desc", "two", "ab"}, "--desc is given twice"},
+             Case{"RecalcTableTwice", {"recalc", "--table", table, "--table", other}, "--table is given twice"},
+             Case{"RecalcForceTwice", {"recalc", "--table", table, "--force", "--force"}, "--force is given twice"},
+             Case{"EvalLogTwice", {"eval", "--table", table, "--log", "--log", "ab"}, "--log is given twice"},
+             Case{"ImportModeTwice", {"import", "--table", table, "--mode", "word", "--mode", "sentence", table}, "--mode is given twice"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CliResult run = runNumerelCli(c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(c.message) + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bath.gdb")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.gdb")));
+}
+
+// A list left torn by a save cut short takes no word under any of its names:
+// not through another hard link, nor through a linked folder.
+TEST_F(CliCommands, StoreAndRecalcRefuseATornListUnderEveryName) {
+    TempDir cache;
+    const CacheFolder cacheFolder(cache.path().string());
+    const std::string torn = "00001=a |\r\n00002=b |\r\n0040";
+    const std::string gdb = dir.write("bath.gdb", torn);
+    dir.write("other.tab", "a=1\r\nb=2\r\nth=400\r\n");
+    ASSERT_EQ(::link(gdb.c_str(), dir.file("other.gdb").c_str()), 0);
+    std::filesystem::create_directory_symlink(dir.path(), dir.path() / "through");
+    KeptCopy kept = keepCopy(gdb, "00001=a |\r\n00002=b |\r\n", std::string_view("00001=a |\r\n00002=b |\r\n00400=th |\r\n"));
+    ::close(kept.lockFd);  // as if the save was killed
+
+    for (const std::string& tablePath : {table, dir.file("other.tab"), (dir.path() / "through" / "other.tab").string()}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"store", "--table", tablePath, "ab"},
+                                                     std::vector<std::string>{"recalc", "--table", tablePath}}) {
+            SCOPED_TRACE(args[0] + " " + tablePath);
+            const CliResult run = runNumerelCli(args);
+            EXPECT_EQ(run.code, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(kept.copy), std::string::npos) << run.err;
+            EXPECT_EQ(TempDir::read(gdb), torn);
+        }
+    }
+}
+
+// A list that cannot be read is named with the system's reason.
+TEST_F(CliCommands, AnUnreadableListIsNamedWithTheSystemsReason) {
+    std::filesystem::create_directory(dir.file("bath.gdb"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"store", "--table", table, "bath"},
+                                                 std::vector<std::string>{"recalc", "--table", table}}) {
+        SCOPED_TRACE(args[0]);
+        const CliResult run = runNumerelCli(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(dir.file("bath.gdb")), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Is a directory"), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(CliCommands, StoreEvaluatesBeforeTheSeparatorAndAddsTheLine) {
@@ -173,14 +244,20 @@ TEST_F(CliCommands, AUtf16TableIsReadAsUtf8) {
 }
 
 TEST_F(CliCommands, StoreLeavesAUtf16WordListAloneAndSaysSo) {
-    const std::string bytes = utf16Text("00001=a |\r\n00002=b |\r\n00003=ab |\r\n00400=th |\r\n");
-    const std::string gdb = dir.write("bath.gdb", bytes);
-    const CliResult run = runNumerelCli({"store", "--table", table, "bat"});
-    EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("UTF-16"), std::string::npos) << run.err;
-    EXPECT_EQ(TempDir::read(gdb), bytes);
+    // Without its mark too: neither the one pass nor the whole list may add
+    // a line of UTF-8 to UTF-16 text.
+    for (const Utf16Form& form : kUtf16Forms) {
+        SCOPED_TRACE(form.name);
+        const std::string bytes =
+            utf16Text("00001=a |\r\n00002=b |\r\n00003=ab |\r\n00400=th |\r\n", form.bigEndian, form.withoutMark);
+        const std::string gdb = dir.write("bath.gdb", bytes);
+        const CliResult run = runNumerelCli({"store", "--table", table, "bat"});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("UTF-16"), std::string::npos) << run.err;
+        EXPECT_EQ(TempDir::read(gdb), bytes);
+    }
 }
 
 // The heap --log holds while it prints a long line is measured in

@@ -197,11 +197,15 @@ TEST_F(CliRecalc, AUtf16TableGivesItsValuesAndKeepsTheWords) {
 }
 
 TEST_F(CliRecalc, AUtf16WordListIsLeftAloneWithAMessageNamingIt) {
-    const std::string bytes = utf16Text("00001=bath |\r\n00009=ab |\r\n");
-    dir.write("bath.gdb", bytes);
-    const CliResult run = runNumerelCli({"recalc", "--table", table});
-    EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
-    EXPECT_EQ(TempDir::read(gdb), bytes);
+    for (const Utf16Form& form : kUtf16Forms) {
+        SCOPED_TRACE(form.name);
+        const std::string bytes = utf16Text("00001=bath |\r\n00009=ab |\r\n", form.bigEndian, form.withoutMark);
+        dir.write("bath.gdb", bytes);
+        const CliResult run = runNumerelCli({"recalc", "--table", table});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(gdb), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("UTF-16"), std::string::npos) << run.err;
+        EXPECT_EQ(TempDir::read(gdb), bytes);
+    }
 }

@@ -141,6 +141,33 @@ TEST_F(CliReport, ManyRecordsFromTwoListsPrintInOrderPastEveryBlock) {
     EXPECT_TRUE(run.out == expected);
 }
 
+TEST_F(CliReport, EveryFormOfValueSelectsItsWords) {
+    struct Case {
+        const char* name;
+        const char* value;
+        std::string out;
+    };
+    for (const Case& c : {
+             Case{"Number", "26", "00026\tZeal \t eagerness\tgreek\n00026\tzeal \t eagerness\tLatin\n"},
+             Case{"NumberInBlanks", " 5 ", "00005\tbeta\t\tLatin\n"},
+             Case{"Range", "3-5", "00003\tgamma \t letter\tgreek\n00005\tbeta\t\tLatin\n"},
+             Case{"RangeWithBlanks", "4 - 26", "00005\tbeta\t\tLatin\n00026\tZeal \t eagerness\tgreek\n00026\tzeal \t eagerness\tLatin\n"},
+             Case{"PlusOrMinus", "-5", "00003\tgamma \t letter\tgreek\n00005\tbeta\t\tLatin\n"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CliResult run = report({"--value", c.value});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// Tables may be named many times, each once.
+TEST_F(CliReport, SeveralTablesAreNamedOneOptionEach) {
+    const CliResult run = report({"--table", "Latin.tab", "--table", "greek.tab", "--value", "26"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00026\tZeal \t eagerness\tgreek\n00026\tzeal \t eagerness\tLatin\n");
+}
+
 TEST_F(CliReport, NothingSelectedIsAMessageAndExitCodeOne) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--value", "20-10"}, {"--desc", "holy spirit"}}) {
         const CliResult run = report(args);
@@ -180,6 +207,18 @@ TEST_F(CliReport, WrongUseAndMissingThings) {
              Case{"TableWithoutAName", {"report", "--folder", dir.path().string(), "--table"}, 1, "--table needs a value"},
              Case{"MissingFolder", {"report", "--folder", dir.file("none")}, 2, "Folder not found: "},
              Case{"MissingTable", {"report", "--folder", dir.path().string(), "--table", "Notes.tab"}, 2, "Table not found: Notes.tab"},
+             // A value that is no number, range or plus-or-minus would select every word.
+             Case{"ValueOfLetters", {"report", "--folder", dir.path().string(), "--value", "abc"}, 1, "--value \"abc\" is not a value"},
+             Case{"ValueOfDigitsAndALetter", {"report", "--folder", dir.path().string(), "--value", "6x6"}, 1, "--value \"6x6\" is not a value"},
+             Case{"ValueWithAComma", {"report", "--folder", dir.path().string(), "--value", "666,888"}, 1, "--value \"666,888\" is not a value"},
+             Case{"EmptyValue", {"report", "--folder", dir.path().string(), "--value", ""}, 1, "--value \"\" is not a value"},
+             Case{"BlankValue", {"report", "--folder", dir.path().string(), "--value", "  "}, 1, "is not a value"},
+             Case{"ValueZero", {"report", "--folder", dir.path().string(), "--value", "0"}, 1, "--value \"0\" is not a value"},
+             Case{"RangeWithALetter", {"report", "--folder", dir.path().string(), "--value", "10-2x"}, 1, "is not a value"},
+             // One meant, two given: which one is not for us to guess.
+             Case{"FolderTwice", {"report", "--folder", dir.path().string(), "--folder", dir.path().string()}, 1, "--folder is given twice"},
+             Case{"ValueTwice", {"report", "--folder", dir.path().string(), "--value", "5", "--value", "26"}, 1, "--value is given twice"},
+             Case{"ByWordTwice", {"report", "--folder", dir.path().string(), "--by-word", "--by-word"}, 1, "--by-word is given twice"},
          }) {
         SCOPED_TRACE(c.name);
         const CliResult run = runNumerelCli(c.args);

@@ -9,10 +9,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/errors.h"
 #include "core/file_writer.h"
@@ -432,4 +434,115 @@ TEST_F(Saving, AStreamedSaveWhoseSourceFailsLeavesTheFileAndNoTemporaryFile) {
     EXPECT_THROW(writeStreamAtomic(fresh, failing, none), FileError);
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"list.gdb"});
+}
+
+namespace {
+
+// What a killed in-place save of list leaves: the list torn, its old content
+// in a copy no running save holds.
+KeptCopy tornSave(const std::string& list, const std::string& old, const std::string& torn) {
+    { std::ofstream(list, std::ios::binary | std::ios::trunc) << torn; }
+    KeptCopy kept = keepCopy(list, old, std::string_view("the new content that never arrived\r\n"));
+    ::close(kept.lockFd);
+    kept.lockFd = -1;
+    return kept;
+}
+
+}  // namespace
+
+// The copy knows its file by device and inode as well as by path, so no
+// other name of the file gets past it.
+TEST_F(Saving, ATornListIsHeldBackUnderEveryNameItHas) {
+    const std::string list = dir.write("list.gdb", "");
+    const std::string second = dir.file("second.gdb");
+    ASSERT_EQ(::link(list.c_str(), second.c_str()), 0);
+    fs::create_directory_symlink(dir.path(), dir.path() / "through");
+    const std::string torn = "00001=a |\r\n00002=b";
+    const KeptCopy kept = tornSave(list, "00001=a |\r\n00002=b |\r\n", torn);
+
+    for (const std::string& name : {list, second, (dir.path() / "through" / "list.gdb").string(),
+                                    (dir.path() / "through" / "second.gdb").string()}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(unansweredCopyOf(name));
+        const std::string refused = errorOf(name, "00001=a |\r\n00003=c |\r\n");
+        EXPECT_NE(refused.find(kept.copy), std::string::npos) << refused;
+        EXPECT_EQ(TempDir::read(list), torn);
+    }
+    EXPECT_EQ(nodeOf(list), nodeOf(second)) << "still one file under two names";
+}
+
+// A program's start settles the copies while another saves: the save still
+// sees the torn copy that the start holds at that moment.
+TEST_F(Saving, ASaveSeesATornCopyThatAStartIsSettling) {
+    const std::string list = dir.write("list.gdb", "");
+    const std::string torn = "00001=a |\r\n000";
+    const KeptCopy kept = tornSave(list, "00001=a |\r\n", torn);
+    {
+        // Held as a start holds each copy while it looks at it.
+        const int settling = ::open(fs::path(kept.copy).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(settling, 0);
+        ASSERT_EQ(::flock(settling, LOCK_SH), 0);
+        EXPECT_NE(errorOf(list, "00001=a |\r\n00002=b |\r\n").find(kept.copy), std::string::npos);
+        EXPECT_EQ(tornKeptCopies().size(), 1u) << "two starts look at once";
+        ::close(settling);
+    }
+    EXPECT_EQ(TempDir::read(list), torn);
+
+    // The same with starts running meanwhile, as numerel-cli's do.
+    std::atomic<bool> saving{true};
+    std::thread starts([&] {
+        while (saving) EXPECT_EQ(tornKeptCopies().size(), 1u);
+    });
+    int wentThrough = 0;
+    for (int round = 0; round < 200; ++round)
+        if (errorOf(list, "00001=a |\r\n00002=b |\r\n") == "(no error)") ++wentThrough;
+    saving = false;
+    starts.join();
+    EXPECT_EQ(wentThrough, 0);
+    EXPECT_EQ(TempDir::read(list), torn);
+}
+
+// Numerel/ and kept/ below the cache folder are opened without following a
+// link: nothing is kept, settled or removed through one.
+TEST_F(Saving, ALinkPlantedForTheCacheFoldersNumerelFolderIsRefused) {
+    const fs::path target = dir.path() / "elsewhere";
+    fs::create_directories(target / "kept" / "numerel-cli-AbCdEf");
+    { std::ofstream(target / "kept" / "numerel-cli-AbCdEf" / "content.partial") << "half"; }
+    fs::create_directory_symlink(target, cache.path() / "Numerel");
+    try {
+        keepCopy(dir.write("list.gdb", "x"), "old");
+        FAIL() << "a copy was kept through a link";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a folder of your own"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(tornKeptCopies().empty());
+    EXPECT_FALSE(unansweredCopyOf(dir.file("list.gdb")));
+    EXPECT_EQ(namesIn(target / "kept"), std::vector<std::string>{"numerel-cli-AbCdEf"}) << "nothing made or removed";
+    EXPECT_EQ(namesIn(target / "kept" / "numerel-cli-AbCdEf"), std::vector<std::string>{"content.partial"});
+}
+
+// Once the user chose to keep a copy, saves go on; offered again, it tells
+// that the list was saved since, and which lines putting it back would lose.
+TEST_F(Saving, ACopyOfferedAgainTellsOfTheSaveSinceAndWhatWouldBeLost) {
+    const std::string list = dir.write("list.gdb", "");
+    KeptCopy kept = tornSave(list, "00001=a |\r\n00002=b |\r\n", "00001=a |\r\n00002=");
+    std::vector<KeptCopy> torn = tornKeptCopies();
+    ASSERT_EQ(torn.size(), 1u);
+    KeptCopyReview first = reviewKeptCopy(torn[0]);
+    EXPECT_FALSE(first.savedSince);
+    EXPECT_EQ(first.lost, std::vector<std::string>{"00002="});
+    EXPECT_EQ(keptCopyNotice(torn[0]).find("saved since"), std::string::npos);
+    markKeptCopyAnswered(torn[0]);
+
+    writeBytesAtomic(list, "00001=a |\r\n00002=\r\n00003=c | stored later\r\n");
+    torn = tornKeptCopies();
+    ASSERT_EQ(torn.size(), 1u);
+    const KeptCopyReview again = reviewKeptCopy(torn[0]);
+    EXPECT_TRUE(again.savedSince);
+    struct stat st {};
+    ASSERT_EQ(::stat(list.c_str(), &st), 0);
+    EXPECT_EQ(again.savedAt, st.st_mtime);
+    EXPECT_EQ(again.lost, (std::vector<std::string>{"00002=", "00003=c | stored later"}));
+    EXPECT_NE(keptCopyNotice(torn[0]).find("the file was saved since, on "), std::string::npos) << keptCopyNotice(torn[0]);
+    dropKeptCopy(kept);
 }

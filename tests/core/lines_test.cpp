@@ -99,7 +99,7 @@ TEST(FileIo, ReadTellsMissingFromUnreadable) {
     EXPECT_EQ(ok.bytes.size(), 100u);
 }
 
-TEST(FileIo, ATextFileInUtf16WithAByteOrderMarkIsReadAsUtf8) {
+TEST(FileIo, ATextFileInUtf16IsReadAsUtf8WithItsMarkOrWithout) {
     TempDir dir;
     struct Case {
         const char* name;
@@ -110,7 +110,9 @@ TEST(FileIo, ATextFileInUtf16WithAByteOrderMarkIsReadAsUtf8) {
     for (const Case& c : {Case{"little-endian", utf16Text("00001=a |\r\n00002=\xe9 |\r\n"), "00001=a |\r\n00002=\xc3\xa9 |\r\n", true},
                           Case{"big-endian", utf16Text("x\ny", true), "x\ny", true},
                           Case{"a NUL character stays", utf16Text(std::string("a\0b", 3)), std::string("a\0b", 3), true},
-                          Case{"no mark", std::string("a\0b\0", 4), std::string("a\0b\0", 4), false},
+                          Case{"no mark, told by its NUL bytes", std::string("a\0b\0", 4), "ab", true},
+                          Case{"no mark, big-endian", utf16Text("00001=a |\r\n", true, true), "00001=a |\r\n", true},
+                          Case{"a NUL byte in a line is no UTF-16", std::string("00007=x\0y |\r\n", 13), std::string("00007=x\0y |\r\n", 13), false},
                           Case{"a lone mark byte", "\xff" "a", "\xff" "a", false}}) {
         const ReadResult read = readTextFile(dir.write("list.gdb", c.bytes));
         EXPECT_EQ(read.status, ReadStatus::Ok) << c.name;

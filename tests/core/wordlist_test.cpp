@@ -112,11 +112,14 @@ TEST_F(WordListFile, ANulInsideALineKeepsEveryLineThroughTheSave) {
 }
 
 TEST_F(WordListFile, AUtf16ListLoadsItsLinesAndAsksBeforeItBecomesUtf8) {
-    dir.write("table.gdb", utf16Text("00002=b |\r\n00001=caf\xe9 |\r\n"));
     WordList words;
-    ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
-    EXPECT_EQ(words.lines().lines(), (Lines{"00001=caf\xc3\xa9 |", "00002=b |"}));
-    EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Unasked);
+    for (const Utf16Form& form : kUtf16Forms) {
+        SCOPED_TRACE(form.name);
+        dir.write("table.gdb", utf16Text("00002=b |\r\n00001=caf\xe9 |\r\n", form.bigEndian, form.withoutMark));
+        ASSERT_EQ(words.load(gdb), WordListLoad::Loaded);
+        EXPECT_EQ(words.lines().lines(), (Lines{"00001=caf\xc3\xa9 |", "00002=b |"}));
+        EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Unasked);
+    }
     words.answerUtf8Rewrite(false);
     EXPECT_EQ(words.utf8Rewrite(), Utf8Rewrite::Declined);
     words.answerUtf8Rewrite(true);
@@ -153,6 +156,9 @@ TEST_F(WordListFile, FailedWriteKeepsTheChangeForTheNextSavePoint) {
 // A list larger than memory (a sparse file stands for it) is a list that
 // cannot be read, said with the system's reason; no exception leaves the load.
 TEST_F(WordListFile, AListTooLargeForMemoryIsUnreadableAndNeverOverwritten) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "under AddressSanitizer an allocation larger than memory aborts the program instead of throwing";
+#endif
     if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1')
         GTEST_SKIP() << "memory is overcommitted always here: the list would be read to its end";
     const std::string huge = dir.file("huge.gdb");

@@ -113,6 +113,46 @@ TEST_F(TableMaintenanceTest, EditValuesWithAChangeWritesReloadsAndRecalculates) 
     EXPECT_EQ(wordList(), Lines{"00129=bath | stale"});
 }
 
+// A Hebrew table with one note in Latin-1: its keys are shown as letters
+// and, converted, written once in UTF-8, never twice.
+TEST_F(TableMaintenanceTest, EditValuesOfAHebrewTableWithALatin1NoteKeepsEveryKey) {
+    const std::string hebrew = data("Test/hebrew.tab");
+    temp.write(fs::relative(hebrew, temp.path()).string(), "; note by Jos\xe9\r\n\xd7\x90=1\r\n\xd7\x91=2\r\n");
+    calcTable = hebrew;
+    startWithWords(nullptr);
+    prompts.expectModal(q(hebrew), [&](QDialog& editor) {
+        EXPECT_EQ(shownLines(editor), (Lines{"; note by Jos\xc3\xa9", "\xd7\x90=1", "\xd7\x91=2"}));
+        editorText(editor)->moveCursor(QTextCursor::End);
+        editorText(editor)->insertPlainText(QString::fromUtf8("\xd7\x92=3\n"));
+        prompts.expectQuestion(q(hebrew) + " holds lines in Latin-1 among lines in UTF-8. Convert the Latin-1 lines "
+                                           "to UTF-8 too?",
+                               Answer::Yes);
+    });
+    menuItem("Values1")->trigger();
+    prompts.expectAllAnswered();
+    EXPECT_EQ(readFileBytes(hebrew).bytes, "; note by Jos\xc3\xa9\r\n\xd7\x90=1\r\n\xd7\x91=2\r\n\xd7\x92=3\r\n");
+    EXPECT_EQ(calcOf(QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92")), 6);
+}
+
+// Edit Words of a list that mixes UTF-8 and Latin-1 lines: every word
+// comes back once, in UTF-8.
+TEST_F(TableMaintenanceTest, EditWordsOfAMixedListConvertsTheLatin1LinesAndDropsNoWord) {
+    startWithWords("00006=abc | na\xefve\r\n00111=bath | caf\xc3\xa9\r\n");
+    const std::string file = wordListOf(calcTable);
+    prompts.expectModal(q(file), [&](QDialog& editor) {
+        EXPECT_EQ(shownLines(editor), (Lines{"00006=abc | na\xc3\xafve", "00111=bath | caf\xc3\xa9"}));
+        editorText(editor)->moveCursor(QTextCursor::End);
+        editorText(editor)->insertPlainText(QString::fromUtf8("00001=\xd7\x90 |\n"));
+        prompts.expectQuestion(q(file) + " holds lines in Latin-1 among lines in UTF-8. Convert the Latin-1 lines to "
+                                         "UTF-8 too?",
+                               Answer::Yes);
+    });
+    press("btnWords");
+    prompts.expectAllAnswered();
+    EXPECT_EQ(readFileBytes(file).bytes, "00001=\xd7\x90 |\r\n00006=abc | na\xc3\xafve\r\n00111=bath | caf\xc3\xa9\r\n");
+    EXPECT_EQ(memoryWords(), (Lines{"00006=abc | na\xc3\xafve", "00111=bath | caf\xc3\xa9"}));
+}
+
 TEST_F(TableMaintenanceTest, ATableTooLargeForTheEditorIsRefusedUnchanged) {
     startWithWords(nullptr);
     std::string huge;

@@ -92,6 +92,43 @@ TEST_P(SettingsGarbage, ReadsTheFallbackOrWhatIsThereAndCanBeRewritten) {
     EXPECT_EQ(settings.read("Tables", "Last Table", "no.tab"), "new.tab");
 }
 
+// A settings file with a NUL or in UTF-16 is read whole: a write keeps every
+// key of it, none is put back to its default.
+TEST_F(SettingsFileTest, AFileWithANulOrInUtf16IsReadWholeAndAWriteKeepsEveryKey) {
+
+    const auto utf16 = [](const std::string& ascii, bool bigEndian, bool withMark) {
+        std::string bytes = withMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return bytes;
+    };
+    const std::string ascii = "[Options]\r\nAdd Word on Calc=1\r\nFont Size=14\r\n[Tables]\r\nLast Table=a.tab\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string lastTable;
+    };
+    for (const Case& c : {Case{"NulInTheFirstSection", std::string("[Options]\r\nAdd Word on Calc=1") + '\0' +
+                                                     "\r\nFont Size=14\r\n[Tables]\r\nLast Table=\xd7\x90.tab\r\n",
+                               "\xd7\x90.tab"},
+                          Case{"Utf16WithMark", utf16(ascii, false, true), "a.tab"},
+                          Case{"Utf16BigEndianWithMark", utf16(ascii, true, true), "a.tab"},
+                          Case{"Utf16WithoutMark", utf16(ascii, false, false), "a.tab"}}) {
+        SCOPED_TRACE(c.name);
+        writeBytesAtomic(path("Numerel.ini"), c.bytes);
+        SettingsFile settings(path("Numerel.ini"));
+        EXPECT_EQ(settings.read("Options", "Font Size", "8"), "14");
+        EXPECT_EQ(settings.read("Tables", "Last Table", "no.tab"), c.lastTable);
+        settings.write("Options", "Font Size", "16");
+        const SettingsFile again(path("Numerel.ini"));
+        EXPECT_EQ(again.read("Options", "Add Word on Calc", "0"), "1");
+        EXPECT_EQ(again.read("Options", "Font Size", "8"), "16");
+        EXPECT_EQ(again.read("Tables", "Last Table", "no.tab"), c.lastTable);
+        const std::string written = readFileBytes(path("Numerel.ini")).bytes;
+        EXPECT_EQ(written.find('\0'), std::string::npos);
+    }
+
+}
+
 std::string randomBytes(size_t n, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(n, '\0');
@@ -104,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Garbage{"Empty", "", "no.tab"},
                       Garbage{"NoSection", "Last Table=x.tab\n", "no.tab"},
                       Garbage{"UnclosedSection", "[Tables\nLast Table=x.tab\n", "no.tab"},
-                      // The text ends at the first NUL.
-                      Garbage{"NulBytes", std::string("[Tables]\0\nLast Table=\0x\n", 25), "no.tab"},
+                      // Read past a stray NUL: the keys after it are the file's too.
+                      Garbage{"NulBytes", std::string("[Tables]\0\nLast Table=\0x\n", 25), "x"},
                       Garbage{"OnlyEquals", "====\n=\n[=]\n", "no.tab"},
                       Garbage{"LongLine", "[Tables]\nLast Table=" + std::string(200000, 'x') + "\n",
                               std::string(200000, 'x')},

@@ -99,7 +99,7 @@ TEST_F(UserData, ADataFolderTheUserRemovedWholeComesBackWhole) {
 TEST_F(UserData, LeftoverCopiesAndLinksPlantedAtTheirNamesAreRemovedNeverFollowed) {
     const std::string victim = temp.write("victim.txt", "precious\r\n");
     fs::create_directories(user("Hebrew"));
-    fs::create_symlink(victim, user("Hebrew/.Hebrew (Keypad).tab.copy-123"));
+    fs::create_symlink(victim, user("Hebrew/.Hebrew (Keypad).tab.copy-123456"));
     temp.write("home/.local/share/Numerel/Data/English/.New Aeon English Qabala.tab.copy-AbC123", "half");
     const UserDataResult result = provideUserData(folders);
     EXPECT_TRUE(result.problems.empty()) << userDataMessage(result.problems);
@@ -108,6 +108,21 @@ TEST_F(UserData, LeftoverCopiesAndLinksPlantedAtTheirNamesAreRemovedNeverFollowe
     EXPECT_FALSE(fs::is_symlink(user("Hebrew/Hebrew (Keypad).tab")));
     EXPECT_EQ(userTree(), (Files{"Custom", "Custom/Coptic (Custom Keypad).pad", "English",
                                  "English/New Aeon English Qabala.tab", "Hebrew", "Hebrew/Hebrew (Keypad).tab"}));
+}
+
+// Only the names a start gives its own copies are removed: hidden files of
+// the user's that merely hold ".copy-" stay, byte for byte.
+TEST_F(UserData, HiddenFilesOfTheUserThatHoldDotCopyStay) {
+    const Files own = {"Hebrew/.Hebrew (Keypad).tab.copy-x9Y8z7", "English/.New Aeon English Qabala.tab.copy-AbC123"};
+    const Files users = {"Hebrew/.notes.copy-1", "Hebrew/.Hebrew (Keypad).tab.copy-mine", "Hebrew/.my.copy-AbC123",
+                         "English/.New Aeon English Qabala.tab.copy-AbC12!", "English/.copy-AbC123",
+                         "Hebrew/.Hebrew (Keypad).tab.copy-AbC123.bak"};
+    for (const std::string& name : own) temp.write("home/.local/share/Numerel/Data/" + name, "half");
+    for (const std::string& name : users) temp.write("home/.local/share/Numerel/Data/" + name, "the user's " + name);
+    const UserDataResult result = provideUserData(folders);
+    EXPECT_TRUE(result.problems.empty()) << userDataMessage(result.problems);
+    for (const std::string& name : own) EXPECT_FALSE(fs::exists(user(name))) << name;
+    for (const std::string& name : users) EXPECT_EQ(bytesOf(user(name)), "the user's " + name);
 }
 
 // A start that was cut short left some files and no note of them.

@@ -370,6 +370,9 @@ TEST_F(WordListReadAside, EndingWhileTheListLoadsLosesNothing) {
 // A list larger than memory, read aside at the start: the error box of an
 // unreadable list, the table still works, and the list is never written.
 TEST_F(WorkspaceTest, AListThatCannotBeHeldInMemoryEndsInTheErrorBoxNotACrash) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "under AddressSanitizer an allocation larger than memory aborts the program instead of throwing";
+#endif
     if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1')
         GTEST_SKIP() << "memory is overcommitted always here: the list would be read to its end";
     const std::string table = temp.write("Data/letters.tab", kLetters);

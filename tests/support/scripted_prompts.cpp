@@ -162,7 +162,9 @@ Answer ScriptedPrompts::question(QWidget*, const QString& text) {
 
 Answer ScriptedPrompts::questionDefaultNo(QWidget* parent, const QString& text) {
     questionsDefaultNo_.push_back(text);
-    return question(parent, text);
+    const Answer answer = question(parent, text);
+    if (!asked_.empty()) asked_.back().defaultNo = true;
+    return answer;
 }
 
 QString ScriptedPrompts::openFile(QWidget* parent, const FileDialogOptions& options) {

@@ -24,6 +24,7 @@ public:
     struct Asked {
         Kind kind;
         QString text;  // the message, the file filter, or the window title
+        bool defaultNo = false;  // a question whose default button is No
     };
 
     void expectInformation(const QString& text);

@@ -295,6 +295,50 @@ TEST_F(Latin1File, NoKeepsTheWindowOpenOnEveryWayOfClosing) {
     EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xe9 |", "00020=b | \xa0x"}));
 }
 
+// A list of UTF-8 lines with one Latin-1 line among them, as an older
+// program left it.
+class MixedFile : public TextEditorTest {
+protected:
+    void SetUp() override {
+        TextEditorTest::SetUp();
+        ASSERT_TRUE(editor->loadFile(path));
+        editor->setCaption(path);
+    }
+    QString convertQuestion() const {
+        return QString::fromStdString(path) +
+               " holds lines in Latin-1 among lines in UTF-8. Convert the Latin-1 lines to UTF-8 too?";
+    }
+    // Adds a line at the end and closes with the question answered.
+    void addLineAndClose(const char* utf8Line, Answer answer) {
+        prompts.expectModal(QString::fromStdString(path), [&](QDialog&) {
+            memEdit()->moveCursor(QTextCursor::End);
+            typeText(memEdit(), QString::fromUtf8(utf8Line));
+            prompts.expectQuestion(convertQuestion(), answer);
+            button("SpeedButton4")->click();
+            EXPECT_FALSE(editor->isVisible());
+        });
+        prompts.showModal(*editor);
+    }
+    std::string path = dir.write("words.gdb", "00010=caf\xc3\xa9 |\r\n00020=na\xefve | \xe0 la\r\n00030=\xd7\x90 | alef\r\n");
+};
+
+TEST_F(MixedFile, EachLineIsShownInItsOwnEncodingAndComesBackAsItWas) {
+    EXPECT_EQ(text(), QString::fromUtf8("00010=caf\xc3\xa9 |\n00020=na\xc3\xafve | \xc3\xa0 la\n00030=\xd7\x90 | alef\n"));
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xc3\xa9 |", "00020=na\xefve | \xe0 la", "00030=\xd7\x90 | alef"}));
+}
+
+TEST_F(MixedFile, YesConvertsOnlyTheLatin1LinesAndNoUtf8LineTwice) {
+    addLineAndClose("00040=\xce\xb1 |", Answer::Yes);
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xc3\xa9 |", "00020=na\xc3\xafve | \xc3\xa0 la", "00030=\xd7\x90 | alef",
+                                      "00040=\xce\xb1 |"}));
+}
+
+TEST_F(MixedFile, NoKeepsTheLatin1LinesAsTheyWereAndTheTypedLineInUtf8) {
+    addLineAndClose("00040=\xc3\xa9t\xc3\xa9 |", Answer::No);
+    EXPECT_EQ(editor->lines(), (Lines{"00010=caf\xc3\xa9 |", "00020=na\xefve | \xe0 la", "00030=\xd7\x90 | alef",
+                                      "00040=\xc3\xa9t\xc3\xa9 |"}));
+}
+
 TEST_F(TextEditorTest, AUtf8FileTakesAnyLetterWithoutAsking) {
     const std::string path = dir.write("words.gdb", "00010=caf\xc3\xa9 |\r\n");
     ASSERT_TRUE(editor->loadFile(path));
