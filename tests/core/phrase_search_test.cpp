@@ -17,6 +17,7 @@
 #include "core/phrase_search.h"
 #include "core/plain_text_reader.h"
 #include "core/table.h"
+#include "tests/support/every_run.h"
 #include "tests/support/test_paths.h"
 
 namespace numerel {
@@ -59,31 +60,24 @@ EvalTable shippedTable(const std::string& relative) {
 
 EvalTable tableOf(const std::string& lines) { return buildEvalTable(splitLines(lines)); }
 
-// A find as the reference and the search both say it.
-using Found = std::tuple<std::string, int32_t, std::string, uint32_t, uint32_t, std::string>;
+using every_run::Found;
 
-// The reference: the units of the test's own fixture cut at single spaces,
-// every run tried and added up word by word with the engine's totals, in
-// 64 bits checked against the 32-bit range at every step.
+// The reference's units, cut by the test itself from the fixture's lines:
+// "REF<blank>words", the book being the letters before the chapter, or a
+// line without reference ("line N"); words at single spaces.
 struct Reference {
-    struct Unit {
-        std::string reference, book, place;
-        std::vector<std::string> words;
-    };
-    std::vector<Unit> units;
+    std::vector<every_run::Unit> units;
     std::vector<Found> finds;
     uint64_t runs = 0;
     uint64_t nearCount = 0;
 
-    // A line "REF<blank>words" of the fixtures, the book being the letters
-    // before the chapter, or a line without reference ("line N").
     explicit Reference(const std::string& text) {
         size_t number = 0;
         std::string book;
         for (std::string line : splitLines(text)) {
             ++number;
             if (line.empty()) continue;
-            Unit unit;
+            every_run::Unit unit;
             const size_t colon = line.find(':');
             const size_t blank = colon == std::string::npos ? colon : line.find_first_of(" \t", colon);
             if (colon != std::string::npos && blank != std::string::npos && colon + 1 < blank &&
@@ -110,79 +104,15 @@ struct Reference {
         }
     }
 
-    struct Element {
-        std::optional<int64_t> value;  // none when its total overflows
-        size_t unit;
-        size_t position;  // from 1 in its unit
-        std::vector<std::string> words;
-    };
-
     void search(const std::string& tableName, const EvalTable& table, int64_t low, int64_t high,
                 const PhraseOptions& options) {
-        std::vector<std::vector<Element>> stretches;
-        for (size_t u = 0; u < units.size(); ++u) {
-            const bool newStretch = stretches.empty() || !(options.acrossUnits || options.wholeUnits) ||
-                                    units[u].book != units[u - 1].book;
-            if (newStretch) stretches.emplace_back();
-            if (options.wholeUnits) {
-                Element element{int64_t{0}, u, 1, units[u].words};
-                for (const std::string& word : units[u].words) {
-                    const std::optional<int64_t> value = wordValue(word, table);
-                    if (!value || !element.value) {
-                        element.value.reset();
-                        continue;
-                    }
-                    *element.value += *value;
-                    if (!fits(*element.value)) element.value.reset();
-                }
-                stretches.back().push_back(element);
-            } else {
-                for (size_t w = 0; w < units[u].words.size(); ++w)
-                    stretches.back().push_back({wordValue(units[u].words[w], table), u, w + 1, {units[u].words[w]}});
-            }
-        }
-        for (const std::vector<Element>& stretch : stretches) {
-            for (size_t i = 0; i < stretch.size(); ++i) {
-                for (size_t length = static_cast<size_t>(options.minLength);
-                     length <= static_cast<size_t>(options.maxLength) && i + length <= stretch.size(); ++length) {
-                    const Element& first = stretch[i];
-                    const Element& last = stretch[i + length - 1];
-                    bool usable = true;
-                    for (size_t k = i; k < i + length; ++k) usable = usable && stretch[k].value.has_value();
-                    if (!usable || *first.value == 0 || *last.value == 0) continue;
-                    ++runs;
-                    int64_t total = 0;
-                    bool overflow = false;
-                    for (size_t k = i; k < i + length; ++k) {
-                        total += *stretch[k].value;
-                        overflow = overflow || !fits(total);
-                    }
-                    if (overflow) continue;
-                    if (total >= low && total <= high) {
-                        std::string words;
-                        for (size_t k = i; k < i + length; ++k)
-                            for (const std::string& word : stretch[k].words) words += (words.empty() ? "" : " ") + word;
-                        std::string reference = units[first.unit].reference;
-                        if (last.unit != first.unit) reference += "-" + units[last.unit].place;
-                        finds.emplace_back(tableName, static_cast<int32_t>(total), reference,
-                                           static_cast<uint32_t>(first.position), static_cast<uint32_t>(length), words);
-                    } else if (total >= low - 10 && total <= high + 10) {
-                        ++nearCount;
-                    }
-                }
-            }
-        }
-    }
-
-    static bool fits(int64_t total) {
-        return total >= std::numeric_limits<int32_t>::min() && total <= std::numeric_limits<int32_t>::max();
+        const every_run::Result result = every_run::search(units, tableName, table, low, high, options);
+        finds = result.finds;
+        runs = result.runs;
+        nearCount = result.nearCount;
     }
     static std::optional<int64_t> wordValue(const std::string& word, const EvalTable& table) {
-        try {
-            return funcEvaluate(word, table);
-        } catch (const IntegerOverflow&) {
-            return std::nullopt;
-        }
+        return every_run::wordValue(word, table);
     }
 };
 
