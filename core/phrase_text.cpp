@@ -140,6 +140,30 @@ void PhraseText::addUnit(std::string_view reference, std::string_view book, std:
     units_.push_back(std::move(unit));
 }
 
+void PhraseText::append(const PhraseText& part) {
+    std::vector<uint32_t> ids(part.distinctCount());
+    for (uint32_t id = 0; id < ids.size(); ++id) {
+        if (distinctBytes_.size() + part.distinctWord(id).size() >= kMaxWords) throw std::length_error("too many words");
+        ids[id] = internWord(part.distinctWord(id));
+    }
+    if (wordIds_.size() + part.wordIds_.size() >= kMaxWords) throw std::length_error("too many words");
+    const auto wordBase = static_cast<uint32_t>(wordIds_.size());
+    wordIds_.reserve(wordIds_.size() + part.wordIds_.size());
+    for (uint32_t id : part.wordIds_) wordIds_.push_back(ids[id]);
+    std::vector<uint32_t> books(part.books_.size());
+    for (size_t b = 0; b < part.books_.size(); ++b) {
+        if (books_.empty() || books_.back() != part.books_[b]) books_.push_back(part.books_[b]);
+        books[b] = static_cast<uint32_t>(books_.size() - 1);
+    }
+    units_.reserve(units_.size() + part.units_.size());
+    for (const TextUnit& unit : part.units_) {
+        TextUnit joined = unit;
+        joined.book = books[unit.book];
+        joined.firstWord += wordBase;
+        units_.push_back(std::move(joined));
+    }
+}
+
 size_t PhraseText::unitOfWord(size_t i) const {
     // The last unit whose first word is at or before i and that holds a word.
     auto it = std::upper_bound(units_.begin(), units_.end(), i,

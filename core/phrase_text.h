@@ -73,6 +73,11 @@ public:
     void addUnit(std::string_view reference, std::string_view book, std::string_view unitText,
                  size_t placeOffset = 0);
 
+    // Appends the units of part, read as the text that follows this one:
+    // its words join this text's distinct words, and its first book goes on
+    // as this text's last book when the two have the same name.
+    void append(const PhraseText& part);
+
     const std::vector<TextUnit>& units() const { return units_; }
     const std::vector<std::string>& books() const { return books_; }
 

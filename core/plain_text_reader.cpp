@@ -1,7 +1,10 @@
 #include "core/plain_text_reader.h"
 
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include "core/lines.h"
 #include "core/sha256.h"
@@ -81,16 +84,14 @@ LineReference parseLineReference(std::string_view line) {
     return found;
 }
 
-PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity) {
-    // The hash is taken beside the reading: a whole Bible costs each about
-    // as much.
-    auto hash = std::async(std::launch::async, [fileBytes] { return sha256Hex(fileBytes); });
-    PhraseText text;
-    std::optional<std::string> fromUtf16 = utf8FromUtf16Text(fileBytes);
-    const std::string_view bytes = fromUtf16 ? std::string_view(*fromUtf16) : fileBytes;
-    text.encoding = fromUtf16 ? "UTF-16" : isValidUtf8(bytes) ? "UTF-8" : "Latin-1";
-    size_t lineNumber = 0;
-    std::string book;
+namespace {
+
+// The lines of one part of a text, read into a text of their own: line
+// numbers count on from firstLine, and lines before the part's first
+// reference belong to book.
+void readPart(std::string_view bytes, size_t firstLine, std::string book, PhraseText& text) {
+    size_t lineNumber = firstLine;
+    const bool utf8 = text.encoding != "Latin-1";
     forEachLine(bytes, [&](std::string_view line) {
         ++lineNumber;
         const LineReference reference = parseLineReference(line);
@@ -101,10 +102,79 @@ PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity)
         }
         // An empty line (or one of blanks only) is no unit.
         bool blank = true;
-        forEachWord(line, text.encoding != "Latin-1", [&](std::string_view) { blank = false; });
+        forEachWord(line, utf8, [&](std::string_view) { blank = false; });
         if (blank) return;
         text.addUnit("line " + std::to_string(lineNumber), book, line, 5);
     });
+}
+
+// What the reading of the parts before a part must know: the lines of a
+// part and the book of its last reference.
+struct PartStart {
+    size_t lines = 0;
+    bool hasBook = false;
+    std::string lastBook;
+};
+
+PartStart scanPart(std::string_view bytes) {
+    PartStart start;
+    forEachLine(bytes, [&](std::string_view line) {
+        ++start.lines;
+        const LineReference reference = parseLineReference(line);
+        if (reference.found) {
+            start.hasBook = true;
+            start.lastBook.assign(reference.book);
+        }
+    });
+    return start;
+}
+
+}  // namespace
+
+PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity, size_t partBytes) {
+    // The hash is taken beside the reading: a whole Bible costs each about
+    // as much.
+    auto hash = std::async(std::launch::async, [fileBytes] { return sha256Hex(fileBytes); });
+    PhraseText text;
+    std::optional<std::string> fromUtf16 = utf8FromUtf16Text(fileBytes);
+    const std::string_view bytes = fromUtf16 ? std::string_view(*fromUtf16) : fileBytes;
+    text.encoding = fromUtf16 ? "UTF-16" : isValidUtf8(bytes) ? "UTF-8" : "Latin-1";
+
+    // A long text is cut after line feeds into parts read side by side, then
+    // joined in order; a short one, or one without line feeds, is one part.
+    std::vector<std::string_view> parts;
+    constexpr size_t kMostParts = 8;
+    if (partBytes != 0) partBytes = std::max(partBytes, bytes.size() / kMostParts + 1);
+    for (size_t at = 0; at < bytes.size();) {
+        size_t cut = partBytes == 0 || bytes.size() - at <= partBytes ? std::string_view::npos
+                                                                      : bytes.find('\n', at + partBytes);
+        cut = cut == std::string_view::npos ? bytes.size() : cut + 1;
+        parts.push_back(bytes.substr(at, cut - at));
+        at = cut;
+    }
+    if (parts.size() <= 1) {
+        readPart(bytes, 0, {}, text);
+    } else {
+        std::vector<PartStart> starts(parts.size());
+        std::vector<PhraseText> read(parts.size());
+        const auto sideBySide = [&](const std::function<void(size_t)>& work) {
+            std::vector<std::future<void>> running;
+            for (size_t p = 0; p < parts.size(); ++p) running.push_back(std::async(std::launch::async, work, p));
+            for (std::future<void>& done : running) done.get();
+        };
+        sideBySide([&](size_t p) { starts[p] = scanPart(parts[p]); });
+        std::vector<size_t> firstLines(parts.size(), 0);
+        std::vector<std::string> books(parts.size());
+        for (size_t p = 1; p < parts.size(); ++p) {
+            firstLines[p] = firstLines[p - 1] + starts[p - 1].lines;
+            books[p] = starts[p - 1].hasBook ? starts[p - 1].lastBook : books[p - 1];
+        }
+        sideBySide([&](size_t p) {
+            read[p].encoding = text.encoding;
+            readPart(parts[p], firstLines[p], books[p], read[p]);
+        });
+        for (PhraseText& part : read) text.append(part);
+    }
     identity.sha256 = hash.get();
     text.identity = std::move(identity);
     return text;

@@ -41,7 +41,10 @@ struct TextLoad {
 // bytes). Lines without a reference get "line N" (N counts every line of
 // the file, from 1) and belong to the book of the line before them (the
 // first book is ""). identity is kept as given, its hash filled in.
-PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity);
+// A text longer than partBytes is read in parts of about that size side by
+// side (0: in one part); the text is the same either way.
+constexpr size_t kTextPartBytes = size_t{1} << 20;
+PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity, size_t partBytes = kTextPartBytes);
 
 // Reads a text file: missing, unreadable, a folder, larger than maxBytes.
 TextLoad readPlainText(const std::string& path, size_t maxBytes = kMaxTextFileBytes);

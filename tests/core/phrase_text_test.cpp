@@ -121,6 +121,34 @@ TEST(PlainTexts, WordsAreKeptAsWrittenBetweenBlanksOfAnyScript) {
                                         "\xD8\xA7\xD9\x84\xD9\x84\xD9\x91\xD9\x8E\xD9\x87", "(x)", "y;"}));
 }
 
+TEST(PlainTexts, ALongTextReadInPartsIsTheTextReadWhole) {
+    // Books that go on over a part's end, lines without a reference at a
+    // part's start, line numbers, CR LF and lone CR line ends.
+    std::string bytes = "a heading\r\n";
+    for (int verse = 1; verse <= 400; ++verse) {
+        const char* book = verse <= 150 ? "Ge" : verse <= 300 ? "Ex" : "Le";
+        bytes += std::string(book) + "1:" + std::to_string(verse) + " word" + std::to_string(verse % 17) + " and more\r\n";
+        if (verse % 7 == 0) bytes += "a line without reference " + std::to_string(verse) + "\r";
+        if (verse % 11 == 0) bytes += "\n\n";
+    }
+    const PhraseText whole = plainTextFromBytes(bytes, {}, 0);
+    for (size_t partBytes : {size_t{1}, size_t{64}, size_t{1000}}) {
+        const PhraseText parts = plainTextFromBytes(bytes, {}, partBytes);
+        ASSERT_EQ(parts.units().size(), whole.units().size()) << partBytes;
+        for (size_t u = 0; u < whole.units().size(); ++u) {
+            const TextUnit& a = whole.units()[u];
+            const TextUnit& b = parts.units()[u];
+            EXPECT_EQ(b.reference, a.reference);
+            EXPECT_EQ(b.placeOffset, a.placeOffset);
+            EXPECT_EQ(parts.books()[b.book], whole.books()[a.book]) << b.reference;
+            EXPECT_EQ(wordsOf(parts, b), wordsOf(whole, a)) << b.reference;
+        }
+        EXPECT_EQ(parts.books(), whole.books());
+        EXPECT_EQ(parts.distinctCount(), whole.distinctCount());
+    }
+    EXPECT_EQ(whole.books(), (std::vector<std::string>{"", "Ge", "Ex", "Le"}));
+}
+
 TEST(PlainTexts, EachDistinctWordIsHeldOnce) {
     const PhraseText text = plainTextFromBytes("the cat and the hat\nthe end\n", {});
     EXPECT_EQ(text.wordCount(), 7u);
