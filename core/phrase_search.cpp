@@ -4,6 +4,7 @@
 #include <limits>
 #include <array>
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -377,13 +378,12 @@ private:
 }  // namespace
 
 void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought, const PhraseOptions& options,
-                                 const std::atomic<bool>* cancel, std::atomic<uint64_t>& wordsDone,
+                                 const std::function<bool()>& cancelled, std::atomic<uint64_t>& wordsDone,
                                  const std::function<void(std::vector<PhraseFind>&)>& onFinds,
                                  TableSummary& summary) const {
     const Prepared& prepared = *tables_.at(tableIndex);
     const PhraseText& text = *text_;
     const std::vector<TextUnit>& units = text.units();
-    const auto cancelled = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
     prepare(tableIndex);
     summary = TableSummary{};
     summary.table = tableIndex;
@@ -502,7 +502,7 @@ bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& give
         for (uint32_t table : order) {
             if (cancelled()) return false;
             TableSummary summary;
-            searchTable(table, sought, options, callbacks.cancel, wordsDone,
+            searchTable(table, sought, options, cancelled, wordsDone,
                         [&](std::vector<PhraseFind>& finds) {
                             if (callbacks.onFinds) callbacks.onFinds(finds);
                             progress();
@@ -517,26 +517,34 @@ bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& give
 
     // Tables searched side by side; their finds wait until every table
     // before theirs has been handed over, so the order stays the tables'.
+    // A failure on either side stops the others and reaches the caller.
     struct Result {
         TableSummary summary;
         std::vector<PhraseFind> finds;
+        std::exception_ptr failure;
         bool done = false;
     };
     std::vector<Result> results(order.size());
     std::mutex lock;
     std::condition_variable changed;
     std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
+    const std::function<bool()> stopping = [&] { return stopped.load() || cancelled(); };
     const auto work = [&] {
         for (;;) {
             const size_t at = next++;
             if (at >= order.size()) return;
             Result result;
-            if (!cancelled())
-                searchTable(order[at], sought, options, callbacks.cancel, wordsDone,
-                            [&](std::vector<PhraseFind>& finds) {
-                                result.finds.insert(result.finds.end(), finds.begin(), finds.end());
-                            },
-                            result.summary);
+            try {
+                if (!stopping())
+                    searchTable(order[at], sought, options, stopping, wordsDone,
+                                [&](std::vector<PhraseFind>& finds) {
+                                    result.finds.insert(result.finds.end(), finds.begin(), finds.end());
+                                },
+                                result.summary);
+            } catch (...) {
+                result.failure = std::current_exception();
+            }
             std::lock_guard<std::mutex> guard(lock);
             results[at] = std::move(result);
             results[at].done = true;
@@ -545,25 +553,29 @@ bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& give
     };
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
-    bool complete = true;
-    {
+    const auto joinAll = [&] {
+        stopped = true;
+        for (std::thread& thread : threads) thread.join();
+    };
+    try {
         // The calling thread hands results over as they become ready.
         for (size_t at = 0; at < order.size(); ++at) {
             std::unique_lock<std::mutex> guard(lock);
             changed.wait(guard, [&] { return results[at].done; });
             Result result = std::move(results[at]);
             guard.unlock();
-            if (cancelled()) {
-                complete = false;
-                break;
-            }
+            if (result.failure) std::rethrow_exception(result.failure);
+            if (cancelled()) break;
             if (!result.finds.empty() && callbacks.onFinds) callbacks.onFinds(result.finds);
             if (callbacks.onTableDone) callbacks.onTableDone(result.summary);
             progress();
         }
+    } catch (...) {
+        joinAll();
+        throw;
     }
-    for (std::thread& thread : threads) thread.join();
-    return complete && !cancelled();
+    joinAll();
+    return !cancelled();
 }
 
 std::string findReference(const PhraseText& text, const PhraseFind& find) {

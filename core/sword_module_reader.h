@@ -40,7 +40,8 @@ using ReadProgress = std::function<void(size_t done, size_t total)>;
 // from there next time; a module whose files changed since is read again.
 // A module missing, locked or damaged gives a message that names it.
 // cancel, when set during the read, ends it with an empty TextLoad whose
-// error is "Cancelled".
+// error is "Cancelled". The library keeps state of its own: read one module
+// at a time (any thread).
 TextLoad readSwordModule(const std::string& name, const ReadProgress& progress = {},
                          const std::atomic<bool>* cancel = nullptr);
 

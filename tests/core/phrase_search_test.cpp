@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -389,6 +390,30 @@ TEST(PhraseSearchCancel, ACancelledSearchStopsAndSaysSo) {
     sought.low = sought.high = 3;
     EXPECT_FALSE(searcher.search(sought, optionsOf(1, 2), callbacks));
     EXPECT_EQ(tablesDone, 0);
+}
+
+TEST(PhraseSearchCancel, OnManyThreadsACancelOrAFailingCallbackStopsEveryThread) {
+    std::string text;
+    for (int line = 0; line < 20000; ++line) text += "a b c d e f g h\n";
+    PhraseSearcher searcher(textOf(text));
+    for (int t = 0; t < 12; ++t) searcher.addTable("t" + std::to_string(t), std::make_shared<EvalTable>(tableOf("a=1\r\nb=2\r\n")));
+    SoughtValue sought;
+    sought.low = sought.high = 3;
+    std::atomic<bool> cancel{false};
+    SearchCallbacks callbacks;
+    callbacks.workers = 4;
+    callbacks.cancel = &cancel;
+    int tablesDone = 0;
+    callbacks.onTableDone = [&](const TableSummary&) {
+        if (++tablesDone == 2) cancel = true;
+    };
+    EXPECT_FALSE(searcher.search(sought, optionsOf(1, 2), callbacks));
+    EXPECT_EQ(tablesDone, 2);
+
+    cancel = false;
+    callbacks.onTableDone = {};
+    callbacks.onFinds = [](const std::vector<PhraseFind>&) { throw std::runtime_error("output lost"); };
+    EXPECT_THROW(searcher.search(sought, optionsOf(1, 2), callbacks), std::runtime_error);
 }
 
 struct ValueCase {

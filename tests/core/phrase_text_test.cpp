@@ -149,6 +149,17 @@ TEST(PlainTexts, ALongTextReadInPartsIsTheTextReadWhole) {
     EXPECT_EQ(whole.books(), (std::vector<std::string>{"", "Ge", "Ex", "Le"}));
 }
 
+TEST(PlainTexts, AMillionLinesWithoutReferenceAreAMillionNumberedUnits) {
+    std::string bytes;
+    for (int line = 0; line < 1000000; ++line) bytes += line % 3 == 0 ? "x y\n" : "z\n";
+    const PhraseText text = plainTextFromBytes(bytes, {});
+    ASSERT_EQ(text.units().size(), 1000000u);
+    EXPECT_EQ(text.units().back().reference, "line 1000000");
+    EXPECT_EQ(text.units()[500000].reference, "line 500001");
+    EXPECT_EQ(text.books(), (std::vector<std::string>{""}));
+    EXPECT_EQ(text.distinctCount(), 3u);
+}
+
 TEST(PlainTexts, EachDistinctWordIsHeldOnce) {
     const PhraseText text = plainTextFromBytes("the cat and the hat\nthe end\n", {});
     EXPECT_EQ(text.wordCount(), 7u);
