@@ -4,6 +4,7 @@ set(numerel_fuzz_targets
   fuzz_font_map
   fuzz_import_words
   fuzz_pad_layout
+  fuzz_phrase_text
   fuzz_record_fields
   fuzz_table_engine
   fuzz_wordlist
