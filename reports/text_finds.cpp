@@ -148,6 +148,26 @@ std::string tableSummaryLine(const std::string& tableName, const TableSummary& s
            average + " on average";
 }
 
+std::string tableSummaryText(const std::vector<std::string>& names, const std::vector<TableSummary>& summaries) {
+    std::string text;
+    const auto nameOf = [&](const TableSummary& summary) {
+        return summary.table < names.size() ? names[summary.table] : std::to_string(summary.table);
+    };
+    for (const bool withFinds : {true, false})
+        for (const TableSummary& summary : summaries)
+            if ((summary.finds > 0) == withFinds && (summary.runs > 0 || !summary.searched))
+                text += tableSummaryLine(nameOf(summary), summary) + "\n";
+    std::string silent;
+    size_t count = 0;
+    for (const TableSummary& summary : summaries) {
+        if (summary.runs > 0 || !summary.searched) continue;
+        silent += (count++ == 0 ? "" : ", ") + nameOf(summary);
+    }
+    if (count > 0)
+        text += "No word of the text has a value in " + std::string(count == 1 ? "this table: " : "these tables: ") + silent + "\n";
+    return text;
+}
+
 bool storableAsWord(std::string_view words) { return words.find(kDescSeparator) == std::string_view::npos; }
 
 }  // namespace numerel

@@ -73,6 +73,12 @@ std::string findRecord(const PhraseText& text, const std::string& tableName, con
 // table was not searched.
 std::string tableSummaryLine(const std::string& tableName, const TableSummary& summary);
 
+// The figures of a search's tables as the window lists them: a line per
+// table where runs were examined, those with finds first (each group in the
+// tables' order), then one line naming the tables in which no word of the
+// text has a value. names[i] is table i's name.
+std::string tableSummaryText(const std::vector<std::string>& names, const std::vector<TableSummary>& summaries);
+
 // Save: whether the words of a find can be a word-list line whose word is
 // exactly them (a "|" would cut the word short when it is read back).
 bool storableAsWord(std::string_view words);

@@ -58,14 +58,16 @@ void SearchTextsWindow::buildControls() {
     auto* textRow = new QHBoxLayout;
     textRow->addWidget(cmbText, 1);
     textRow->addWidget(btnOpenText);
-    auto* textLabel = new QLabel(QStringLiteral("Te&xt:"), this);
-    textLabel->setBuddy(cmbText);
-    form->addRow(textLabel, textRow);
     lblText = new QLabel(this);
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setWordWrap(true);
     lblText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(QString(), lblText);
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addLayout(textRow);
+    textColumn->addWidget(lblText);
+    auto* textLabel = new QLabel(QStringLiteral("Te&xt:"), this);
+    textLabel->setBuddy(cmbText);
+    form->addRow(textLabel, textColumn);
 
     cmbTables = new QComboBox(this);
     cmbTables->setObjectName(QStringLiteral("cmbTables"));
@@ -154,11 +156,11 @@ void SearchTextsWindow::buildControls() {
     txtCounts->setObjectName(QStringLiteral("txtCounts"));
     txtCounts->setAccessibleName(QStringLiteral("Finds per table"));
     txtCounts->setReadOnly(true);
-    txtCounts->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtCounts->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtCounts->setTabChangesFocus(true);
     txtCounts->setStatusTip(QStringLiteral(
         "Per table: the finds, the runs of words examined, and how many runs have each value near this one"));
-    txtCounts->setMaximumHeight(txtCounts->fontMetrics().height() * 5 + 12);
+    txtCounts->setMaximumHeight(txtCounts->fontMetrics().height() * 7 + 12);
     layout->addWidget(txtCounts, 1);
 
     lblStatus = new QLabel(this);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +44,11 @@ SearchTextsWindow::SearchTextsWindow(Workspace& state, Prompts& prompts, Desktop
     buildControls();
     applyChoice(state.SearchTexts);
     connectControls();
-    resize(760, 560);
+    resize(780, 660);
     // The calculator's total is offered, selected, so that typing replaces it.
     if (state.WordTotal != 0) edtValue->setText(QString::number(state.WordTotal));
     edtValue->selectAll();
+    edtValue->setFocus();
     typing_->stop();
     QTimer::singleShot(0, this, [this] { reload(); });
 }
@@ -193,6 +195,11 @@ void SearchTextsWindow::textLoaded(const TextSearchRunner::Loaded& loaded) {
     for (const BrokenTable& broken : loaded_.broken)
         about += QStringLiteral("\nTable left out: %1: %2").arg(shownText(broken.path), shownText(broken.message));
     if (loaded_.searcher->tableCount() == 0) about += QStringLiteral("\nNo table to search in.");
+    // The table column as wide as the longest name, within reason.
+    int widest = grdFinds->horizontalHeader()->sectionSizeHint(TextFindsModel::TableColumn);
+    for (uint32_t t = 0; t < loaded_.searcher->tableCount(); ++t)
+        widest = std::max(widest, grdFinds->fontMetrics().horizontalAdvance(shownText(loaded_.searcher->tableName(t))) + 12);
+    grdFinds->horizontalHeader()->resizeSection(TextFindsModel::TableColumn, std::min(widest, width() / 3));
     lblText->setText(about);
     startSearch();
 }
@@ -211,6 +218,7 @@ void SearchTextsWindow::startSearch() {
     if (loading_) return;  // searched once the text is read
     model_->reset(loaded_.searcher);
     txtCounts->clear();
+    summaries_.clear();
     lblStatus->clear();
     if (!loaded_.searcher) return;
     query_ = edtValue->text();
@@ -242,7 +250,10 @@ void SearchTextsWindow::stopSearch() {
 }
 
 void SearchTextsWindow::tableSearched(const TableSummary& summary) {
-    txtCounts->appendPlainText(shownText(tableSummaryLine(loaded_.searcher->tableName(summary.table), summary)));
+    summaries_.push_back(summary);
+    std::vector<std::string> names;
+    for (uint32_t t = 0; t < loaded_.searcher->tableCount(); ++t) names.push_back(loaded_.searcher->tableName(t));
+    txtCounts->setPlainText(shownText(tableSummaryText(names, summaries_)).trimmed());
 }
 
 void SearchTextsWindow::searchEnded(const QString& message) {

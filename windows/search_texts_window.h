@@ -110,6 +110,7 @@ private:
     std::string folder_;                     // the folder of "folder:" tables
     std::vector<std::string> chosenTables_;  // the tables of "chosen"
     QString query_;                          // the value field as last searched
+    std::vector<TableSummary> summaries_;    // of the search now shown
     std::unique_ptr<PrintedList> printed_;
     TextFindsModel* model_ = nullptr;
     QTimer* typing_ = nullptr;  // a pause in typing starts the search

@@ -179,6 +179,30 @@ TEST_F(FindLines, TheSummaryLineIsNumerelCliS) {
     EXPECT_EQ(tableSummaryLine("Huge", refused), "Huge: not searched: Integer overflow");
 }
 
+TEST(TableSummaryText, TablesWithFindsComeFirstAndThoseWithoutAValueShareALine) {
+    const auto summary = [](uint32_t table, uint64_t finds, uint64_t runs) {
+        TableSummary s;
+        s.table = table;
+        s.searched = true;
+        s.low = s.high = 7;
+        s.finds = finds;
+        s.runs = runs;
+        return s;
+    };
+    TableSummary overflowed;
+    overflowed.table = 4;
+    overflowed.problem = "Integer overflow";
+    const std::vector<std::string> names{"Alpha", "Beta", "Gamma", "Delta", "Huge", "Russian"};
+    EXPECT_EQ(tableSummaryText(names, {summary(0, 0, 10), summary(1, 2, 10), summary(2, 0, 0), summary(3, 1, 4),
+                                       overflowed, summary(5, 0, 0)}),
+              "Beta: 2 finds among 10 runs; values near 7: 0.0 on average\n"
+              "Delta: 1 finds among 4 runs; values near 7: 0.0 on average\n"
+              "Alpha: 0 finds among 10 runs; values near 7: 0.0 on average\n"
+              "Huge: not searched: Integer overflow\n"
+              "No word of the text has a value in these tables: Gamma, Russian\n");
+    EXPECT_EQ(tableSummaryText(names, {summary(2, 0, 0)}), "No word of the text has a value in this table: Gamma\n");
+}
+
 TEST(StorableFinds, AWordWithTheDescriptionSeparatorCannotBeStoredWhole) {
     EXPECT_TRUE(storableAsWord("in the beginning"));
     EXPECT_FALSE(storableAsWord("a | b"));
