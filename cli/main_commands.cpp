@@ -97,6 +97,7 @@ int runCommand(const Args& args, Streams io) {
     if (command == "report") return runReport(rest, io);
     if (command == "compare") return runCompare(rest, io);
     if (command == "number") return runNumber(rest, io);
+    if (command == "search") return runSearch(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }

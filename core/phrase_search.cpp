@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <array>
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include "core/engine.h"
 #include "core/errors.h"
@@ -115,7 +119,12 @@ struct PhraseSearcher::Prepared {
     mutable std::vector<int32_t> values;     // per distinct word
     mutable std::vector<uint8_t> overflows;  // per distinct word: its own total overflows
     mutable bool negative = false;           // some word is worth less than 0
+    mutable bool allZero = true;             // every word is worth 0 (or overflows): no run at all
     mutable uint64_t overflowCount = 0;
+    // The runs examined depend on the options alone, not on the value
+    // sought: counted at the first search with those options and kept.
+    mutable std::mutex examinedLock;
+    mutable std::map<std::array<int, 4>, uint64_t> examined;
 };
 
 PhraseSearcher::PhraseSearcher(std::shared_ptr<const PhraseText> text) : text_(std::move(text)) {}
@@ -144,6 +153,7 @@ void PhraseSearcher::prepare(uint32_t index) const {
                 const int32_t value = funcEvaluate(text_->distinctWord(id), *prepared.table);
                 prepared.values[id] = value;
                 if (value < 0) prepared.negative = true;
+                if (value != 0) prepared.allZero = false;
             } catch (const IntegerOverflow&) {
                 prepared.overflows[id] = 1;
                 ++prepared.overflowCount;
@@ -161,243 +171,399 @@ std::optional<int32_t> PhraseSearcher::distinctValue(uint32_t table, uint32_t id
 
 namespace {
 
-// The elements of a stretch searched as one: words, or whole units.
-struct Element {
-    int64_t value;   // its total
-    uint32_t index;  // the running word, or the unit
-};
+// Searches one table: stretches of elements (the words of a unit, of a
+// book's units with acrossUnits, or whole units) are fed in the text's
+// order, and the runs of each stretch are classified by their last element.
+// A stretch is held in chunks of kChunk elements and the maxLength before
+// them, so memory stays flat however long a book is.
+class TableScanner {
+public:
+    static constexpr size_t kChunk = size_t{1} << 16;
 
-// What one table's search gathers.
-struct TableScan {
-    int64_t low, high;          // sought
-    int64_t wideLow, wideHigh;  // sought and near, within 32 bits
-    int minLength, maxLength;
-    bool negative;
-    std::vector<std::pair<uint32_t, uint32_t>> runs;  // finds of the current stretch: (first element, length)
-    std::vector<int64_t> sums;
-    std::vector<uint32_t> nonzeroBefore;
-    uint64_t examined = 0;
-    uint64_t near = 0;
-    uint64_t finds = 0;
+    // A find: ordered by first word (or unit), then length.
+    struct Run {
+        uint32_t first, length;
+        int32_t total;
+        bool operator<(const Run& other) const {
+            return first != other.first ? first < other.first : length < other.length;
+        }
+    };
+
+    TableScanner(const PhraseText& text, uint32_t table, const PhraseOptions& options, int64_t low, int64_t high,
+                 bool negative, bool countRuns)
+        : text_(text), table_(table), whole_(options.wholeUnits), minLength_(static_cast<size_t>(options.minLength)),
+          maxLength_(static_cast<size_t>(options.maxLength)), low_(low), high_(high),
+          wideLow_(std::max<int64_t>(kLowest, low - kNearSpan)), wideHigh_(std::min<int64_t>(kHighest, high + kNearSpan)),
+          negative_(negative), countRuns_(countRuns) {
+        sums_.assign(kChunk + maxLength_ + 2, 0);
+        nonzeroBefore_.assign(sums_.size(), 0);
+        if (negative_) magnitudes_.assign(sums_.size(), 0);
+        restart(0);
+    }
+
+    // Begins a new stretch whose first element is the running word (or unit) base.
+    void restart(uint32_t base) {
+        held_ = 0;
+        base_ = base;
+        scanned_ = 0;
+        a_ = b_ = 0;
+    }
+
+    // The next element of the stretch: its total.
+    void add(int64_t value, std::vector<PhraseFind>& finds) {
+        sums_[held_ + 1] = sums_[held_] + value;
+        nonzeroBefore_[held_ + 1] = nonzeroBefore_[held_] + (value != 0 ? 1 : 0);
+        if (negative_) magnitudes_[held_ + 1] = magnitudes_[held_] + (value < 0 ? -value : value);
+        if (++held_ > kChunk + maxLength_) nextChunk(finds);
+    }
+
+    // Ends the current stretch: the rest of its finds are appended in order.
+    void end(std::vector<PhraseFind>& finds) {
+        scanEnds(held_);
+        std::sort(runs_.begin(), runs_.end());
+        for (const Run& run : runs_) finds.push_back(findOf(run));
+        findCount_ += runs_.size();
+        runs_.clear();
+    }
+
+    uint64_t examined() const { return examined_; }
+    uint64_t near() const { return near_; }
+    uint64_t finds() const { return findCount_; }
+    int64_t low() const { return low_; }
+    int64_t high() const { return high_; }
+
+private:
+    bool nonzero(size_t i) const { return sums_[i + 1] != sums_[i]; }
 
     void classify(int64_t total, size_t first, size_t length) {
-        if (total >= low && total <= high) {
-            runs.emplace_back(static_cast<uint32_t>(first), static_cast<uint32_t>(length));
-        } else if (total >= wideLow && total <= wideHigh) {
-            ++near;
+        if (total >= low_ && total <= high_)
+            runs_.push_back({base_ + static_cast<uint32_t>(first), static_cast<uint32_t>(length), static_cast<int32_t>(total)});
+        else if (total >= wideLow_ && total <= wideHigh_)
+            ++near_;
+    }
+
+    // The chunk is full: its runs are classified, the finds that no later
+    // run can come before are handed over, and only the elements a later
+    // run can still start at are kept.
+    void nextChunk(std::vector<PhraseFind>& finds) {
+        const size_t n = held_;
+        scanEnds(n);
+        const size_t drop = n - maxLength_;
+        const uint32_t keptFrom = base_ + static_cast<uint32_t>(drop);
+        std::sort(runs_.begin(), runs_.end());
+        size_t handed = 0;
+        while (handed < runs_.size() && runs_[handed].first < keptFrom) finds.push_back(findOf(runs_[handed++]));
+        findCount_ += handed;
+        runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(handed));
+        const auto keep = [&](auto& held) {
+            std::copy(held.begin() + static_cast<std::ptrdiff_t>(drop),
+                      held.begin() + static_cast<std::ptrdiff_t>(n + 1), held.begin());
+        };
+        keep(sums_);
+        keep(nonzeroBefore_);
+        if (negative_) keep(magnitudes_);
+        held_ = n - drop;
+        base_ = keptFrom;
+        scanned_ -= drop;
+        a_ = a_ > drop ? a_ - drop : 0;
+        b_ = b_ > drop ? b_ - drop : 0;
+    }
+
+    // Classifies the runs whose end (one past their last element) is in
+    // (scanned_, upTo].
+    void scanEnds(size_t upTo) {
+        const size_t from = std::max(scanned_ + 1, minLength_);
+        if (negative_) scanAnyValues(from, upTo);
+        else scanGrowing(from, upTo);
+        scanned_ = std::max(scanned_, upTo);
+    }
+
+    // Every element is worth 0 or more: the prefix sums never fall, so for an
+    // end j the starts whose run's total lies in [wideLow, wideHigh] form one
+    // stretch [a, b) that only moves forward as j does.
+    void scanGrowing(size_t from, size_t upTo) {
+        size_t a = a_, b = b_;
+        for (size_t j = from; j <= upTo; ++j) {
+            if (!nonzero(j - 1)) continue;
+            const int64_t end = sums_[j];
+            const size_t earliest = j >= maxLength_ ? j - maxLength_ : size_t{0};
+            const size_t latest = j - minLength_;
+            // The runs examined: those that begin with an element worth something.
+            if (countRuns_) examined_ += nonzeroBefore_[latest + 1] - nonzeroBefore_[earliest];
+            // Most ends have no run near the value at all: the longest run
+            // allowed is too short, or the shortest too long.
+            if (end - sums_[earliest] < wideLow_ || end - sums_[latest] > wideHigh_) continue;
+            if (a < earliest) a = earliest;
+            while (a < j && end - sums_[a] > wideHigh_) ++a;
+            if (b < a) b = a;
+            while (b < j && end - sums_[b] >= wideLow_) ++b;
+            const size_t to = std::min(b, latest + 1);
+            for (size_t i = a; i < to; ++i)
+                if (nonzero(i)) classify(end - sums_[i], i, j - i);
+        }
+        a_ = a;
+        b_ = b;
+    }
+
+    // Some element is worth less than 0: every start is tried. A run whose
+    // partial totals, added left to right as the engine adds, leave 32 bits
+    // is none (the engine fails there, never wraps); only runs whose
+    // magnitudes add up past 32 bits can, so only they are walked through.
+    void scanAnyValues(size_t from, size_t upTo) {
+        for (size_t j = from; j <= upTo; ++j) {
+            if (!nonzero(j - 1)) continue;
+            const size_t earliest = j >= maxLength_ ? j - maxLength_ : size_t{0};
+            const size_t latest = j - minLength_;
+            if (countRuns_) examined_ += nonzeroBefore_[latest + 1] - nonzeroBefore_[earliest];
+            for (size_t i = earliest; i <= latest; ++i) {
+                if (!nonzero(i)) continue;
+                const int64_t total = sums_[j] - sums_[i];
+                if (total < wideLow_ || total > wideHigh_) continue;
+                if (magnitudes_[j] - magnitudes_[i] > kHighest && partialOverflow(i, j)) continue;
+                classify(total, i, j - i);
+            }
         }
     }
 
-    // The runs of elements e (no element overflows) that the options allow;
-    // finds go to runs in order of first element, then length.
-    void scan(const std::vector<Element>& e) {
-        runs.clear();
-        const size_t n = e.size();
-        if (n == 0) return;
-        nonzeroBefore.assign(n + 1, 0);
-        for (size_t i = 0; i < n; ++i) nonzeroBefore[i + 1] = nonzeroBefore[i] + (e[i].value != 0 ? 1 : 0);
-        const auto minL = static_cast<size_t>(minLength);
-        const auto maxL = static_cast<size_t>(maxLength);
-        // Runs examined: for each last element worth something, the starts
-        // worth something within the lengths allowed.
-        for (size_t j = minL; j <= n; ++j) {
-            if (e[j - 1].value == 0) continue;
-            const size_t from = j >= maxL ? j - maxL : 0;
-            const size_t to = j - minL;  // inclusive
-            examined += nonzeroBefore[to + 1] - nonzeroBefore[from];
+    bool partialOverflow(size_t i, size_t j) const {
+        for (size_t k = i + 1; k <= j; ++k) {
+            const int64_t partial = sums_[k] - sums_[i];
+            if (partial < kLowest || partial > kHighest) return true;
         }
-        if (!negative) {
-            scanGrowing(e);
+        return false;
+    }
+
+    PhraseFind findOf(const Run& run) const {
+        const std::vector<TextUnit>& units = text_.units();
+        const uint32_t head = run.first, length = run.length;
+        PhraseFind find;
+        find.table = table_;
+        find.length = length;
+        find.value = run.total;
+        const uint32_t tail = head + length - 1;
+        if (whole_) {
+            find.firstUnit = head;
+            find.lastUnit = tail;
+            find.firstWord = units[head].firstWord;
+            find.wordCount = units[tail].firstWord + units[tail].wordCount - find.firstWord;
+            find.position = 1;
         } else {
-            scanAnyValues(e);
+            find.firstWord = head;
+            find.wordCount = length;
+            find.firstUnit = static_cast<uint32_t>(text_.unitOfWord(head));
+            find.lastUnit = length == 1 ? find.firstUnit : static_cast<uint32_t>(text_.unitOfWord(tail));
+            find.position = head - units[find.firstUnit].firstWord + 1;
         }
+        return find;
     }
 
-    // Every element worth 0 or more: the prefix sums never fall, so the
-    // starts of the runs whose total is within [wideLow, wideHigh] for a last
-    // element j form one stretch that only moves forward with j.
-    void scanGrowing(const std::vector<Element>& e) {
-        const size_t n = e.size();
-        sums.resize(n + 1);
-        sums[0] = 0;
-        for (size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + e[i].value;
-        const auto minL = static_cast<size_t>(minLength);
-        const auto maxL = static_cast<size_t>(maxLength);
-        size_t a = 0;  // first start with sums[j] - sums[a] <= wideHigh
-        size_t b = 0;  // one past the last start with sums[j] - sums[start] >= wideLow
-        const size_t before = runs.size();
-        for (size_t j = minL; j <= n; ++j) {
-            if (e[j - 1].value == 0) continue;
-            while (a < j && sums[j] - sums[a] > wideHigh) ++a;
-            while (b < j && sums[j] - sums[b] >= wideLow) ++b;
-            const size_t from = std::max(a, j >= maxL ? j - maxL : size_t{0});
-            const size_t to = std::min(b, j - minL + 1);  // exclusive
-            for (size_t i = from; i < to; ++i) {
-                if (e[i].value == 0) continue;
-                classify(sums[j] - sums[i], i, j - i);
-            }
-        }
-        std::sort(runs.begin() + static_cast<std::ptrdiff_t>(before), runs.end());
-    }
-
-    // Some element is worth less than 0: each start is extended word by word
-    // as the engine adds, and a partial total that leaves 32 bits ends the
-    // runs from that start (the engine would fail there, never wrap).
-    void scanAnyValues(const std::vector<Element>& e) {
-        const size_t n = e.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (e[i].value == 0) continue;
-            int64_t total = 0;
-            for (size_t j = i; j < n && j - i < static_cast<size_t>(maxLength); ++j) {
-                total += e[j].value;
-                if (total < kLowest || total > kHighest) break;
-                const size_t length = j - i + 1;
-                if (length >= static_cast<size_t>(minLength) && e[j].value != 0) classify(total, i, length);
-            }
-        }
-    }
+    const PhraseText& text_;
+    uint32_t table_;
+    bool whole_;
+    size_t minLength_, maxLength_;
+    int64_t low_, high_, wideLow_, wideHigh_;
+    bool negative_, countRuns_;
+    std::vector<int64_t> sums_;            // sums_[i]: the total of the held elements before the i-th (0..held_)
+    std::vector<uint32_t> nonzeroBefore_;  // nonzeroBefore_[i]: elements worth something among them
+    std::vector<int64_t> magnitudes_;      // with negative values: the sum of their magnitudes
+    size_t held_ = 0;                      // elements held
+    uint32_t base_ = 0;                    // the running word (or unit) of the first held element
+    size_t scanned_ = 0;                   // the runs ending at or before this held end are classified
+    size_t a_ = 0, b_ = 0;                 // scanGrowing's stretch of starts, kept between chunks
+    std::vector<Run> runs_;  // finds not yet handed over
+    uint64_t examined_ = 0, near_ = 0, findCount_ = 0;
 };
 
 }  // namespace
 
-bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& options, const SearchCallbacks& callbacks,
+void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought, const PhraseOptions& options,
+                                 const std::atomic<bool>* cancel, std::atomic<uint64_t>& wordsDone,
+                                 const std::function<void(std::vector<PhraseFind>&)>& onFinds,
+                                 TableSummary& summary) const {
+    const Prepared& prepared = *tables_.at(tableIndex);
+    const PhraseText& text = *text_;
+    const std::vector<TextUnit>& units = text.units();
+    const auto cancelled = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
+    prepare(tableIndex);
+    summary = TableSummary{};
+    summary.table = tableIndex;
+    summary.overflowWords = prepared.overflowCount;
+    if (sought.kind == SoughtValue::Kind::Like) {
+        try {
+            summary.low = summary.high = funcEvaluate(sought.like, *prepared.table);
+        } catch (const IntegerOverflow& overflow) {
+            summary.problem = overflow.what();
+            wordsDone += text.wordCount();
+            return;
+        }
+    } else {
+        summary.low = std::min(sought.low, sought.high);
+        summary.high = std::max(sought.low, sought.high);
+    }
+    summary.searched = true;
+
+    const std::array<int, 4> optionsKey{options.minLength, options.maxLength, options.acrossUnits ? 1 : 0,
+                                        options.wholeUnits ? 1 : 0};
+    std::optional<uint64_t> knownRuns;
+    {
+        std::lock_guard<std::mutex> lock(prepared.examinedLock);
+        if (auto it = prepared.examined.find(optionsKey); it != prepared.examined.end()) knownRuns = it->second;
+    }
+    if (prepared.allZero) {
+        // A table that gives none of the text's words a value (Hebrew
+        // letters in an English text): no run begins with a word worth
+        // something, so there is nothing to examine.
+        wordsDone += text.wordCount();
+        summary.nearAverage = 0;
+        return;
+    }
+    TableScanner scanner(text, tableIndex, options, summary.low, summary.high, prepared.negative, !knownRuns);
+    std::vector<PhraseFind> batch;
+    // Ends the stretch searched so far; the next begins at word (or unit) next.
+    const auto endStretch = [&](uint32_t next) {
+        scanner.end(batch);
+        scanner.restart(next);
+        if (batch.size() >= 256) {
+            onFinds(batch);
+            batch.clear();
+        }
+    };
+    const std::vector<int32_t>& values = prepared.values;
+    const std::vector<uint8_t>& overflows = prepared.overflows;
+    const uint32_t* ids = text.wordIds().data();
+    const bool joined = options.acrossUnits || options.wholeUnits;
+    uint64_t sinceCheck = 0;
+    for (size_t u = 0; u < units.size(); ++u) {
+        const TextUnit& unit = units[u];
+        const auto unitIndex = static_cast<uint32_t>(u);
+        if (options.wholeUnits) {
+            if (u > 0 && units[u - 1].book != unit.book) endStretch(unitIndex);
+            int64_t total = 0;
+            bool overflow = false;
+            for (uint32_t w = unit.firstWord; w < unit.firstWord + unit.wordCount && !overflow; ++w) {
+                const uint32_t id = ids[w];
+                total += values[id];
+                overflow = overflows[id] || total < kLowest || total > kHighest;
+            }
+            // A unit whose total overflows is in no run.
+            if (overflow) endStretch(unitIndex + 1);
+            else scanner.add(total, batch);
+        } else {
+            if (!joined || (u > 0 && units[u - 1].book != unit.book)) endStretch(unit.firstWord);
+            const uint32_t wordEnd = unit.firstWord + unit.wordCount;
+            for (uint32_t w = unit.firstWord; w < wordEnd; ++w) {
+                const uint32_t id = ids[w];
+                // A word whose own total overflows is in no run.
+                if (overflows[id]) endStretch(w + 1);
+                else scanner.add(values[id], batch);
+            }
+        }
+        sinceCheck += unit.wordCount;
+        if (sinceCheck >= 65536) {
+            wordsDone += sinceCheck;
+            sinceCheck = 0;
+            if (cancelled()) return;
+        }
+    }
+    scanner.end(batch);
+    wordsDone += sinceCheck;
+    if (!batch.empty()) onFinds(batch);
+    if (cancelled()) return;
+    summary.finds = scanner.finds();
+    if (knownRuns) {
+        summary.runs = *knownRuns;
+    } else {
+        summary.runs = scanner.examined();
+        std::lock_guard<std::mutex> lock(prepared.examinedLock);
+        prepared.examined[optionsKey] = summary.runs;
+    }
+    int64_t nearTotals = std::min<int64_t>(kNearSpan, scanner.low() - kLowest) +
+                         std::min<int64_t>(kNearSpan, kHighest - scanner.high());
+    summary.nearAverage = nearTotals > 0 ? static_cast<double>(scanner.near()) / static_cast<double>(nearTotals) : 0.0;
+}
+
+bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& given, const SearchCallbacks& callbacks,
                             const std::vector<uint32_t>& wanted) const {
     std::vector<uint32_t> order = wanted;
     if (order.empty())
         for (uint32_t t = 0; t < tables_.size(); ++t) order.push_back(t);
-    const PhraseText& text = *text_;
-    const std::vector<TextUnit>& units = text.units();
-    const uint64_t totalWork = static_cast<uint64_t>(text.wordCount()) * order.size();
-    uint64_t workDone = 0;
+    PhraseOptions options = given;
+    options.minLength = std::clamp(options.minLength, 1, kMaxPhraseLength);
+    options.maxLength = std::clamp(options.maxLength, options.minLength, kMaxPhraseLength);
     const auto cancelled = [&] { return callbacks.cancel && callbacks.cancel->load(std::memory_order_relaxed); };
-    const int minLength = std::clamp(options.minLength, 1, kMaxPhraseLength);
-    const int maxLength = std::clamp(options.maxLength, minLength, kMaxPhraseLength);
+    const uint64_t totalWork = static_cast<uint64_t>(text_->wordCount()) * order.size();
+    std::atomic<uint64_t> wordsDone{0};
+    const auto progress = [&] {
+        if (callbacks.onProgress) callbacks.onProgress(wordsDone.load(), totalWork);
+    };
 
-    for (uint32_t tableIndex : order) {
-        if (cancelled()) return false;
-        const Prepared& prepared = *tables_.at(tableIndex);
-        prepare(tableIndex);
-        TableSummary summary;
-        summary.table = tableIndex;
-        summary.overflowWords = prepared.overflowCount;
-        if (sought.kind == SoughtValue::Kind::Like) {
-            try {
-                summary.low = summary.high = funcEvaluate(sought.like, *prepared.table);
-            } catch (const IntegerOverflow& overflow) {
-                summary.problem = overflow.what();
-                workDone += text.wordCount();
-                if (callbacks.onTableDone) callbacks.onTableDone(summary);
-                continue;
-            }
-        } else {
-            summary.low = std::min(sought.low, sought.high);
-            summary.high = std::max(sought.low, sought.high);
+    const unsigned workers = std::min<unsigned>(std::max(1u, callbacks.workers), static_cast<unsigned>(order.size()));
+    if (workers <= 1) {
+        for (uint32_t table : order) {
+            if (cancelled()) return false;
+            TableSummary summary;
+            searchTable(table, sought, options, callbacks.cancel, wordsDone,
+                        [&](std::vector<PhraseFind>& finds) {
+                            if (callbacks.onFinds) callbacks.onFinds(finds);
+                            progress();
+                        },
+                        summary);
+            if (cancelled()) return false;
+            if (callbacks.onTableDone) callbacks.onTableDone(summary);
+            progress();
         }
-        summary.searched = true;
-
-        TableScan scan;
-        scan.low = summary.low;
-        scan.high = summary.high;
-        scan.wideLow = std::max<int64_t>(kLowest, scan.low - kNearSpan);
-        scan.wideHigh = std::min<int64_t>(kHighest, scan.high + kNearSpan);
-        scan.minLength = minLength;
-        scan.maxLength = maxLength;
-        scan.negative = prepared.negative;
-
-        std::vector<PhraseFind> batch;
-        const auto flush = [&] {
-            if (!batch.empty() && callbacks.onFinds) callbacks.onFinds(batch);
-            batch.clear();
-        };
-        std::vector<Element> stretch;
-        // Searches the stretch gathered so far and hands over its finds.
-        const auto endStretch = [&] {
-            scan.scan(stretch);
-            for (const auto& [first, length] : scan.runs) {
-                PhraseFind find;
-                find.table = tableIndex;
-                find.length = length;
-                const Element& head = stretch[first];
-                const Element& tail = stretch[first + length - 1];
-                int64_t total = 0;
-                for (uint32_t k = first; k < first + length; ++k) total += stretch[k].value;
-                find.value = static_cast<int32_t>(total);
-                if (options.wholeUnits) {
-                    find.firstUnit = head.index;
-                    find.lastUnit = tail.index;
-                    find.firstWord = units[head.index].firstWord;
-                    find.wordCount = units[tail.index].firstWord + units[tail.index].wordCount - find.firstWord;
-                    find.position = 1;
-                } else {
-                    find.firstWord = head.index;
-                    find.wordCount = length;
-                    find.firstUnit = static_cast<uint32_t>(text.unitOfWord(head.index));
-                    find.lastUnit = static_cast<uint32_t>(text.unitOfWord(tail.index));
-                    find.position = head.index - units[find.firstUnit].firstWord + 1;
-                }
-                batch.push_back(find);
-                ++scan.finds;
-            }
-            stretch.clear();
-            if (batch.size() >= 512) flush();
-        };
-        const std::vector<int32_t>& values = prepared.values;
-        const std::vector<uint8_t>& overflows = prepared.overflows;
-        const std::vector<uint32_t>& ids = text.wordIds();
-        uint64_t sinceCheck = 0;
-
-        for (size_t u = 0; u < units.size(); ++u) {
-            const TextUnit& unit = units[u];
-            const bool newBook = u > 0 && units[u - 1].book != unit.book;
-            const bool joined = options.acrossUnits || options.wholeUnits;
-            if (!joined || newBook) endStretch();
-            if (options.wholeUnits) {
-                int64_t total = 0;
-                bool overflow = false;
-                for (uint32_t w = unit.firstWord; w < unit.firstWord + unit.wordCount; ++w) {
-                    const uint32_t id = ids[w];
-                    if (overflows[id]) {
-                        overflow = true;
-                        break;
-                    }
-                    total += values[id];
-                    if (total < kLowest || total > kHighest) {
-                        overflow = true;
-                        break;
-                    }
-                }
-                if (overflow) endStretch();
-                else stretch.push_back({total, static_cast<uint32_t>(u)});
-            } else {
-                for (uint32_t w = unit.firstWord; w < unit.firstWord + unit.wordCount; ++w) {
-                    const uint32_t id = ids[w];
-                    // A word whose own total overflows is in no run.
-                    if (overflows[id]) endStretch();
-                    else stretch.push_back({values[id], w});
-                }
-            }
-            sinceCheck += unit.wordCount;
-            if (sinceCheck >= 65536) {
-                workDone += sinceCheck;
-                sinceCheck = 0;
-                if (cancelled()) return false;
-                if (callbacks.onProgress) callbacks.onProgress(workDone, totalWork);
-            }
-        }
-        endStretch();
-        flush();
-        workDone += sinceCheck;
-        if (cancelled()) return false;
-        summary.finds = scan.finds;
-        summary.runs = scan.examined;
-        int64_t nearTotals = 0;
-        nearTotals += std::min<int64_t>(kNearSpan, scan.low - kLowest);
-        nearTotals += std::min<int64_t>(kNearSpan, kHighest - scan.high);
-        summary.nearAverage = nearTotals > 0 ? static_cast<double>(scan.near) / static_cast<double>(nearTotals) : 0.0;
-        if (callbacks.onTableDone) callbacks.onTableDone(summary);
-        if (callbacks.onProgress) callbacks.onProgress(workDone, totalWork);
+        return true;
     }
-    return true;
+
+    // Tables searched side by side; their finds wait until every table
+    // before theirs has been handed over, so the order stays the tables'.
+    struct Result {
+        TableSummary summary;
+        std::vector<PhraseFind> finds;
+        bool done = false;
+    };
+    std::vector<Result> results(order.size());
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (;;) {
+            const size_t at = next++;
+            if (at >= order.size()) return;
+            Result result;
+            if (!cancelled())
+                searchTable(order[at], sought, options, callbacks.cancel, wordsDone,
+                            [&](std::vector<PhraseFind>& finds) {
+                                result.finds.insert(result.finds.end(), finds.begin(), finds.end());
+                            },
+                            result.summary);
+            std::lock_guard<std::mutex> guard(lock);
+            results[at] = std::move(result);
+            results[at].done = true;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
+    bool complete = true;
+    {
+        // The calling thread hands results over as they become ready.
+        for (size_t at = 0; at < order.size(); ++at) {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return results[at].done; });
+            Result result = std::move(results[at]);
+            guard.unlock();
+            if (cancelled()) {
+                complete = false;
+                break;
+            }
+            if (!result.finds.empty() && callbacks.onFinds) callbacks.onFinds(result.finds);
+            if (callbacks.onTableDone) callbacks.onTableDone(result.summary);
+            progress();
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+    return complete && !cancelled();
 }
 
 std::string findReference(const PhraseText& text, const PhraseFind& find) {

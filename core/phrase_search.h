@@ -133,6 +133,10 @@ public:
 
 private:
     struct Prepared;
+    // One table's search; finds go to onFinds in batches, in the text's order.
+    void searchTable(uint32_t table, const SoughtValue& sought, const PhraseOptions& options,
+                     const std::atomic<bool>* cancel, std::atomic<uint64_t>& wordsDone,
+                     const std::function<void(std::vector<PhraseFind>&)>& onFinds, TableSummary& summary) const;
     std::shared_ptr<const PhraseText> text_;
     std::vector<std::unique_ptr<Prepared>> tables_;
 };

@@ -1,6 +1,7 @@
 #include "core/phrase_text.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "core/text.h"
@@ -10,12 +11,20 @@ namespace numerel {
 
 namespace {
 
+// Bytes that are blanks wherever they stand: ASCII blanks and controls.
+constexpr std::array<bool, 256> kAsciiBlank = [] {
+    std::array<bool, 256> blank{};
+    for (int c = 0; c <= 0x20; ++c) blank[c] = true;
+    blank[0x7F] = true;
+    return blank;
+}();
+
 // The length of the blank at text[at] (0 when none): an ASCII blank or
 // control character is one byte; in UTF-8 text, a character Unicode counts
 // as white space or control is its whole sequence.
 inline size_t blankAt(std::string_view text, size_t at, bool utf8) {
     const auto c = static_cast<unsigned char>(text[at]);
-    if (c <= 0x20 || c == 0x7F) return 1;
+    if (kAsciiBlank[c]) return 1;
     if (c < 0x80 || !utf8) return 0;
     char32_t codePoint = 0;
     const size_t length = utf8SequenceAt(text, at, &codePoint);
@@ -27,26 +36,54 @@ template <typename OnWord>
 void splitWords(std::string_view text, bool utf8, OnWord&& onWord) {
     size_t at = 0;
     const size_t n = text.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     while (at < n) {
-        size_t blank;
-        while (at < n && (blank = blankAt(text, at, utf8)) > 0) at += blank;
+        // Blanks, the ASCII ones a byte at a time.
+        while (at < n) {
+            if (kAsciiBlank[bytes[at]]) {
+                ++at;
+                continue;
+            }
+            if (bytes[at] < 0x80) break;
+            const size_t blank = blankAt(text, at, utf8);
+            if (blank == 0) break;
+            at += blank;
+        }
         if (at >= n) break;
         const size_t start = at;
-        while (at < n && blankAt(text, at, utf8) == 0) ++at;
+        while (at < n) {
+            const unsigned char c = bytes[at];
+            if (c < 0x80) {
+                if (kAsciiBlank[c]) break;
+                ++at;
+                continue;
+            }
+            if (blankAt(text, at, utf8) > 0) break;
+            ++at;
+        }
         onWord(text.substr(start, at - start));
     }
 }
 
-inline uint64_t wordHash(std::string_view word) { return hashOn(kHashStart, word, false); }
+// FNV-1a, as hashOn gives it without folding.
+inline uint64_t wordHash(std::string_view word) {
+    uint64_t hash = kHashStart;
+    for (unsigned char c : word) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
 
 }  // namespace
 
 // Open addressing over the distinct words' ids; the words themselves are the
 // text's own block of bytes, so no word is stored twice.
 struct PhraseText::WordIndex {
-    std::vector<uint32_t> slots;  // id + 1, 0 for an empty slot
+    struct Slot {
+        uint32_t id = 0;  // id + 1, 0 for an empty slot
+        uint32_t hash = 0;  // the word's hash, high half, to pass over most others unread
+    };
+    std::vector<Slot> slots;
     size_t used = 0;
-    WordIndex() : slots(1024, 0) {}
+    WordIndex() : slots(1024) {}
 };
 
 PhraseText::PhraseText() : distinctStart_{0}, index_(std::make_unique<WordIndex>()) {}
@@ -57,27 +94,29 @@ PhraseText& PhraseText::operator=(PhraseText&&) noexcept = default;
 uint32_t PhraseText::internWord(std::string_view word) {
     WordIndex& index = *index_;
     if ((index.used + 1) * 2 > index.slots.size()) {
-        std::vector<uint32_t> grown(index.slots.size() * 2, 0);
+        std::vector<WordIndex::Slot> grown(index.slots.size() * 2);
         const size_t mask = grown.size() - 1;
-        for (uint32_t slot : index.slots) {
-            if (slot == 0) continue;
-            size_t at = wordHash(distinctWord(slot - 1)) & mask;
-            while (grown[at] != 0) at = (at + 1) & mask;
+        for (const WordIndex::Slot& slot : index.slots) {
+            if (slot.id == 0) continue;
+            size_t at = wordHash(distinctWord(slot.id - 1)) & mask;
+            while (grown[at].id != 0) at = (at + 1) & mask;
             grown[at] = slot;
         }
         index.slots.swap(grown);
     }
     const size_t mask = index.slots.size() - 1;
-    size_t at = wordHash(word) & mask;
-    while (index.slots[at] != 0) {
-        const uint32_t id = index.slots[at] - 1;
-        if (distinctWord(id) == word) return id;
+    const uint64_t hash = wordHash(word);
+    const auto high = static_cast<uint32_t>(hash >> 32);
+    size_t at = hash & mask;
+    while (index.slots[at].id != 0) {
+        const WordIndex::Slot& slot = index.slots[at];
+        if (slot.hash == high && distinctWord(slot.id - 1) == word) return slot.id - 1;
         at = (at + 1) & mask;
     }
     const auto id = static_cast<uint32_t>(distinctCount());
     distinctBytes_.append(word);
     distinctStart_.push_back(static_cast<uint32_t>(distinctBytes_.size()));
-    index.slots[at] = id + 1;
+    index.slots[at] = {id + 1, high};
     ++index.used;
     return id;
 }

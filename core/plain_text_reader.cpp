@@ -1,5 +1,6 @@
 #include "core/plain_text_reader.h"
 
+#include <future>
 #include <optional>
 
 #include "core/lines.h"
@@ -81,12 +82,13 @@ LineReference parseLineReference(std::string_view line) {
 }
 
 PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity) {
-    identity.sha256 = sha256Hex(fileBytes);
+    // The hash is taken beside the reading: a whole Bible costs each about
+    // as much.
+    auto hash = std::async(std::launch::async, [fileBytes] { return sha256Hex(fileBytes); });
     PhraseText text;
     std::optional<std::string> fromUtf16 = utf8FromUtf16Text(fileBytes);
     const std::string_view bytes = fromUtf16 ? std::string_view(*fromUtf16) : fileBytes;
     text.encoding = fromUtf16 ? "UTF-16" : isValidUtf8(bytes) ? "UTF-8" : "Latin-1";
-    text.identity = std::move(identity);
     size_t lineNumber = 0;
     std::string book;
     forEachLine(bytes, [&](std::string_view line) {
@@ -103,6 +105,8 @@ PhraseText plainTextFromBytes(std::string_view fileBytes, TextIdentity identity)
         if (blank) return;
         text.addUnit("line " + std::to_string(lineNumber), book, line, 5);
     });
+    identity.sha256 = hash.get();
+    text.identity = std::move(identity);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <swmgr.h>
@@ -23,7 +24,8 @@ namespace numerel {
 
 namespace {
 
-constexpr std::string_view kCacheMagic = "Numerel SWORD text 1";
+// The first line of a cached text; a new way of reading modules takes a new one.
+constexpr std::string_view kCacheMagic = "Numerel SWORD text 2";
 
 // The options that add notes, numbers and headings to a verse's text are
 // turned off; points, accents and cantillation stay as the module has them.
@@ -34,31 +36,65 @@ void plainTextOptions(sword::SWMgr& manager) {
         manager.setGlobalOption(option, "Off");
 }
 
-bool isBibleText(const sword::SWModule& module) {
-    const char* type = module.getType();
-    return type != nullptr && std::string_view(type) == "Biblical Texts";
+// The configuration of every installed module, as libsword finds it (the
+// system's and the user's SWORD folders, SWORD_PATH, the paths they add),
+// without building the modules: that opens every module's files and takes
+// a large part of a second, while the configuration alone takes a
+// millisecond. A module is only built to be read.
+class ModuleConfigs : public sword::SWMgr {
+public:
+    struct Found {
+        std::map<std::string, std::string> entries;
+        std::string prefixPath;
+    };
+
+    ModuleConfigs() : sword::SWMgr(nullptr, nullptr, false) { load(); }
+
+    // Called by load() once for the main configuration and once for each
+    // added path, with prefixPath set to that path.
+    void createAllModules(bool) override {
+        if (config == nullptr) return;
+        for (const auto& [section, entries] : config->getSections()) {
+            const std::string name = section.c_str();
+            if (found.count(name) > 0) continue;
+            Found& module = found[name];
+            for (const auto& [key, value] : entries) module.entries.emplace(key.c_str(), value.c_str());
+            module.prefixPath = prefixPath != nullptr ? prefixPath : "";
+        }
+    }
+
+    std::map<std::string, Found> found;
+};
+
+// The drivers of Bible texts (the module type "Biblical Texts").
+bool isBibleDriver(std::string_view driver) {
+    for (std::string_view text : {"zText", "RawText", "zText4", "RawText4"})
+        if (equalNoCase(driver, text)) return true;
+    return false;
 }
 
-std::string configEntry(const sword::SWModule& module, const char* key) {
-    const char* value = module.getConfigEntry(key);
-    return value == nullptr ? std::string() : std::string(value);
+std::string entryOf(const ModuleConfigs::Found& module, const std::string& key) {
+    const auto it = module.entries.find(key);
+    return it == module.entries.end() ? std::string() : it->second;
 }
 
-// Enciphered modules name a CipherKey; an empty one means the user has none.
-bool isLocked(const sword::SWModule& module) {
-    const char* cipher = module.getConfigEntry("CipherKey");
-    return cipher != nullptr && cipher[0] == '\0';
-}
-
-SwordModuleInfo infoOf(const sword::SWModule& module) {
+SwordModuleInfo infoOf(const std::string& name, const ModuleConfigs::Found& module) {
     SwordModuleInfo info;
-    info.name = module.getName();
-    info.version = configEntry(module, "Version");
-    info.description = module.getDescription() ? module.getDescription() : "";
-    info.language = module.getLanguage() ? module.getLanguage() : "";
-    info.dataPath = configEntry(module, "AbsoluteDataPath");
-    while (info.dataPath.size() > 1 && info.dataPath.back() == '/') info.dataPath.pop_back();
-    info.locked = isLocked(module);
+    info.name = name;
+    info.version = entryOf(module, "Version");
+    info.description = entryOf(module, "Description");
+    info.language = entryOf(module, "Lang");
+    // The data path is relative to the folder the configuration came from.
+    std::string data = entryOf(module, "AbsoluteDataPath");
+    if (data.empty()) {
+        std::string relative = entryOf(module, "DataPath");
+        if (relative.starts_with("./")) relative.erase(0, 2);
+        data = relative.starts_with("/") ? relative : joinPath(module.prefixPath, relative);
+    }
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    info.dataPath = data;
+    // Enciphered modules name a CipherKey; an empty one means the user has none.
+    info.locked = module.entries.count("CipherKey") > 0 && entryOf(module, "CipherKey").empty();
     return info;
 }
 
@@ -81,6 +117,44 @@ std::string dataStamp(const std::string& folder) {
     std::string listing;
     for (const std::string& entry : entries) listing += entry + "\n";
     return sha256Hex(listing);
+}
+
+// A verse's markup with each note (OSIS and ThML "<note ...>...</note>",
+// GBF "<RF>...<Rf>") turned into one space. The library's filters drop
+// notes without a trace, and some modules have no space of their own
+// around one ("God</w><note>...</note><w>created"), so two words would
+// become one.
+std::string notesAsSpaces(std::string_view markup) {
+    std::string out;
+    out.reserve(markup.size());
+    size_t at = 0;
+    while (at < markup.size()) {
+        const size_t open = markup.find('<', at);
+        if (open == std::string_view::npos) break;
+        const std::string_view rest = markup.substr(open);
+        std::string_view close;
+        if (rest.starts_with("<note") && rest.size() > 5 && (rest[5] == ' ' || rest[5] == '>' || rest[5] == '/')) {
+            const size_t tagEnd = rest.find('>');
+            if (tagEnd != std::string_view::npos && rest[tagEnd - 1] == '/') {
+                // A note without content: <note .../>
+                out.append(markup.substr(at, open - at)).append(" ");
+                at = open + tagEnd + 1;
+                continue;
+            }
+            close = "</note>";
+        } else if (rest.starts_with("<RF>")) {
+            close = "<Rf>";
+        } else {
+            out.append(markup.substr(at, open + 1 - at));
+            at = open + 1;
+            continue;
+        }
+        const size_t end = markup.find(close, open);
+        out.append(markup.substr(at, open - at)).append(" ");
+        at = end == std::string_view::npos ? markup.size() : end + close.size();
+    }
+    if (at < markup.size()) out.append(markup.substr(at));
+    return out;
 }
 
 // A module name or version as part of a file name: letters, digits, "." and
@@ -165,33 +239,30 @@ std::string swordTextCacheFolder() {
 }
 
 std::vector<SwordModuleInfo> listSwordModules() {
-    sword::SWMgr manager;
+    const ModuleConfigs configs;
     std::vector<SwordModuleInfo> modules;
-    for (const auto& [name, module] : manager.getModules()) {
-        if (module == nullptr || !isBibleText(*module)) continue;
-        modules.push_back(infoOf(*module));
-    }
+    for (const auto& [name, module] : configs.found)
+        if (isBibleDriver(entryOf(module, "ModDrv"))) modules.push_back(infoOf(name, module));
     std::sort(modules.begin(), modules.end(), [](const SwordModuleInfo& a, const SwordModuleInfo& b) {
         return compareNoCase(a.name, b.name) < 0;
     });
     return modules;
 }
 
-TextLoad readSwordModule(const std::string& name, const ReadProgress& progress, const std::atomic<bool>* cancel) {
+TextLoad readSwordModule(const std::string& wanted, const ReadProgress& progress, const std::atomic<bool>* cancel) {
     TextLoad load;
-    sword::SWMgr manager;
-    sword::SWModule* module = manager.getModule(name.c_str());
-    if (module == nullptr) {
-        // Module names are matched without regard to case, as the Bible programs do.
-        for (const auto& [known, candidate] : manager.getModules())
-            if (candidate != nullptr && equalNoCase(known.c_str(), name)) module = candidate;
-    }
-    if (module == nullptr) {
-        load.error = "SWORD module not installed: " + name;
+    const ModuleConfigs configs;
+    // Module names are matched without regard to case, as the Bible programs do.
+    auto found = configs.found.find(wanted);
+    if (found == configs.found.end())
+        found = std::find_if(configs.found.begin(), configs.found.end(),
+                             [&](const auto& entry) { return equalNoCase(entry.first, wanted); });
+    if (found == configs.found.end()) {
+        load.error = "SWORD module not installed: " + wanted;
         return load;
     }
-    const SwordModuleInfo info = infoOf(*module);
-    if (!isBibleText(*module)) {
+    const SwordModuleInfo info = infoOf(found->first, found->second);
+    if (!isBibleDriver(entryOf(found->second, "ModDrv"))) {
         load.error = "SWORD module " + info.name + " is not a Bible text";
         return load;
     }
@@ -211,6 +282,12 @@ TextLoad readSwordModule(const std::string& name, const ReadProgress& progress, 
         return load;
     }
 
+    sword::SWMgr manager;
+    sword::SWModule* module = manager.getModule(info.name.c_str());
+    if (module == nullptr) {
+        load.error = "SWORD module " + info.name + " is damaged: the SWORD library cannot open it";
+        return load;
+    }
     plainTextOptions(manager);
     auto text = std::make_shared<PhraseText>();
     text->identity = identityOf(info);
@@ -240,7 +317,8 @@ TextLoad readSwordModule(const std::string& name, const ReadProgress& progress, 
             return load;
         }
         module->setKey(*verses);
-        const char* stripped = module->stripText();
+        const std::string markup = notesAsSpaces(module->getRawEntry());
+        const char* stripped = module->stripText(markup.c_str(), static_cast<int>(markup.size()));
         verseText.clear();
         appendFlat(verseText, stripped ? std::string_view(stripped) : std::string_view());
         const std::string book = verses->getBookName();
