@@ -120,6 +120,8 @@ const PhraseText* SearchTextsWindow::text() const { return loaded_.searcher ? &l
 
 bool SearchTextsWindow::busy() const { return runner_->running(); }
 
+void SearchTextsWindow::setMostFinds(uint64_t most) { runner_->mostFinds = most; }
+
 void SearchTextsWindow::setValue(const QString& value) {
     edtValue->setText(value);
     startSearch();

@@ -60,6 +60,8 @@ public:
     // A text is being read or searched.
     bool busy() const;
     const TextFindsModel& finds() const { return *model_; }
+    // How many finds a search keeps before it stops.
+    void setMostFinds(uint64_t most);
     // The text now searched, once read.
     const PhraseText* text() const;
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <variant>
 
 #include "core/plain_text_reader.h"
@@ -143,16 +144,37 @@ void TextSearchRunner::load(const TextSource& source, std::vector<std::string> f
 void TextSearchRunner::search(std::shared_ptr<const PhraseSearcher> searcher, const SoughtValue& sought,
                               const PhraseOptions& options) {
     auto job = std::make_shared<Job>();
-    begin(job, [searcher = std::move(searcher), sought, options, self = std::weak_ptr<Job>(job)](Job& run) {
+    begin(job, [searcher = std::move(searcher), sought, options, most = mostFinds,
+                self = std::weak_ptr<Job>(job)](Job& run) {
         const std::shared_ptr<Job> keep = self.lock();
         SearchCallbacks callbacks;
-        callbacks.onFinds = [&](const std::vector<PhraseFind>& finds) { run.hand(finds, keep); };
+        uint64_t found = 0;
+        bool tooMany = false;
+        callbacks.onFinds = [&](const std::vector<PhraseFind>& finds) {
+            if (tooMany) return;
+            if (found + finds.size() <= most) {
+                found += finds.size();
+                run.hand(finds, keep);
+                return;
+            }
+            tooMany = true;
+            run.hand(std::vector<PhraseFind>(finds.begin(), finds.begin() + static_cast<std::ptrdiff_t>(most - found)), keep);
+            found = most;
+            run.cancel = true;
+        };
         callbacks.onTableDone = [&](const TableSummary& summary) { run.hand(summary, keep); };
         callbacks.onProgress = [&](uint64_t done, uint64_t total) { run.tell(done, total, keep); };
         callbacks.cancel = &run.cancel;
+        // Tables side by side, as numerel-cli searches them.
+        callbacks.workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
         SearchEnd end;
         try {
-            if (!searcher->search(sought, options, callbacks)) return;  // stopped: nothing more is wanted
+            const bool completed = searcher->search(sought, options, callbacks);
+            if (tooMany)
+                end.message = "The search stopped at " + std::to_string(most) +
+                              " finds: a narrower value, fewer words or fewer tables find fewer.";
+            else if (!completed)
+                return;  // stopped: nothing more is wanted
         } catch (const std::bad_alloc&) {
             end.message = "Out of memory: the search was stopped";
         } catch (const std::exception& e) {

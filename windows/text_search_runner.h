@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ public:
     bool running() const { return current_ != nullptr; }
 
     int findsPerTurn = 20000;
+    // A search stops after this many finds, which are kept, with a message
+    // saying so: a wide range in many tables can match nearly every run of
+    // a Bible, more finds than the memory holds.
+    uint64_t mostFinds = 5'000'000;
 
 signals:
     void progress(qint64 done, qint64 total);

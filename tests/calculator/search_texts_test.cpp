@@ -164,6 +164,22 @@ TEST_F(SearchTextsFromCalculator, ANewValueDropsTheFindsOfTheOldOneAndPrintNames
     EXPECT_EQ(pages, 1);
 }
 
+TEST_F(SearchTextsFromCalculator, ASearchWithMoreFindsThanItKeepsStopsAndSaysSo) {
+    const std::string textFile = temp.write("texts/little.txt", kLittleText);
+    startOn(data("Test/letters.tab"));
+    SearchTextsWindow& window = openWindow();
+    window.setMostFinds(4);
+    openText(window, textFile);
+    // Every run of the text is worth 1 to 1000: ten of them.
+    in<QLineEdit>(window, "edtValue")->setText(QStringLiteral("1-1000"));
+    QTest::keyClick(in<QLineEdit>(window, "edtValue"), Qt::Key_Return);
+    waitIdle(window);
+    EXPECT_EQ(rows(window), (Rows{{"letters", "7", "Ge1:1", "bad"}, {"letters", "118", "Ge1:1", "bad bath"},
+                                  {"letters", "124", "Ge1:1", "bad bath cab"}, {"letters", "111", "Ge1:1", "bath"}}));
+    EXPECT_TRUE(in<QLabel>(window, "lblStatus")->text().startsWith("The search stopped at 4 finds"))
+        << in<QLabel>(window, "lblStatus")->text().toStdString();
+}
+
 TEST_F(SearchTextsFromCalculator, HebrewWordsLieRightToLeftAndTheirReferencesLeftToRight) {
     // בְּרֵאשִׁית = 913 in the table of Hebrew letters, points and all.
     const std::string textFile = temp.write(
