@@ -60,5 +60,6 @@ set(numerel_shipped_files
   "help/numbers.html"
   "help/options.html"
   "help/reports.html"
+  "help/search-texts.html"
   "help/systems.html"
   sample.map)

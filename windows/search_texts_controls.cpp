@@ -107,7 +107,7 @@ void SearchTextsWindow::buildControls() {
     spnMaxWords->setAccessibleName(QStringLiteral("Most words"));
     for (QSpinBox* box : {spnMinWords, spnMaxWords}) box->setRange(1, kMaxPhraseLength);
     lblWords = new QLabel(QStringLiteral("words"), this);
-    chkAcrossVerses = new QCheckBox(QStringLiteral("Across &verses"), this);
+    chkAcrossVerses = new QCheckBox(QStringLiteral("Across ve&rses"), this);
     chkAcrossVerses->setObjectName(QStringLiteral("chkAcrossVerses"));
     chkAcrossVerses->setStatusTip(QStringLiteral("A run may go on into the next verses of its book"));
     chkWholeVerses = new QCheckBox(QStringLiteral("&Whole verses"), this);

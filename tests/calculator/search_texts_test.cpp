@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "core/sha256.h"
+#include "platform/qt_desktop.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "windows/compare_window.h"
 #include "windows/search_texts_window.h"
@@ -162,6 +163,12 @@ TEST_F(SearchTextsFromCalculator, ANewValueDropsTheFindsOfTheOldOneAndPrintNames
     });
     QTest::mouseClick(in<QPushButton>(window, "btnPrint"), Qt::LeftButton);
     EXPECT_EQ(pages, 1);
+
+    // F1 is this window's help.
+    desktop.helpTopics.clear();
+    QTest::keyClick(in<QLineEdit>(window, "edtValue"), Qt::Key_F1);
+    EXPECT_EQ(desktop.helpTopics, std::vector<int>{kHelpSearchTexts});
+    EXPECT_EQ(helpPageOf(kHelpSearchTexts), QStringLiteral("search-texts.html"));
 }
 
 TEST_F(SearchTextsFromCalculator, ASearchWithMoreFindsThanItKeepsStopsAndSaysSo) {
