@@ -75,11 +75,17 @@ void SearchTextsWindow::buildControls() {
     cmbTables->setStatusTip(QStringLiteral("The tables the text is searched in"));
     cmbTables->addItem(QStringLiteral("Active table"), QStringLiteral("active"));
     cmbTables->addItem(QStringLiteral("All systems"), QStringLiteral("all"));
-    cmbTables->addItem(QStringLiteral("A folder..."), QStringLiteral("folder"));
+    cmbTables->addItem(QStringLiteral("A folder"), QStringLiteral("folder"));
     cmbTables->addItem(QStringLiteral("Chosen tables"), QStringLiteral("chosen"));
+    btnTablesFolder = button(this, "btnTablesFolder", QStringLiteral("C&hoose..."),
+                             QStringLiteral("Choose the folder whose tables are searched"));
+    btnTablesFolder->hide();
+    auto* tablesRow = new QHBoxLayout;
+    tablesRow->addWidget(cmbTables, 1);
+    tablesRow->addWidget(btnTablesFolder);
     auto* tablesLabel = new QLabel(QStringLiteral("T&ables:"), this);
     tablesLabel->setBuddy(cmbTables);
-    form->addRow(tablesLabel, cmbTables);
+    form->addRow(tablesLabel, tablesRow);
     lstTables = new QListWidget(this);
     lstTables->setObjectName(QStringLiteral("lstTables"));
     lstTables->setAccessibleName(QStringLiteral("Chosen tables"));
@@ -227,6 +233,7 @@ void SearchTextsWindow::applyChoice(const SearchTextsChoice& choice) {
     }
     const int index = cmbTables->findData(shownText(tables));
     cmbTables->setCurrentIndex(index < 0 || (tables == "folder" && folder_.empty()) || tables == "chosen" ? 0 : index);
+    showTablesFolder();
     spnMinWords->setValue(choice.minWords);
     spnMaxWords->setValue(choice.maxWords);
     chkAcrossVerses->setChecked(choice.acrossVerses);
@@ -265,18 +272,26 @@ void SearchTextsWindow::openTextFile() {
     reload();
 }
 
+void SearchTextsWindow::chooseTablesFolder() {
+    const QString folder = prompts.chooseFolder(this, QStringLiteral("Search the Tables of a Folder"),
+                                                shownText(folder_.empty() ? state.DataPath : folder_));
+    if (folder.isEmpty()) return;
+    folder_ = pathToBytes(folder);
+    tablesChosen();
+}
+
+void SearchTextsWindow::showTablesFolder() {
+    const bool folder = cmbTables->currentData().toString() == QLatin1String("folder");
+    btnTablesFolder->setVisible(folder);
+    const int item = cmbTables->findData(QStringLiteral("folder"));
+    cmbTables->setItemText(item, folder_.empty() ? QStringLiteral("A folder") : QStringLiteral("A folder: ") + shownText(folder_));
+    cmbTables->setItemData(item, shownText(folder_), Qt::ToolTipRole);
+}
+
 void SearchTextsWindow::tablesChosen() {
     const std::string key = typedToBytes(cmbTables->currentData().toString());
     lstTables->setVisible(key == "chosen");
-    if (key == "folder") {
-        const QString folder = prompts.chooseFolder(this, QStringLiteral("Search the Tables of a Folder"),
-                                                    shownText(folder_.empty() ? state.DataPath : folder_));
-        if (!folder.isEmpty()) folder_ = pathToBytes(folder);
-        if (folder_.empty()) {
-            const QSignalBlocker quiet(cmbTables);
-            cmbTables->setCurrentIndex(0);
-        }
-    }
+    showTablesFolder();
     if (key == "chosen" && lstTables->count() == 0) {
         // Every table of every system, the active one checked to begin with.
         const QSignalBlocker quiet(lstTables);

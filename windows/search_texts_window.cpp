@@ -65,7 +65,8 @@ void SearchTextsWindow::connectControls() {
         reload();
     });
     connect(btnOpenText, &QPushButton::clicked, this, &SearchTextsWindow::openTextFile);
-    connect(cmbTables, &QComboBox::activated, this, [this] { tablesChosen(); });
+    connect(cmbTables, &QComboBox::currentIndexChanged, this, [this] { tablesChosen(); });
+    connect(btnTablesFolder, &QPushButton::clicked, this, &SearchTextsWindow::chooseTablesFolder);
     connect(lstTables, &QListWidget::itemChanged, this, [this] { tablesChosen(); });
     connect(edtValue, &QLineEdit::textEdited, typing_, qOverload<>(&QTimer::start));
     connect(edtValue, &QLineEdit::returnPressed, this, &SearchTextsWindow::startSearch);
@@ -165,6 +166,13 @@ void SearchTextsWindow::reload() {
     if (tables == "all") {
         folders = state.workingAndSystemFolders();
     } else if (tables.rfind("folder:", 0) == 0) {
+        if (folder_.empty()) {
+            runner_->stop();
+            loading_ = false;
+            showBusy(false);
+            lblStatus->setText(QStringLiteral("Choose the folder whose tables are searched."));
+            return;
+        }
         folders = {folder_};
     } else if (tables == "chosen") {
         only = chosenTables_;

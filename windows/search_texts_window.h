@@ -87,6 +87,8 @@ private:
     void applyChoice(const SearchTextsChoice& choice);
     void openTextFile();
     void tablesChosen();
+    void chooseTablesFolder();
+    void showTablesFolder();
     std::string tablesKey() const;
 
     // The text and its tables read anew; then the value searched.
@@ -121,6 +123,7 @@ private:
     QPushButton* btnOpenText = nullptr;
     QLabel* lblText = nullptr;
     QComboBox* cmbTables = nullptr;
+    QPushButton* btnTablesFolder = nullptr;
     QListWidget* lstTables = nullptr;
     QLineEdit* edtValue = nullptr;
     QSpinBox* spnMinWords = nullptr;

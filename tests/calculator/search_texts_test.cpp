@@ -111,11 +111,12 @@ TEST_F(SearchTextsFromCalculator, ATypedValueFillsTheGridAndSaveExportAndDoubleC
 
     // In the tables of a folder, a word's own total is sought in each table;
     // a double click calculates the find in its table, with the decisions.
-    prompts.expectFolder(q(data("Test")));
     auto* tables = in<QComboBox>(window, "cmbTables");
     tables->setFocus();
     QTest::keyClick(tables, Qt::Key_Down);  // all systems
-    QTest::keyClick(tables, Qt::Key_Down);  // a folder
+    QTest::keyClick(tables, Qt::Key_Down);  // a folder, chosen with its button
+    prompts.expectFolder(q(data("Test")));
+    QTest::mouseClick(in<QPushButton>(window, "btnTablesFolder"), Qt::LeftButton);
     waitIdle(window);
     typeValue(window, QStringLiteral("bad"));
     QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 6, 10000);
