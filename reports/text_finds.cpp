@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/list_encoding.h"
 #include "core/wordlist.h"
 #include "reports/report_query.h"
 #include "reports/table_compare.h"
@@ -30,6 +31,12 @@ std::string lengthText(const PhraseOptions& options) {
     const bool one = options.maxLength == 1;
     if (options.wholeUnits) return range + (one ? " verse" : " verses");
     return range + (one ? " word" : " words");
+}
+
+// Words of the text as UTF-8, whatever the file was: a Latin-1 text's bytes
+// are its characters one by one.
+std::string asUtf8(const PhraseText& text, std::string words) {
+    return text.encoding == "Latin-1" ? latin1ToUtf8(words) : words;
 }
 
 std::string valueText(int32_t low, int32_t high) {
@@ -102,7 +109,7 @@ std::string findInContext(const PhraseText& text, const PhraseFind& find, size_t
     if (!before.empty()) line += before + " ";
     line += "[" + findWords(text, find) + "]";
     if (!after.empty()) line += " " + after;
-    return line;
+    return asUtf8(text, line);
 }
 
 std::string findDescription(const std::string& reference, const TextIdentity& identity) {
@@ -110,8 +117,8 @@ std::string findDescription(const std::string& reference, const TextIdentity& id
 }
 
 std::string findCopyLine(const PhraseText& text, const std::string& tableName, const PhraseFind& find) {
-    return delimitedLine({tableName, std::to_string(find.value), findReference(text, find), findWords(text, find),
-                          findInContext(text, find)},
+    return delimitedLine({tableName, std::to_string(find.value), asUtf8(text, findReference(text, find)),
+                          asUtf8(text, findWords(text, find)), findInContext(text, find)},
                          false);
 }
 
@@ -124,18 +131,18 @@ std::string findsCsvHeader(const TextIdentity& identity) {
 
 std::string findCsvLine(const PhraseText& text, const std::string& tableName, const PhraseFind& find) {
     const TextIdentity& identity = text.identity;
-    return delimitedLine({tableName, std::to_string(find.value), findReference(text, find),
-                          std::to_string(find.position), std::to_string(find.length), findWords(text, find),
+    return delimitedLine({tableName, std::to_string(find.value), asUtf8(text, findReference(text, find)),
+                          std::to_string(find.position), std::to_string(find.length), asUtf8(text, findWords(text, find)),
                           identity.name(), identity.edition()},
                          true);
 }
 
 std::string findRecord(const PhraseText& text, const std::string& tableName, const PhraseFind& find) {
-    std::string words = findWords(text, find);
+    std::string words = asUtf8(text, findWords(text, find));
     for (size_t at = words.find('|'); at != std::string::npos; at = words.find('|', at + 2))
         words.replace(at, 1, "\xC2\xA6");
-    const std::string line = formatValueField(find.value) + "=" + words + " | " + findReference(text, find) + ": " +
-                             findInContext(text, find);
+    const std::string line = formatValueField(find.value) + "=" + words + " | " + asUtf8(text, findReference(text, find)) +
+                             ": " + findInContext(text, find);
     return makeRecord(line, tableName, RecordLayout::ValueFirst);
 }
 

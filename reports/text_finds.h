@@ -51,6 +51,9 @@ std::string findInContext(const PhraseText& text, const PhraseFind& find, size_t
 // and edition, "Ge1:31, kjv.txt (SHA-256 3f2a9c01b7e4)".
 std::string findDescription(const std::string& reference, const TextIdentity& identity);
 
+// The lines below are UTF-8 whatever the text's encoding: the words of a
+// Latin-1 text are turned into UTF-8.
+
 // Copy: a tab-separated line per find of what the grid shows (table,
 // value, reference, words, the text around), ending in "\n".
 std::string findCopyLine(const PhraseText& text, const std::string& tableName, const PhraseFind& find);

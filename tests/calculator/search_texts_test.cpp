@@ -123,6 +123,13 @@ TEST_F(SearchTextsFromCalculator, ATypedValueFillsTheGridAndSaveExportAndDoubleC
     waitIdle(window);
     EXPECT_EQ(rows(window)[0], (std::vector<QString>{"doubled", "6", "Ge1:1", "bad"}));
     EXPECT_EQ(rows(window)[5], (std::vector<QString>{"letters", "7", "Ex1:1", "dab"}));
+    // A find of a table that is not the active one goes to that table's list.
+    selectRows(window, {0, 5});
+    QTest::mouseClick(in<QPushButton>(window, "btnSave"), Qt::LeftButton);
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(data("Test/doubled.tab"))).bytes),
+              (Lines{"00006=bad | Ge1:1, little.txt (SHA-256 " + shortHash + ")"}));
+    EXPECT_EQ(splitLines(readFileBytes(wordListOf(data("Test/letters.tab"))).bytes).size(), 2u)
+        << "dab of Ex1:1 was stored already";
     QTableView* grid = in<QTableView>(window, "grdFinds");
     const QPoint at = grid->visualRect(grid->model()->index(2, TextFindsModel::WordsColumn)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);

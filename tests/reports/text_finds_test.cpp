@@ -155,6 +155,21 @@ TEST_F(FindLines, AModuleIsNamedByNameAndVersionInTheExport) {
     EXPECT_EQ(findDescription("Genesis 1:2", module), "Genesis 1:2, KJV 2.10: King James Version");
 }
 
+TEST_F(FindLines, TheWordsOfALatin1TextAreExportedAndCopiedAsUtf8) {
+    TextIdentity identity;
+    identity.fileName = "latin.txt";
+    // "caf\xE9" is Latin-1: 3+1+6 = 10, the accented letter worth nothing here, nor "line".
+    text = std::make_shared<PhraseText>(plainTextFromBytes("line caf\xE9 au lait\r\n", identity));
+    ASSERT_EQ(text->encoding, "Latin-1");
+    searcher = std::make_unique<PhraseSearcher>(text);
+    searcher->addTable("Ordinal", std::make_shared<EvalTable>(buildEvalTable({"a=1", "c=3", "f=6"})));
+    const std::vector<PhraseFind> finds = search("10");
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_EQ(findCsvLine(*text, "Ordinal", finds[0]),
+              "Ordinal,10,line 1,2,1,caf\xC3\xA9,latin.txt," + text->identity.sha256 + "\r\n");
+    EXPECT_EQ(findCopyLine(*text, "Ordinal", finds[0]), "Ordinal\t10\tline 1\tcaf\xC3\xA9\tline [caf\xC3\xA9] au lait\n");
+}
+
 TEST_F(FindLines, ARunAcrossVersesNamesBothPlaces) {
     PhraseOptions across;
     across.acrossUnits = true;
