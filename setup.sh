@@ -19,6 +19,7 @@ packages=(
   qt6-base-dev                              # windows, dialogs, printing (Widgets, PrintSupport, Test)
   libsimpleini-dev                          # settings files
   libutf8proc-dev                           # Unicode tables: decomposition, marks, case folding
+  libsword-dev                              # SWORD Bible modules as texts to search
   help2man                                  # numerel-cli's manual page, made from its --help
   fonts-dejavu-core                         # keypad letters (Hebrew, Greek, Cyrillic)
   fonts-liberation2                         # Liberation Sans for the windows' Arial
@@ -30,6 +31,8 @@ test_packages=(
   clang libclang-rt-14-dev                  # fuzz targets (libFuzzer with sanitizers)
   poppler-utils                             # reading printed PDFs back in tests
   bible-kjv                                 # a long real text for the benchmarks
+  libsword-utils                            # imp2vs: the texts tests make small SWORD modules
+  sword-text-kjv                            # a whole SWORD Bible for the texts benchmarks and tests
   time                                      # /usr/bin/time: peak memory in the benchmark scripts
   hunspell-he                               # a Hebrew word list for the benchmarks
   wamerican                                 # a real word list for the report benchmark

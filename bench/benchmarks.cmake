@@ -7,6 +7,7 @@ set(numerel_benchmarks
   import_bench
   million_steps_bench
   number_properties_bench
+  phrase_search_bench
   recalc_bench
   report_bench
   report_grid_bench)

@@ -43,16 +43,8 @@ if [ -z "$table" ]; then
   }' > "$table"
 fi
 
-# Wall seconds of one command, its output thrown away.
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" > /dev/null
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 ))" | awk '{ printf "%.6f\n", $1 / 1e6 }'
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# seconds and median
+source "$here/timing.sh"
 
 # Times numerel-cli eval and wc -w on one text and table, turn about, and
 # prints the medians, their ratio and numerel-cli's peak memory.

@@ -25,7 +25,7 @@ namespace numerel {
 namespace {
 
 // The first line of a cached text; a new way of reading modules takes a new one.
-constexpr std::string_view kCacheMagic = "Numerel SWORD text 2";
+constexpr std::string_view kCacheMagic = "Numerel SWORD text 3";
 
 // The options that add notes, numbers and headings to a verse's text are
 // turned off; points, accents and cantillation stay as the module has them.
@@ -34,6 +34,18 @@ void plainTextOptions(sword::SWMgr& manager) {
                                "Lemmas", "Glosses", "Morpheme Segmentation", "Word Javascript",
                                "Transliterated Forms", "Enumerations", "Red letter words", "Intros"})
         manager.setGlobalOption(option, "Off");
+}
+
+constexpr const char* kSystemFolder = "/usr/share/sword";
+
+// SWORD_PATH, when set, takes the place of the system's folder in the
+// library's search; the system's modules stay installed, so they are added.
+void addSystemFolder(sword::SWMgr& manager) {
+    struct stat st {};
+    if (std::getenv("SWORD_PATH") == nullptr || ::stat(kSystemFolder, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    std::string prefix = manager.prefixPath != nullptr ? manager.prefixPath : "";
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (prefix != kSystemFolder) manager.augmentModules(kSystemFolder);
 }
 
 // The configuration of every installed module, as libsword finds it (the
@@ -48,7 +60,10 @@ public:
         std::string prefixPath;
     };
 
-    ModuleConfigs() : sword::SWMgr(nullptr, nullptr, false) { load(); }
+    ModuleConfigs() : sword::SWMgr(nullptr, nullptr, false) {
+        load();
+        addSystemFolder(*this);
+    }
 
     // Called by load() once for the main configuration and once for each
     // added path, with prefixPath set to that path.
@@ -283,6 +298,7 @@ TextLoad readSwordModule(const std::string& wanted, const ReadProgress& progress
     }
 
     sword::SWMgr manager;
+    addSystemFolder(manager);
     sword::SWModule* module = manager.getModule(info.name.c_str());
     if (module == nullptr) {
         load.error = "SWORD module " + info.name + " is damaged: the SWORD library cannot open it";
@@ -321,10 +337,16 @@ TextLoad readSwordModule(const std::string& wanted, const ReadProgress& progress
         const char* stripped = module->stripText(markup.c_str(), static_cast<int>(markup.size()));
         verseText.clear();
         appendFlat(verseText, stripped ? std::string_view(stripped) : std::string_view());
-        const std::string book = verses->getBookName();
-        place = std::to_string(verses->getChapter()) + ":" + std::to_string(verses->getVerse());
-        text->addUnit(book + " " + place, book, verseText, book.size() + 1);
-        cacheBytes.append(book).append("\t").append(place).append("\t").append(verseText).append("\n");
+        // A verse the module leaves empty (a testament it does not hold, a
+        // verse its edition omits) is no unit.
+        bool hasWord = false;
+        forEachWord(verseText, true, [&](std::string_view) { hasWord = true; });
+        if (hasWord) {
+            const std::string book = verses->getBookName();
+            place = std::to_string(verses->getChapter()) + ":" + std::to_string(verses->getVerse());
+            text->addUnit(book + " " + place, book, verseText, book.size() + 1);
+            cacheBytes.append(book).append("\t").append(place).append("\t").append(verseText).append("\n");
+        }
         if (++done % 512 == 0 && progress) progress(done, total);
         if (verses->getIndex() >= last) break;
     }

@@ -33,7 +33,8 @@ using ReadProgress = std::function<void(size_t done, size_t total)>;
 
 // The verses of a module as a text: each verse a unit with its reference
 // ("Genesis 1:1"), books as its versification gives them, words from the
-// verse's plain text (no markup, notes or headings). The plain text is kept
+// verse's plain text (no markup, notes or headings); a verse the module
+// leaves empty is no unit. The plain text is kept
 // in the user's cache folder ($XDG_CACHE_HOME/Numerel/texts, else
 // ~/.cache/Numerel/texts), one file per module name and version, and read
 // from there next time; a module whose files changed since is read again.
