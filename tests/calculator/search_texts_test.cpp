@@ -201,15 +201,29 @@ TEST_F(SearchTextsFromCalculator, HebrewWordsLieRightToLeftAndTheirReferencesLef
         "texts/hebrew.txt", "Ge1:1 \xD7\x91\xD6\xBC\xD6\xB0\xD7\xA8\xD6\xB5\xD7\x90\xD7\xA9\xD7\x81\xD6\xB4\xD7\x99\xD7\xAA "
                             "\xD7\x91\xD6\xBC\xD6\xB8\xD7\xA8\xD6\xB8\xD7\x90\n");
     startOn(data("Hebrew/Hebrew Letters.tab"));
+    // The calculator's total is offered.
+    enter(QStringLiteral("\u05D0\u05DC\u05D4\u05D9\u05DD"));
+    click("btnCCalculate");
+    ASSERT_EQ(number(), QStringLiteral("86"));
     SearchTextsWindow& window = openWindow();
+    EXPECT_EQ(in<QLineEdit>(window, "edtValue")->text(), QStringLiteral("86"));
     openText(window, textFile);
     typeValue(window, QStringLiteral("913"));
     QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 1, 10000);
+    waitIdle(window);
     const TextFindsModel& model = window.finds();
     EXPECT_EQ(model.data(model.index(0, TextFindsModel::ReferenceColumn), Qt::DisplayRole).toString(), "Ge1:1");
     EXPECT_TRUE(model.data(model.index(0, TextFindsModel::WordsColumn), TextFindsModel::RightToLeftRole).toBool());
     EXPECT_TRUE(model.data(model.index(0, TextFindsModel::TextColumn), TextFindsModel::RightToLeftRole).toBool());
     EXPECT_FALSE(model.data(model.index(0, TextFindsModel::ReferenceColumn), TextFindsModel::RightToLeftRole).toBool());
+
+    // Enter on a find calculates it, as a double click does.
+    QTableView* grid = in<QTableView>(window, "grdFinds");
+    grid->setFocus();
+    grid->setCurrentIndex(model.index(0, TextFindsModel::WordsColumn));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(number(), QStringLiteral("913"));
+    EXPECT_EQ(input()->toPlainText(), model.data(model.index(0, TextFindsModel::WordsColumn), Qt::DisplayRole).toString());
 }
 
 TEST_F(SearchTextsFromCalculator, CompareSearchesTheSelectedTotalInTheTextOfItsTable) {
