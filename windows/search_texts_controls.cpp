@@ -18,7 +18,6 @@
 #include <algorithm>
 
 #include "core/paths.h"
-#include "core/sword_module_reader.h"
 #include "core/text.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
@@ -208,7 +207,7 @@ void SearchTextsWindow::listTexts(const std::string& currentKey) {
         cmbText->addItem(shownText(fileNameOf(source->name)), shownText(key));
         cmbText->setItemData(cmbText->count() - 1, shownText(source->name), Qt::ToolTipRole);
     }
-    for (const SwordModuleInfo& module : listSwordModules()) {
+    for (const SwordModuleInfo& module : modules_) {
         QString caption = shownText(module.name);
         if (!module.version.empty()) caption += QLatin1Char(' ') + shownText(module.version);
         if (!module.description.empty()) caption += QStringLiteral(": ") + shownText(module.description);

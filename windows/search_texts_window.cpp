@@ -41,6 +41,7 @@ SearchTextsWindow::SearchTextsWindow(Workspace& state, Prompts& prompts, Desktop
     setObjectName(QStringLiteral("frmSearchTexts"));
     setWindowTitle(QStringLiteral("Search Texts"));
     runner_ = new TextSearchRunner(this);
+    modules_ = listSwordModules();
     buildControls();
     applyChoice(state.SearchTexts);
     connectControls();

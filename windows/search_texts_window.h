@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include "core/sword_module_reader.h"
 #include "reports/text_finds.h"
 #include "state/calculator_settings.h"
 #include "windows/text_search_runner.h"
@@ -111,6 +112,9 @@ private:
     TextSearchRunner::Loaded loaded_;
     bool loading_ = false;
     std::vector<std::string> recentTexts_;
+    // The installed modules, listed once when the window opens (before any
+    // module is read: libsword serves one thread at a time).
+    std::vector<SwordModuleInfo> modules_;
     std::string folder_;                     // the folder of "folder:" tables
     std::vector<std::string> chosenTables_;  // the tables of "chosen"
     QString query_;                          // the value field as last searched

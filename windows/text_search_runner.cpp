@@ -98,16 +98,18 @@ void TextSearchRunner::begin(std::shared_ptr<Job> job, std::function<void(Job&)>
 void TextSearchRunner::load(const TextSource& source, std::vector<std::string> folders,
                             std::vector<std::string> onlyTables) {
     auto job = std::make_shared<Job>();
-    begin(job, [source, folders = std::move(folders), onlyTables = std::move(onlyTables),
+    begin(job, [source, folders = std::move(folders), onlyTables = std::move(onlyTables), lock = moduleReading_,
                 self = std::weak_ptr<Job>(job)](Job& run) {
         const std::shared_ptr<Job> keep = self.lock();
         Loaded loaded;
         try {
-            const TextLoad text =
-                source.kind == TextSource::Kind::Module
-                    ? readSwordModule(source.name, [&](size_t done, size_t total) { run.tell(done, total, keep); },
-                                      &run.cancel)
-                    : readPlainText(source.name);
+            const auto readModule = [&] {
+                const std::lock_guard one(*lock);
+                if (run.cancel) return TextLoad{};
+                return readSwordModule(source.name, [&](size_t done, size_t total) { run.tell(done, total, keep); },
+                                       &run.cancel);
+            };
+            const TextLoad text = source.kind == TextSource::Kind::Module ? readModule() : readPlainText(source.name);
             if (run.cancel) return;
             if (!text) {
                 loaded.error = text.error;

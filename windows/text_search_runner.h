@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ private:
     void deliver(const std::shared_ptr<Job>& job);
 
     std::shared_ptr<Job> current_;
+    // libsword is not made to be used from two threads at once: a module is
+    // read by one job at a time, a stopped job's read ending before the next.
+    std::shared_ptr<std::mutex> moduleReading_ = std::make_shared<std::mutex>();
     // Every job's thread until it has ended, stopped ones included.
     std::vector<std::pair<std::shared_ptr<Job>, QThread*>> threads_;
 };
