@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <cstdlib>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
@@ -74,6 +75,26 @@ protected:
 };
 
 using Rows = std::vector<std::vector<QString>>;
+
+// An environment variable set for a test, then as it was (or unset) again.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        if (had_) saved_ = qgetenv(name);
+        qputenv(name, QByteArray::fromStdString(value));
+    }
+    ~ScopedVariable() {
+        if (had_) qputenv(name_, saved_);
+        else qunsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
 
 TEST_F(SearchTextsFromCalculator, ATypedValueFillsTheGridAndSaveExportAndDoubleClickUseTheFinds) {
     const std::string textFile = temp.write("texts/little.txt", kLittleText);
@@ -224,6 +245,38 @@ TEST_F(SearchTextsFromCalculator, HebrewWordsLieRightToLeftAndTheirReferencesLef
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(number(), QStringLiteral("913"));
     EXPECT_EQ(input()->toPlainText(), model.data(model.index(0, TextFindsModel::WordsColumn), Qt::DisplayRole).toString());
+}
+
+TEST_F(SearchTextsFromCalculator, AnInstalledBibleModuleIsOfferedWithItsVersionAndNamedSoInTheExport) {
+    // A tiny module made with imp2vs in a SWORD folder of the test's own; its
+    // plain text is kept in a cache folder of the test's own.
+    const std::string module = temp.file("sword/modules/texts/ztext/Tiny");
+    fs::create_directories(module);
+    const std::string source = temp.write("tiny.imp", "$$$Gen 1:1\nbad bath\n$$$Gen 1:2\ncab dab\n");
+    ASSERT_EQ(std::system(("imp2vs '" + source + "' -o '" + module + "/' -z z > /dev/null 2>&1").c_str()), 0)
+        << "imp2vs (libsword-utils) could not make the module";
+    temp.write("sword/mods.d/tiny.conf", "[Tiny]\nDataPath=./modules/texts/ztext/Tiny/\nModDrv=zText\nSourceType=OSIS\n"
+                                         "Encoding=UTF-8\nCompressType=ZIP\nBlockType=BOOK\nVersification=KJV\n"
+                                         "Version=1.2\nDescription=Tiny test Bible\nLang=en\n");
+    const ScopedVariable sword("SWORD_PATH", temp.file("sword"));
+    const ScopedVariable cache("XDG_CACHE_HOME", temp.file("cache"));
+    startOn(data("Test/letters.tab"));
+    SearchTextsWindow& window = openWindow();
+    auto* texts = in<QComboBox>(window, "cmbText");
+    const int tiny = texts->findText(QStringLiteral("Tiny 1.2: Tiny test Bible"));
+    ASSERT_GE(tiny, 0);
+    texts->setCurrentIndex(tiny);
+    waitIdle(window);
+    typeValue(window, QStringLiteral("7"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 2, 10000);
+    waitIdle(window);
+    EXPECT_EQ(rows(window), (Rows{{"letters", "7", "Genesis 1:1", "bad"}, {"letters", "7", "Genesis 1:2", "dab"}}));
+    const std::string csv = temp.file("finds.csv");
+    prompts.expectSaveFile(q(csv));
+    QTest::mouseClick(in<QPushButton>(window, "btnExport"), Qt::LeftButton);
+    EXPECT_EQ(readFileBytes(csv).bytes, "table,value,reference,position,length,words,module,version\r\n"
+                                        "letters,7,Genesis 1:1,1,1,bad,Tiny,1.2\r\n"
+                                        "letters,7,Genesis 1:2,2,1,dab,Tiny,1.2\r\n");
 }
 
 TEST_F(SearchTextsFromCalculator, CompareSearchesTheSelectedTotalInTheTextOfItsTable) {
