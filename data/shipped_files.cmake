@@ -61,4 +61,5 @@ set(numerel_shipped_files
   "help/options.html"
   "help/reports.html"
   "help/systems.html"
+  "help/texts.html"
   sample.map)
