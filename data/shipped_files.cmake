@@ -62,4 +62,5 @@ set(numerel_shipped_files
   "help/reports.html"
   "help/search-texts.html"
   "help/systems.html"
+  "help/texts.html"
   sample.map)
