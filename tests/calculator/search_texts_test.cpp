@@ -297,6 +297,21 @@ TEST_F(SearchTextsFromCalculator, CompareSearchesTheSelectedTotalInTheTextOfItsT
     QTRY_COMPARE_WITH_TIMEOUT(window->finds().rowCount(), 2, 10000);
     waitIdle(*window);
     EXPECT_EQ(rows(*window), (Rows{{"doubled", "12", "Ge1:1", "cab"}, {"doubled", "12", "Ge1:2", "cab"}}));
+
+    // The same from the total's context menu, into the window now open.
+    totals->setCurrentCell(2, 1);  // letters, where cab = 6
+    auto* fromMenu = compare->findChild<QAction*>(QStringLiteral("actSearchText"));
+    ASSERT_NE(fromMenu, nullptr);
+    ASSERT_TRUE(fromMenu->isEnabled());
+    fromMenu->trigger();
+    EXPECT_EQ(calc().searchTextsWindow(), window);
+    QTRY_COMPARE_WITH_TIMEOUT(in<QLineEdit>(*window, "edtValue")->text(), QStringLiteral("6"), 10000);
+    waitIdle(*window);
+    EXPECT_EQ(rows(*window), (Rows{{"letters", "6", "Ge1:1", "cab"}, {"letters", "6", "Ge1:2", "cab"}}));
+    // A cell that is no total offers nothing to search.
+    totals->setCurrentCell(0, 0);
+    EXPECT_FALSE(fromMenu->isEnabled());
+    EXPECT_FALSE(in<QPushButton>(*compare, "btnSearchText")->isEnabled());
 }
 
 }  // namespace
