@@ -18,6 +18,7 @@
 #include "core/sha256.h"
 #include "platform/qt_desktop.h"
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/pointer_events.h"
 #include "windows/compare_window.h"
 #include "windows/search_texts_window.h"
 #include "windows/text_finds_model.h"
@@ -277,6 +278,23 @@ TEST_F(SearchTextsFromCalculator, AnInstalledBibleModuleIsOfferedWithItsVersionA
     EXPECT_EQ(readFileBytes(csv).bytes, "table,value,reference,position,length,words,module,version\r\n"
                                         "letters,7,Genesis 1:1,1,1,bad,Tiny,1.2\r\n"
                                         "letters,7,Genesis 1:2,2,1,dab,Tiny,1.2\r\n");
+}
+
+TEST_F(SearchTextsFromCalculator, EveryControlsHintReachesTheCalculatorsMessagePanel) {
+    startOn(data("Test/letters.tab"));
+    SearchTextsWindow& window = openWindow();
+    int hinted = 0;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->statusTip().isEmpty() || !control->isVisible()) continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        ++hinted;
+        test::pointerEnters(*control);
+        EXPECT_EQ(message(), control->statusTip());
+        test::pointerLeaves(*control);
+    }
+    // The text, Open, the tables, the value, the two options, the grid, the
+    // figures, Stop, Save, Copy, Export and Print.
+    EXPECT_EQ(hinted, 13);
 }
 
 TEST_F(SearchTextsFromCalculator, CompareSearchesTheSelectedTotalInTheTextOfItsTable) {
