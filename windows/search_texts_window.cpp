@@ -138,7 +138,7 @@ void SearchTextsWindow::searchTotalInTable(int32_t total, const std::string& tab
 }
 
 void SearchTextsWindow::activeTableChanged() {
-    if (tablesKey() == "active" && !loaded_.tablePaths.empty() && loaded_.tablePaths.front() != state.ActiveTable) reload();
+    if (tablesKey() == "active" && searchedActive_ != state.ActiveTable) reload();
 }
 
 void SearchTextsWindow::showBusy(bool busy) {
@@ -183,6 +183,7 @@ void SearchTextsWindow::reload() {
         folders = {folderOf(state.ActiveTable)};
         only = {state.ActiveTable};
     }
+    searchedActive_ = tables == "active" ? state.ActiveTable : std::string();
     loading_ = true;
     lblText->setText(QStringLiteral("Reading %1...").arg(shownText(source->name)));
     lblStatus->clear();

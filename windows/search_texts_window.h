@@ -116,6 +116,7 @@ private:
     // module is read: libsword serves one thread at a time).
     std::vector<SwordModuleInfo> modules_;
     std::string folder_;                     // the folder of "folder:" tables
+    std::string searchedActive_;             // the active table when it is the one searched
     std::vector<std::string> chosenTables_;  // the tables of "chosen"
     QString query_;                          // the value field as last searched
     std::vector<TableSummary> summaries_;    // of the search now shown

@@ -199,6 +199,12 @@ TEST_F(SearchTextsFromCalculator, ANewValueDropsTheFindsOfTheOldOneAndPrintNames
     QTest::keyClick(in<QLineEdit>(window, "edtValue"), Qt::Key_F1);
     EXPECT_EQ(desktop.helpTopics, std::vector<int>{kHelpSearchTexts});
     EXPECT_EQ(helpPageOf(kHelpSearchTexts), QStringLiteral("search-texts.html"));
+
+    // Searching the active table, the window follows the calculator to another one.
+    calc().selectTable("doubled.tab");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        in<QPlainTextEdit>(window, "txtCounts")->toPlainText().startsWith("doubled: 0 finds among 10 runs"), 10000);
+    EXPECT_EQ(window.finds().rowCount(), 0);
 }
 
 TEST_F(SearchTextsFromCalculator, ASearchWithMoreFindsThanItKeepsStopsAndSaysSo) {
