@@ -155,6 +155,8 @@ void SearchTextsWindow::buildControls() {
     header->resizeSection(TextFindsModel::ValueColumn, digit * 8);
     header->resizeSection(TextFindsModel::ReferenceColumn, digit * 14);
     header->resizeSection(TextFindsModel::WordsColumn, digit * 22);
+    grdFinds->setMinimumHeight(grdFinds->verticalHeader()->defaultSectionSize() * 5 +
+                               grdFinds->horizontalHeader()->sizeHint().height());
     layout->addWidget(grdFinds, 4);
 
     txtCounts = new QPlainTextEdit(this);
@@ -165,6 +167,8 @@ void SearchTextsWindow::buildControls() {
     txtCounts->setTabChangesFocus(true);
     txtCounts->setStatusTip(QStringLiteral(
         "Per table: the finds, the runs of words examined, and how many runs have each value near this one"));
+    // Two lines at least, seven at most: the grid takes the room first.
+    txtCounts->setMinimumHeight(txtCounts->fontMetrics().height() * 2 + 12);
     txtCounts->setMaximumHeight(txtCounts->fontMetrics().height() * 7 + 12);
     layout->addWidget(txtCounts, 1);
 

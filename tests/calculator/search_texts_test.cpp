@@ -121,6 +121,12 @@ TEST_F(SearchTextsFromCalculator, ATypedValueFillsTheGridAndSaveExportAndDoubleC
               (Lines{"00007=bad | Ge1:1, little.txt (SHA-256 " + shortHash + ")",
                      "00007=dab | Ex1:1, little.txt (SHA-256 " + shortHash + ")"}));
 
+    // Copy takes the selected finds as the grid shows them.
+    QTest::mouseClick(in<QPushButton>(window, "btnCopy"), Qt::LeftButton);
+    // The words around a find are those of its book, the next verse's among them.
+    EXPECT_EQ(desktop.clipboard.toStdString(), "letters\t7\tGe1:1\tbad\t[bad] bath cab cab bad\n"
+                                               "letters\t7\tEx1:1\tdab\t[dab]\n");
+
     // Export writes every find (none selected) with the text's whole hash.
     in<QTableView>(window, "grdFinds")->clearSelection();
     const std::string csv = temp.file("finds.csv");
