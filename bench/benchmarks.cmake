@@ -10,4 +10,5 @@ set(numerel_benchmarks
   phrase_search_bench
   recalc_bench
   report_bench
-  report_grid_bench)
+  report_grid_bench
+  text_finds_grid_bench)

@@ -119,6 +119,8 @@ const CalculatorWindow::MenuItem kUtilitiesMenu[] = {
     {"CreateReports1", "Create &Reports", kNoKey, [](CalculatorWindow& w) { openUtilities(w, UtilitiesWindow::GenerateReports); }},
     {"SavedReports1", "&Saved Reports...", kNoKey, [](CalculatorWindow& w) { w.openSavedReports(); }},
     {"Compare1", "Com&pare Tables...", (Qt::CTRL | Qt::Key_T).toCombined(), [](CalculatorWindow& w) { w.openCompare(); }},
+    {"SearchTexts1", "Search Te&xts...", (Qt::CTRL | Qt::SHIFT | Qt::Key_F).toCombined(),
+     [](CalculatorWindow& w) { w.openSearchTexts(); }},
     {"NumberProperties1", "&Number Properties", (Qt::CTRL | Qt::Key_N).toCombined(),
      [](CalculatorWindow& w) { w.openNumberProperties(); }},
     {"TableMaintenance1", "&Table Maintenance", kNoKey,

@@ -184,6 +184,9 @@ void CalculatorWindow::openCompare() {
     connect(window, &CompareWindow::tableChosen, this, [this, window](int index) {
         activateComparedTable(*window, index);
     });
+    connect(window, &CompareWindow::totalToSearch, this, [this, window](int32_t total, int index) {
+        searchTotalInText(total, window->tables().tables[static_cast<size_t>(index)].path);
+    });
     connect(window, &CompareWindow::storedWordChosen, this, [this, window](const QString& stored, int index) {
         // Calculated on its own table, so that its total is the one listed.
         if (!activateComparedTable(*window, index)) return;
@@ -198,14 +201,19 @@ CompareWindow* CalculatorWindow::compareWindow() const { return ShownCompare; }
 
 bool CalculatorWindow::activateComparedTable(CompareWindow& window, int index) {
     if (state.Busy) return false;
-    const std::string path = window.tables().tables[static_cast<size_t>(index)].path;
+    const bool active = makeTableActive(window.tables().tables[static_cast<size_t>(index)].path);
+    window.setActiveTable(state.ActiveTable);
+    return active;
+}
+
+bool CalculatorWindow::makeTableActive(const std::string& path) {
+    if (state.Busy) return false;
     if (path != state.ActiveTable) {
         if (folderOf(path) == state.DataPath || state.systemMatching(fileNameOf(path)))
             selectTable(fileNameOf(path));
         else  // another system's folder becomes the working folder
             state.switchToTable(path);
     }
-    window.setActiveTable(state.ActiveTable);
     return state.ActiveTable == path;
 }
 

@@ -11,6 +11,7 @@
 #include "windows/compare_window.h"
 #include "windows/decisions_window.h"
 #include "windows/number_window.h"
+#include "windows/search_texts_window.h"
 
 // Where the calculator puts its windows: the decisions window and the
 // keypads beside and below it, the windows it opens where they cover none
@@ -28,7 +29,7 @@ void CalculatorWindow::makeWay() {
     if (isMaximized() || isFullScreen()) return;
     const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
     for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(ShownCompare.data()),
-                            static_cast<QWidget*>(NumberWindow)})
+                            static_cast<QWidget*>(NumberWindow), static_cast<QWidget*>(ShownSearchTexts.data())})
         if (window && window->isVisible() && coversAny(frameBoxOf(*window), group)) placeAside(*window);
 }
 
@@ -54,11 +55,11 @@ void CalculatorWindow::placeAside(QWidget& window) {
     const WindowBox own = frameBoxOf(window, margins);
     const WindowBox screen = availableScreenOf(*this);
     const WindowBox wanted = besideAll(frameBoxOf(*this), group, own.width, own.height);
-    if (&window != static_cast<QWidget*>(ShownCompare.data())) {
+    if (&window != static_cast<QWidget*>(ShownCompare.data()) && &window != static_cast<QWidget*>(ShownSearchTexts.data())) {
         setFrameBox(window, placeFrame(wanted, screen, group, openedFrames), margins);
         return;
     }
-    // The Compare window's grids scroll: rather than cover the calculator's
+    // The grids of Compare and Search Texts scroll: rather than cover the calculator's
     // windows it is made smaller, as far as its controls allow. Placed
     // again, it starts from the size it opened at, so that a window made
     // small where there was little room grows back where there is more.

@@ -33,6 +33,7 @@
 #include "platform/text_encoding.h"
 #include "platform/window_frames.h"
 #include "windows/compare_window.h"
+#include "windows/search_texts_window.h"
 #include "windows/decisions_window.h"
 #include "windows/number_panel.h"
 #include "windows/number_window.h"
@@ -89,6 +90,7 @@ CalculatorWindow::~CalculatorWindow() {
     // The Compare window goes first: it tells the calculator when its
     // reading of the word lists ends, which may be now.
     delete ShownCompare.data();
+    delete ShownSearchTexts.data();
     // The keypads belong to the calculator and go with it.
     delete HebrewPad;
     delete GreekPad;
@@ -134,6 +136,7 @@ void CalculatorWindow::readSettings() {
     state.SortGridsByWord = s.SortGridsByWord;
     state.CompareAllSystems = s.CompareAllSystems;
     state.CompareWords = s.CompareWords;
+    state.SearchTexts = s.SearchTexts;
     // Names that differ only in case from the files are found as they are.
     state.EnglishTable = findFileNoCase(s.EnglishTable);
     state.EnochianTable = findFileNoCase(s.EnochianTable);
@@ -242,6 +245,8 @@ bool CalculatorWindow::writeSettings() {
     s.CompareAllSystems = state.CompareAllSystems;
     if (ShownCompare) state.CompareWords = ShownCompare->words();
     s.CompareWords = state.CompareWords;
+    if (ShownSearchTexts) state.SearchTexts = ShownSearchTexts->choice();
+    s.SearchTexts = state.SearchTexts;
     s.EnglishTable = state.EnglishTable;
     s.EnochianTable = state.EnochianTable;
     s.HebrewTable = state.HebrewTable;

@@ -33,6 +33,7 @@ class DecisionsWindow;
 class UtilitiesWindow;
 class NumberPropertiesWindow;
 class CompareWindow;
+class SearchTextsWindow;
 
 // The input field: one line of text to evaluate, where Enter presses Calc
 // instead of breaking the line.
@@ -100,6 +101,13 @@ public:
     // The Compare window while it is open.
     CompareWindow* compareWindow() const;
     void openNumberProperties();  // What the word total is (Number Properties window)
+    // Search Texts (calculator_texts.cpp): the window, opened or brought up;
+    // a total of a table searched in its current text (Compare's command);
+    // a find's words calculated in its table, with the decisions.
+    void openSearchTexts();
+    void searchTotalInText(int32_t total, const std::string& tablePath);
+    void calculateFound(const QString& words, const std::string& tablePath);
+    SearchTextsWindow* searchTextsWindow() const;
     void exploreFolder();         // Explore (SpeedButton6): the working folder in the file manager
     void showHelpTopics();        // Help / Topics
     void showAbout();             // Help / About Numerel
@@ -188,6 +196,9 @@ private:
     // A table of the Compare window made the active table (as a double
     // click on its row asks); whether it is active now.
     bool activateComparedTable(CompareWindow& window, int index);
+    // Makes the table of this path the active one, switching the working
+    // folder when it lies in another; whether it is active now.
+    bool makeTableActive(const std::string& path);
     // After a keypad key: the calculator active, the cursor at the end of the input.
     void returnToInput();
     void keypadClosed();
@@ -214,6 +225,8 @@ private:
     WordListIndexes CompareIndexes;
     // The Compare window while it is open.
     QPointer<CompareWindow> ShownCompare;
+    // The Search Texts window while it is open.
+    QPointer<SearchTextsWindow> ShownSearchTexts;
     // The user last typed into a word of the Compare window: the keypads type there.
     bool KeypadTypesInCompare = false;
 

@@ -60,6 +60,7 @@ set(numerel_shipped_files
   "help/numbers.html"
   "help/options.html"
   "help/reports.html"
+  "help/search-texts.html"
   "help/systems.html"
   "help/texts.html"
   sample.map)

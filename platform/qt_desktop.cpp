@@ -38,6 +38,7 @@ constexpr Topic kTopics[] = {
     {1, "calculator.html"},  {2, "maintenance.html"}, {3, "reports.html"},   {4, "options.html"},
     {5, "systems.html"},     {6, "custom-keypad.html"}, {7, "compare.html"}, {8, "numbers.html"}, {13, "about.html"}, {101, "file-menu.html"},
     {102, "edit-menu.html"},
+    {9, "search-texts.html"},
 };
 
 }  // namespace

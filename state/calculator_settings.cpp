@@ -21,6 +21,19 @@ constexpr int kMaxFontPoints = 144;
 constexpr int kMinFontPoints = 4;
 constexpr int kMaxInputHeight = 2000;
 constexpr int kMinInputHeight = 8;
+// The longest run of words the text search looks for.
+constexpr int kMaxSearchWords = 100;
+
+// The recently used texts as one value short enough to be read back whole:
+// the oldest are left out until it fits.
+std::string recentTextsText(std::vector<std::string> recent) {
+    std::string text = compareWordsText(recent);
+    while (text.size() > kMaxValueChars && !recent.empty()) {
+        recent.pop_back();
+        text = compareWordsText(recent);
+    }
+    return text;
+}
 
 using Values = std::map<std::string, std::string, LessNoCase>;
 
@@ -138,6 +151,13 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
     s.CompareAllSystems = flag(values, "Compare All Systems", s.CompareAllSystems);
     s.CompareWords = compareWordsFromText(textOr(values, "Compare Words", ""));
+    s.SearchTexts.recentTexts = compareWordsFromText(textOr(values, "Search Texts", ""));
+    s.SearchTexts.tables = textOr(values, "Search Tables", s.SearchTexts.tables);
+    s.SearchTexts.minWords = integer(values, "Search Min Words", s.SearchTexts.minWords, 1, kMaxSearchWords);
+    s.SearchTexts.maxWords = integer(values, "Search Max Words", s.SearchTexts.maxWords, 1, kMaxSearchWords);
+    if (s.SearchTexts.maxWords < s.SearchTexts.minWords) s.SearchTexts.maxWords = s.SearchTexts.minWords;
+    s.SearchTexts.acrossVerses = flag(values, "Search Across Verses", s.SearchTexts.acrossVerses);
+    s.SearchTexts.wholeVerses = flag(values, "Search Whole Verses", s.SearchTexts.wholeVerses);
 
     const std::string dataPath = textOr(values, "Data Path", defaultDataPath(home));
     const SystemTablePaths defaults = defaultSystemTables(dataPath);
@@ -200,6 +220,12 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Input Window Size", std::to_string(s.InputWindowSize)},
         {"Compare All Systems", flagText(s.CompareAllSystems)},
         {"Compare Words", compareWordsText(s.CompareWords)},
+        {"Search Texts", recentTextsText(s.SearchTexts.recentTexts)},
+        {"Search Tables", s.SearchTexts.tables},
+        {"Search Min Words", std::to_string(s.SearchTexts.minWords)},
+        {"Search Max Words", std::to_string(s.SearchTexts.maxWords)},
+        {"Search Across Verses", flagText(s.SearchTexts.acrossVerses)},
+        {"Search Whole Verses", flagText(s.SearchTexts.wholeVerses)},
     };
 }
 

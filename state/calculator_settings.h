@@ -17,6 +17,20 @@ inline constexpr const char* kSettingsSection = "Numerel";
 // A settings file written by another version starts the first-run welcome.
 inline constexpr const char* kProgramVersion = kNumerelVersion;
 
+// What the Search Texts window was last set to, kept across runs.
+struct SearchTextsChoice {
+    // The recently used texts, the current one first: a file's path, or
+    // "sword:" and a module's name.
+    std::vector<std::string> recentTexts;
+    // "active", "all" (every system's tables), "chosen", or "folder:" and a folder.
+    std::string tables = "active";
+    int minWords = 1;
+    int maxWords = 12;
+    bool acrossVerses = false;
+    bool wholeVerses = false;
+    bool operator==(const SearchTextsChoice&) const = default;
+};
+
 // What the calculator keeps between runs in its settings file.
 struct CalculatorSettings {
     int Top = 10;
@@ -29,6 +43,7 @@ struct CalculatorSettings {
     bool SortGridsByWord = false;
     bool CompareAllSystems = false;  // the Compare window shows every system's tables
     std::vector<std::string> CompareWords;  // the Compare window's words, kept across runs
+    SearchTextsChoice SearchTexts;
     std::string DataPath;
     std::string EnglishTable;
     std::string EnochianTable;

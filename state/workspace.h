@@ -14,6 +14,7 @@
 #include "core/wordlist.h"
 #include "platform/background_reader.h"
 #include "platform/program_folders.h"
+#include "state/calculator_settings.h"
 
 class QWidget;
 
@@ -146,6 +147,8 @@ public:
     // its words, kept while it is closed and across runs.
     bool CompareAllSystems = false;
     std::vector<std::string> CompareWords;
+    // The Search Texts window's text, tables and options, kept across runs.
+    SearchTextsChoice SearchTexts;
 
 signals:
     // A busy command begins, or ends (before Busy is cleared).

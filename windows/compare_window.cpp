@@ -1,5 +1,6 @@
 #include "windows/compare_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QColor>
 #include <QEvent>
@@ -138,7 +139,24 @@ void CompareWindow::buildControls() {
     btnExport = new QPushButton(QStringLiteral("&Export..."), this);
     btnExport->setObjectName(QStringLiteral("btnExport"));
     btnExport->setStatusTip(QStringLiteral("Save the totals as a CSV file"));
-    for (QPushButton* button : {btnCopy, btnExport}) {
+    btnSearchText = new QPushButton(QStringLiteral("Search in &Text"), this);
+    btnSearchText->setObjectName(QStringLiteral("btnSearchText"));
+    btnSearchText->setStatusTip(QStringLiteral("Search the selected total in the text of the Search Texts window"));
+    btnSearchText->setEnabled(false);
+    // The same from the total's context menu.
+    auto* searchText = new QAction(QStringLiteral("Search in &Text"), grdCompare);
+    searchText->setObjectName(QStringLiteral("actSearchText"));
+    grdCompare->addAction(searchText);
+    grdCompare->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto searchTotal = [this] {
+        if (const std::optional<int32_t> total = selectedTotal())
+            emit totalToSearch(*total, grdCompare->currentRow() - 1);
+    };
+    connect(btnSearchText, &QPushButton::clicked, this, searchTotal);
+    connect(searchText, &QAction::triggered, this, searchTotal);
+    actSearchText = searchText;
+    buttons->insertWidget(1, btnSearchText);
+    for (QPushButton* button : {btnSearchText, btnCopy, btnExport}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -410,6 +428,8 @@ void CompareWindow::showStoredWords() {
 
 void CompareWindow::listStoredWords() {
     const std::optional<int32_t> total = selectedTotal();
+    btnSearchText->setEnabled(total.has_value());
+    actSearchText->setEnabled(total.has_value());
     lblNumber->showNumber(total);
     pnlStoredWords->list(total, indexes_, wordLists_);
 }

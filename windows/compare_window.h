@@ -10,6 +10,7 @@
 #include "reports/stored_words.h"
 #include "reports/table_compare.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -80,6 +81,9 @@ signals:
     // A stored word of tables()[index] was double-clicked: the calculator
     // makes that table active and evaluates the word on it.
     void storedWordChosen(const QString& word, int index);
+    // Search in Text: the selected total of tables()[index] is searched in
+    // the text of the Search Texts window.
+    void totalToSearch(int32_t total, int index);
     // The user typed into a word: the keypads now type here.
     void wordTypedIn();
     void allSystemsChanged(bool checked);
@@ -133,6 +137,8 @@ private:
     QProgressBar* prgLoading = nullptr;
     QPushButton* btnCopy = nullptr;
     QPushButton* btnExport = nullptr;
+    QPushButton* btnSearchText = nullptr;
+    QAction* actSearchText = nullptr;
 };
 
 }  // namespace numerel

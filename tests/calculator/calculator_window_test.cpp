@@ -477,7 +477,9 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     EXPECT_EQ(keys, (Lines{"Top", "Left", "Width", "Height", "Add Word on Calc", "Show Hints", "Show Tools",
                            "Sort Grids by Word", "English Table", "Enochian Table", "Hebrew Table", "Greek Table",
                            "Custom Table", "Last Table", "Data Path", "Version", "Input Font Name",
-                           "Input Font Size", "Input Window Size", "Compare All Systems", "Compare Words"}));
+                           "Input Font Size", "Input Window Size", "Compare All Systems", "Compare Words",
+                           "Search Texts", "Search Tables", "Search Min Words", "Search Max Words",
+                           "Search Across Verses", "Search Whole Verses"}));
 
     start();  // no message this time
     EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -96,7 +97,8 @@ TEST(CalculatorSettingsTest, KeysAreWrittenInTheirOrder) {
     EXPECT_EQ(keys,
               "Top;Left;Width;Height;Add Word on Calc;Show Hints;Show Tools;Sort Grids by Word;English Table;"
               "Enochian Table;Hebrew Table;Greek Table;Custom Table;Last Table;Data Path;Version;Input Font Name;"
-              "Input Font Size;Input Window Size;Compare All Systems;Compare Words;");
+              "Input Font Size;Input Window Size;Compare All Systems;Compare Words;Search Texts;Search Tables;"
+              "Search Min Words;Search Max Words;Search Across Verses;Search Whole Verses;");
     EXPECT_EQ(written[13].second, "/d/x.tab");
     EXPECT_EQ(written[14].second, "/d");
     EXPECT_EQ(written[15].second, "2.1b");
@@ -120,6 +122,42 @@ TEST(CompareWordsSetting, WordsSurviveTheRoundTripWhateverTheyHold) {
     std::map<std::string, std::string, LessNoCase> values;
     for (const auto& [key, value] : calculatorSettingsToWrite(s, "/d")) values[key] = value;
     EXPECT_EQ(readCalculatorSettings(values, "/opt/numerel").CompareWords, words);
+}
+
+TEST(SearchTextsSetting, TheWindowsChoiceSurvivesTheRoundTrip) {
+    CalculatorSettings s;
+    s.SearchTexts.recentTexts = {"/texts/kjv.txt", "sword:KJV", "/texts/a,b \"c\".txt"};
+    s.SearchTexts.tables = "folder:/d/Hebrew";
+    s.SearchTexts.minWords = 2;
+    s.SearchTexts.maxWords = 30;
+    s.SearchTexts.acrossVerses = true;
+    s.SearchTexts.wholeVerses = true;
+    std::map<std::string, std::string, LessNoCase> values;
+    for (const auto& [key, value] : calculatorSettingsToWrite(s, "/d")) values[key] = value;
+    EXPECT_EQ(readCalculatorSettings(values, "/opt/numerel").SearchTexts, s.SearchTexts);
+}
+
+TEST(SearchTextsSetting, ALongListOfTextsKeepsItsNewestPathsWhole) {
+    // Values are read back cut at 1023 characters: a path cut there would
+    // name another file, so the oldest paths are left out instead.
+    CalculatorSettings s;
+    for (int i = 0; i < 8; ++i) s.SearchTexts.recentTexts.push_back("/texts/" + std::string(200, char('a' + i)) + ".txt");
+    std::map<std::string, std::string, LessNoCase> values;
+    for (const auto& [key, value] : calculatorSettingsToWrite(s, "/d")) values[key] = value;
+    const std::vector<std::string> read = readCalculatorSettings(values, "/opt/numerel").SearchTexts.recentTexts;
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), s.SearchTexts.recentTexts.begin()));
+}
+
+TEST(SearchTextsSetting, WordCountsOutsideOneToAHundredTakeTheirDefaults) {
+    const std::map<std::string, std::string, LessNoCase> values{
+        {"Version", kProgramVersion}, {"Search Min Words", "0"}, {"Search Max Words", "101"}};
+    const SearchTextsChoice choice = readCalculatorSettings(values, "/p").SearchTexts;
+    EXPECT_EQ(choice.minWords, 1);
+    EXPECT_EQ(choice.maxWords, 12);
+    const std::map<std::string, std::string, LessNoCase> crossed{
+        {"Version", kProgramVersion}, {"Search Min Words", "20"}, {"Search Max Words", "5"}};
+    EXPECT_EQ(readCalculatorSettings(crossed, "/p").SearchTexts.maxWords, 20) << "the largest is never below the least";
 }
 
 TEST(CompareWordsSetting, AValueEditedByHandGivesItsWords) {

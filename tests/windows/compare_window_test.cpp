@@ -596,8 +596,8 @@ TEST_F(CompareWindowTest, EveryControlsHintIsPassedOnForTheMessagePanel) {
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.takeLast()[0].toString(), QString());
     }
-    // All systems, the grid, the ± box, the stored words, Copy and Export.
-    EXPECT_EQ(hinted, 6);
+    // All systems, the grid, the ± box, the stored words, Search in Text, Copy and Export.
+    EXPECT_EQ(hinted, 7);
 }
 
 TEST_F(CompareWindowTest, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneNamedOnce) {
