@@ -32,4 +32,16 @@ using DecisionSink = std::function<void(std::string_view line)>;
 // know beforehand: both fail on the same texts).
 int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, const DecisionSink& sink);
 
+// The total of a text without "%" already in its table's compared form (the
+// text itself in a plain table), of the keys in index with their values,
+// formed as the table's options say: the one way a total is formed, also
+// where no EvalTable is held (the import evaluator). progress as
+// KeyIndex::total. Throws IntegerOverflow.
+int32_t optionedTotal(std::string_view scanned, const KeyIndex& index, const int32_t* values,
+                      const TableOptions& options, const std::function<void(size_t done)>& progress = {});
+
+// Whether the text holds a digit that counts nothing: a digit no key
+// matches, in a table without the [count numbers] note.
+bool digitsLeftOut(std::string_view text, const EvalTable& table);
+
 }  // namespace numerel
