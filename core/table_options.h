@@ -40,6 +40,7 @@ struct TableOptions {
     // the keys' values.
     bool scansByMatch() const { return countNumbers || position != PositionWeight::None || plusLetters || plusWords; }
     bool any() const { return scansByMatch() || squared || digitalRoot; }
+    bool operator==(const TableOptions&) const = default;
 };
 
 // Takes one note line: true when it is an option note, which then holds in
