@@ -393,6 +393,30 @@ TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {
     EXPECT_EQ(casePanel(), QString());
 }
 
+TEST_F(CalculatorTest, DigitsLeftOutOfATotalAreSaidInTheStatusLine) {
+    const QString leftOut = QStringLiteral("Digits left out of the total: the table has no [count numbers] note");
+    temp.write("Numerel program/Data/Test/hebrew.tab", "א=1\r\nב=2\r\n");
+    temp.write("Numerel program/Data/Test/numbers.tab", "א=1\r\nב=2\r\n[count numbers]\r\n");
+    startOn(data("Test/hebrew.tab"));
+    enter(QStringLiteral("אב 3:16"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("3"));
+    EXPECT_EQ(message(), leftOut);
+    // Text without digits says nothing.
+    enter(QStringLiteral("אב"));
+    click("btnCCalculate");
+    EXPECT_EQ(message(), QString());
+    // With the note each number is one step of the decisions: 3 + 3 + 16.
+    calc().selectTable("numbers.tab");
+    click("btbCClear");
+    enter(QStringLiteral("אב 3:16"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("22"));
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(decisions().remove(QChar(0x200E)),  // the panel's left-to-right marks
+              QStringLiteral("[א] 0 + 1 = 1\n[ב] 1 + 2 = 3\n[3] 3 + 3 = 6\n[16] 6 + 16 = 22\n"));
+}
+
 TEST_F(CalculatorTest, AMissingTableFallsBackToTheFirstOfItsFolder) {
     startOn(data("Test/gone.tab"));
     EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
