@@ -361,8 +361,7 @@ void CalculatorWindow::calculate() {
     }
     // After the busy state, whose end clears the message panel.
     if (!stored) PanelMsg(state.lastStoreRefusal());
-    else if (digitsLeftOut)
-        PanelMsg(QStringLiteral("Digits left out of the total: the table has no [count numbers] note"));
+    else if (digitsLeftOut) PanelMsg(QStringLiteral("Digits left out: no [count numbers] note"));
 }
 
 void CalculatorWindow::saveWord() {

@@ -394,7 +394,7 @@ TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {
 }
 
 TEST_F(CalculatorTest, DigitsLeftOutOfATotalAreSaidInTheStatusLine) {
-    const QString leftOut = QStringLiteral("Digits left out of the total: the table has no [count numbers] note");
+    const QString leftOut = QStringLiteral("Digits left out: no [count numbers] note");
     temp.write("Numerel program/Data/Test/hebrew.tab", "א=1\r\nב=2\r\n");
     temp.write("Numerel program/Data/Test/numbers.tab", "א=1\r\nב=2\r\n[count numbers]\r\n");
     startOn(data("Test/hebrew.tab"));
