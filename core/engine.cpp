@@ -230,6 +230,22 @@ bool digitsLeftOut(std::string_view text, const EvalTable& table) {
     });
 }
 
+int32_t funcEvaluateAdditive(std::string_view text, const EvalTable& table) {
+    TableOptions additive = table.Options;
+    additive.squared = false;
+    additive.digitalRoot = false;
+    return withCompared(text, table, [&](std::string_view scanned) {
+        return optionedTotal(scanned, table.index, table.Values.data(), additive);
+    });
+}
+
+int32_t finishWholeTotal(int32_t additiveSum, const TableOptions& options) {
+    TableOptions whole;
+    whole.squared = options.squared;
+    whole.digitalRoot = options.digitalRoot;
+    return finishTotal(additiveSum, {}, whole);
+}
+
 int32_t funcEvaluate(std::string_view text, const EvalTable& table) {
     if (text.find('%') != std::string_view::npos) return funcEvalPercent(text, table);
     return withCompared(text, table, [&](std::string_view scanned) {

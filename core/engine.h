@@ -40,6 +40,14 @@ int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, cons
 int32_t optionedTotal(std::string_view scanned, const KeyIndex& index, const int32_t* values,
                       const TableOptions& options, const std::function<void(size_t done)>& progress = {});
 
+// The part of a total that adds up word by word, for searches that add the
+// totals of words: every option but the two that act on the whole total
+// ([squared], [digital root]). A run of words without "%" is worth
+// finishWholeTotal of the sum of its words' additive totals, as funcEvaluate
+// gives for the words joined by spaces. Throws IntegerOverflow.
+int32_t funcEvaluateAdditive(std::string_view text, const EvalTable& table);
+int32_t finishWholeTotal(int32_t additiveSum, const TableOptions& options);
+
 // Whether the text holds a digit that counts nothing: a digit no key
 // matches, in a table without the [count numbers] note.
 bool digitsLeftOut(std::string_view text, const EvalTable& table);

@@ -282,3 +282,36 @@ TEST(TableOptions, DigitsLeftOutOfATotal) {
     };
     for (const DigitsCase& c : cases) EXPECT_EQ(digitsLeftOut(c.text, buildEvalTable(c.lines)), c.leftOut) << c.name;
 }
+
+// A search that adds the totals of words gets the phrase's total: every
+// option but squared and the digital root adds up word by word, and those
+// two act once on the sum.
+TEST(TableOptions, PhraseTotalsFromTheTotalsOfTheirWords) {
+    const std::vector<Lines> optionSets = {
+        {},
+        {"[plus letters]"},
+        {"[plus words]"},
+        {"[squared]"},
+        {"[digital root]"},
+        {"[times position]"},
+        {"[times position from end]"},
+        {"[count numbers]"},
+        {"[count numbers]", "[times position from end]", "[plus letters]", "[plus words]", "[squared]"},
+        {"[times position]", "[plus words]", "[digital root]"},
+    };
+    const std::vector<Lines> phrases = {
+        {"bath"}, {"bath", "ab"}, {"a-b", "th", "x"}, {"ab", "3:16", "b"}, {"", "ba"}};
+    for (const Lines& notes : optionSets) {
+        const EvalTable table = bathTableWith(notes);
+        for (const Lines& words : phrases) {
+            int32_t sum = 0;
+            std::string joined;
+            for (const std::string& word : words) {
+                sum += funcEvaluateAdditive(word, table);
+                joined += (joined.empty() ? "" : " ") + word;
+            }
+            EXPECT_EQ(finishWholeTotal(sum, table.Options), funcEvaluate(joined, table))
+                << testing::PrintToString(notes) << " " << joined;
+        }
+    }
+}
