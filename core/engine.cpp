@@ -40,68 +40,101 @@ int32_t numberValue(std::string_view digits) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// What starts at a position of the scanned text: a run of digits (when
+// numbers count), a key's match, a word separator, or a character that
+// counts nothing.
+struct Token {
+    enum Kind { Number, Letter, Separator, Skip };
+    Kind kind = Skip;
+    size_t length = 1;
+    size_t key = KeyIndex::npos;
+};
+
+Token tokenAt(std::string_view scanned, size_t pos, const KeyIndex& index, const TableOptions& options) {
+    Token token;
+    if (options.countNumbers && isDigit(scanned[pos])) {
+        size_t end = pos;
+        while (end < scanned.size() && isDigit(scanned[end])) ++end;
+        token.kind = Token::Number;
+        token.length = end - pos;
+    } else if (const KeyIndex::Match match = index.firstMatch(scanned, pos)) {
+        token.kind = Token::Letter;
+        token.length = match.length;
+        token.key = match.key;
+    } else if (const size_t separator = wordSeparatorAt(scanned, pos)) {
+        token.kind = Token::Separator;
+        token.length = separator;
+    }
+    return token;
+}
+
+// The letters of the word that goes on from pos to the next separator.
+int32_t lettersOfWord(std::string_view scanned, size_t pos, const KeyIndex& index, const TableOptions& options) {
+    int32_t letters = 0;
+    while (pos < scanned.size()) {
+        const Token token = tokenAt(scanned, pos, index, options);
+        if (token.kind == Token::Separator) break;
+        if (token.kind == Token::Letter) letters = checkedAdd(letters, 1);
+        pos += token.length;
+    }
+    return letters;
+}
+
 // The scan by match of a text without "%", in the table's compared form:
 // at each position a run of digits when numbers count, else the first key
 // of the table that matches there, else a word separator or one character
 // skipped. onStep gets the total before the step, the step and the total
 // after it, in the order of the text. A position weight multiplies a
 // letter's value by its place among the letters of its word (numbers take
-// no place); counted from the end, a word's steps wait until it ends.
+// no place); counted from the end, each word's letters are counted first,
+// so memory stays flat however long the word.
 template <typename OnStep>
 ScanResult scanSteps(std::string_view scanned, const KeyIndex& index, const int32_t* values,
                      const TableOptions& options, OnStep&& onStep,
                      const std::function<void(size_t)>& progress = {}) {
     ScanResult result;
-    std::vector<ScanStep> word;  // with the weight from the end: the word's steps so far
-    int32_t letters = 0;          // letters of the word so far
-    bool wordCounts = false;      // the word holds a letter or a number
-    const bool fromEnd = options.position == PositionWeight::FromEnd;
-    const auto take = [&](const ScanStep& step) {
-        const int32_t added = checkedMul(step.value, step.factor);
-        const int32_t after = checkedAdd(result.total, added);
-        onStep(result.total, step, after);
-        result.total = after;
-    };
-    const auto endWord = [&] {
-        for (ScanStep& step : word) {
-            if (step.key != KeyIndex::npos) step.factor = letters - step.factor + 1;
-            take(step);
-        }
-        word.clear();
-        if (wordCounts) ++result.counts.words;
-        wordCounts = false;
-        letters = 0;
-    };
+    int32_t letters = 0;       // letters of the word so far
+    int32_t wordLetters = -1;  // with the weight from the end: the word's letters, once counted
+    bool wordCounts = false;   // the word holds a letter or a number
     size_t reported = 0;
     size_t pos = 0;
     while (pos < scanned.size()) {
-        ScanStep step;
-        step.pos = pos;
-        if (options.countNumbers && isDigit(scanned[pos])) {
-            size_t end = pos;
-            while (end < scanned.size() && isDigit(scanned[end])) ++end;
-            step.length = end - pos;
-            step.value = numberValue(scanned.substr(pos, step.length));
-        } else if (const KeyIndex::Match match = index.firstMatch(scanned, pos)) {
-            step.length = match.length;
-            step.key = match.key;
-            step.value = values[match.key];
-            ++result.counts.letters;
-            ++letters;
-            if (options.position != PositionWeight::None) step.factor = letters;
-        } else {
-            const size_t separator = wordSeparatorAt(scanned, pos);
-            if (separator != 0) endWord();
-            pos += separator != 0 ? separator : 1;
+        const Token token = tokenAt(scanned, pos, index, options);
+        if (token.kind == Token::Separator || token.kind == Token::Skip) {
+            if (token.kind == Token::Separator) {
+                if (wordCounts) ++result.counts.words;
+                wordCounts = false;
+                letters = 0;
+                wordLetters = -1;
+            }
+            pos += token.length;
             continue;
         }
+        ScanStep step;
+        step.pos = pos;
+        step.length = token.length;
+        if (token.kind == Token::Number) {
+            step.value = numberValue(scanned.substr(pos, token.length));
+        } else {
+            step.key = token.key;
+            step.value = values[token.key];
+            ++result.counts.letters;
+            ++letters;
+            if (options.position == PositionWeight::FromStart) {
+                step.factor = letters;
+            } else if (options.position == PositionWeight::FromEnd) {
+                if (wordLetters < 0) wordLetters = lettersOfWord(scanned, pos, index, options);
+                step.factor = wordLetters - letters + 1;
+            }
+        }
         wordCounts = true;
-        if (fromEnd) word.push_back(step);
-        else take(step);
+        const int32_t after = checkedAdd(result.total, checkedMul(step.value, step.factor));
+        onStep(result.total, step, after);
+        result.total = after;
         pos += step.length;
         if (progress && pos - reported >= size_t{16} << 10) progress(reported = pos);
     }
-    endWord();
+    if (wordCounts) ++result.counts.words;
     if (progress) progress(scanned.size());
     return result;
 }

@@ -617,13 +617,33 @@ TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
 // ------------------------------------------------------------ systems and keypads
 
 // The Select table menu on the shipped Hebrew folder, the keypad table active.
-const QStringList kHebrewFolderItems = {
-    "Hebrew (Keypad).tab *",        "Hebrew Albam.tab",
-    "Hebrew Atbash.tab",            "Hebrew Avgad.tab",
-    "Hebrew Letters (Cubes).tab",   "Hebrew Letters (Finals 500-900).tab",
-    "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
-    "Hebrew Letters (Squares).tab", "Hebrew Letters (Triangular).tab",
-    "Hebrew Letters.tab"};
+const QStringList kHebrewFolderItems = {"Hebrew (Keypad).tab *",
+                                       "Hebrew Achas Beta.tab",
+                                       "Hebrew Achbi.tab",
+                                       "Hebrew Albam.tab",
+                                       "Hebrew Atbach.tab",
+                                       "Hebrew Atbash.tab",
+                                       "Hebrew Avgad.tab",
+                                       "Hebrew Ayak Bakar.tab",
+                                       "Hebrew Bone'eh.tab",
+                                       "Hebrew Ha'achor.tab",
+                                       "Hebrew HaMerubah HaKlali.tab",
+                                       "Hebrew Katan Mispari.tab",
+                                       "Hebrew Kolel.tab",
+                                       "Hebrew Letters (Cubes).tab",
+                                       "Hebrew Letters (Finals 500-900).tab",
+                                       "Hebrew Letters (Ordinal).tab",
+                                       "Hebrew Letters (Ordinal, Finals 23-27).tab",
+                                       "Hebrew Letters (Reduced).tab",
+                                       "Hebrew Letters (Squares).tab",
+                                       "Hebrew Letters (Triangular).tab",
+                                       "Hebrew Letters.tab",
+                                       "Hebrew Mispari.tab",
+                                       "Hebrew Musafi.tab",
+                                       "Hebrew Ne'elam.tab",
+                                       "Hebrew Ofanim.tab",
+                                       "Hebrew Reverse Avgad.tab",
+                                       "Hebrew Shemi (Milui).tab"};
 
 TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
     startOn(data("Test/letters.tab"));
