@@ -11,7 +11,8 @@ namespace numerel {
 // Note lines (lines without "=") by which a table forms its total other than
 // as the plain sum of its letters' values. Blanks and case do not matter,
 // as with the fold-accents note. The engine applies them after the scan:
-//   in the scan   [count numbers]  a run of digits counts as its number;
+//   in the scan   [count numbers]  a run of digits 0-9 counts as its number,
+//                 before any key is tried;
 //                 [times position] each letter's value times its place in
 //                 its word, from 1 at the start; [times position from end]
 //                 the same counted from the word's end;
