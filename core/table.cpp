@@ -36,7 +36,7 @@ void EvalTable::prepareIndex() {
 }
 
 bool isFoldAccentsNote(std::string_view line) {
-    return equalNoCase(funcStripBlanks(line), funcStripBlanks(kFoldAccentsNote));
+    return isNote(line, kFoldAccentsNote);
 }
 
 std::string comparedForm(std::string_view text, const EvalTable& table) {

@@ -5,15 +5,12 @@
 #include <utility>
 
 #include "core/checked_int.h"
+#include "core/number_properties.h"
 #include "core/text.h"
 
 namespace numerel {
 
 namespace {
-
-bool isNote(std::string_view line, std::string_view note) {
-    return equalNoCase(funcStripBlanks(line), funcStripBlanks(note));
-}
 
 // A count added to a total: beyond the 32-bit range it overflows as the
 // total would.
@@ -23,6 +20,10 @@ int32_t countValue(int64_t count) {
 }
 
 }  // namespace
+
+bool isNote(std::string_view line, std::string_view note) {
+    return equalNoCase(funcStripBlanks(line), funcStripBlanks(note));
+}
 
 bool takeOptionNote(std::string_view line, TableOptions& options, std::vector<std::string>& warnings) {
     const auto twice = [&](std::string_view note) {
@@ -79,13 +80,6 @@ size_t wordSeparatorAt(std::string_view text, size_t at) {
     return 0;
 }
 
-int32_t digitalRootOf(int32_t total) {
-    if (total == 0) return 0;
-    const int64_t magnitude = total < 0 ? -int64_t{total} : int64_t{total};
-    const auto root = static_cast<int32_t>(1 + (magnitude - 1) % 9);
-    return total < 0 ? -root : root;
-}
-
 int32_t finishTotal(int32_t total, const ScanCounts& counts, const TableOptions& options,
                     const std::function<void(std::string_view)>& step) {
     const auto added = [&](std::string_view note, int64_t count) {
@@ -106,7 +100,8 @@ int32_t finishTotal(int32_t total, const ScanCounts& counts, const TableOptions&
         total = after;
     }
     if (options.digitalRoot) {
-        const int32_t after = digitalRootOf(total);
+        // The root of a 32-bit total is a digit, with the total's sign.
+        const auto after = static_cast<int32_t>(digitalRootOf(total));
         if (step) {
             std::string line(kDigitalRootNote);
             if (total == 0) {

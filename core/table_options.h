@@ -44,6 +44,9 @@ struct TableOptions {
     bool operator==(const TableOptions&) const = default;
 };
 
+// Whether a line is the note, blanks and case aside.
+bool isNote(std::string_view line, std::string_view note);
+
 // Takes one note line: true when it is an option note, which then holds in
 // options. An option that cannot hold beside one taken before (the two
 // position weights) is left out and said in warnings; an option written
@@ -61,10 +64,6 @@ struct ScanCounts {
 // maqaf or a hyphen; the length of the separator at text[at], 0 when none
 // starts there.
 size_t wordSeparatorAt(std::string_view text, size_t at);
-
-// 1 + (total - 1) mod 9 for a positive total, 0 for 0; a negative total
-// gives the negative of its magnitude's root.
-int32_t digitalRootOf(int32_t total);
 
 // The steps after the scan, in their order: plus letters, plus words,
 // squared, digital root. Each step is handed to step, when given, as a
