@@ -734,6 +734,18 @@ TEST_F(CalculatorTest, ALetterTableNamesTheKeysOfOnlyMarksItDroppedAndOnlyMarksC
     EXPECT_EQ(number(), QStringLiteral("3"));
 }
 
+TEST_F(CalculatorTest, ATableWithBothPositionWeightsSaysSoAndCountsTheFirst) {
+    temp.write("Numerel program/Data/Test/weights.tab",
+               "א=1\r\nב=2\r\n[times position from end]\r\n[times position]\r\n");
+    prompts.expectWarning(QStringLiteral("Table options: [times position] cannot be used with [times position from "
+                                         "end]: only [times position from end] counts"));
+    startOn(data("Test/weights.tab"));
+    EXPECT_EQ(prompts.pending(), 0u);
+    enter(QStringLiteral("אב"));  // א 1 * 2 + ב 2 * 1
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("4"));
+}
+
 // A keypad click leaves the calculator active with the cursor at the end of
 // the input, wherever the cursor was before, so the next typed letter lands
 // after the keypad's letters, key after key. A window manager never gives a
