@@ -48,16 +48,16 @@ bool takeOptionNote(std::string_view line, TableOptions& options, std::vector<st
         return true;
     };
     if (line.find('=') != std::string_view::npos) return false;
-    // Every option note opens with a bracket; other notes are not compared further.
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] != '[') return false;
-    if (isNote(line, kCountNumbersNote)) return flag(options.countNumbers, kCountNumbersNote);
-    if (isNote(line, kTimesPositionNote)) return weight(PositionWeight::FromStart, kTimesPositionNote);
-    if (isNote(line, kTimesPositionFromEndNote)) return weight(PositionWeight::FromEnd, kTimesPositionFromEndNote);
-    if (isNote(line, kPlusLettersNote)) return flag(options.plusLetters, kPlusLettersNote);
-    if (isNote(line, kPlusWordsNote)) return flag(options.plusWords, kPlusWordsNote);
-    if (isNote(line, kSquaredNote)) return flag(options.squared, kSquaredNote);
-    if (isNote(line, kDigitalRootNote)) return flag(options.digitalRoot, kDigitalRootNote);
+    // The line is stripped once and compared with each note as stripped.
+    const std::string stripped = funcStripBlanks(line);
+    const auto is = [&](std::string_view note) { return equalNoCase(stripped, funcStripBlanks(note)); };
+    if (is(kCountNumbersNote)) return flag(options.countNumbers, kCountNumbersNote);
+    if (is(kTimesPositionNote)) return weight(PositionWeight::FromStart, kTimesPositionNote);
+    if (is(kTimesPositionFromEndNote)) return weight(PositionWeight::FromEnd, kTimesPositionFromEndNote);
+    if (is(kPlusLettersNote)) return flag(options.plusLetters, kPlusLettersNote);
+    if (is(kPlusWordsNote)) return flag(options.plusWords, kPlusWordsNote);
+    if (is(kSquaredNote)) return flag(options.squared, kSquaredNote);
+    if (is(kDigitalRootNote)) return flag(options.digitalRoot, kDigitalRootNote);
     return false;
 }
 
