@@ -1,8 +1,8 @@
 // Unlogged evaluation of a long English text with a 27-key and a 200-key
 // table, beside the plain scan that tries every key at every position; a
 // Hebrew word list (Debian's hunspell-he) with a table of the Hebrew
-// letters, bare and with points; and the load of a table with one very long
-// key.
+// letters, bare and with points, and with two of the table options; and the
+// load of a table with one very long key.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,6 +100,15 @@ EvalTable hebrewTable() {
     return buildEvalTable(lines);
 }
 
+// The Hebrew letters with an option note: the total is formed match by match.
+EvalTable hebrewTableWith(const char* note) {
+    EvalTable plain = hebrewTable();
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < plain.KeyList.size(); ++i) lines.push_back(plain.KeyList[i] + "=" + plain.ValueList[i]);
+    lines.push_back(note);
+    return buildEvalTable(lines);
+}
+
 EvalTable table27() {
     std::vector<std::string> lines;
     for (char c = 'a'; c <= 'z'; ++c) lines.push_back(std::string(1, c) + "=" + std::to_string(c - 'a' + 1));
@@ -171,6 +180,18 @@ void EngineHebrewPointed(benchmark::State& state) {
         state, table, [](std::string_view line, const EvalTable& t) { return funcEvaluate(line, t); },
         pointedHebrewWords());
 }
+// The costliest options: a weight from the end holds a word's letters until
+// it ends; plus letters only counts them.
+void EngineHebrewTimesPositionFromEnd(benchmark::State& state) {
+    static const EvalTable table = hebrewTableWith("[times position from end]");
+    evaluateLines(
+        state, table, [](std::string_view line, const EvalTable& t) { return funcEvaluate(line, t); }, hebrewWords());
+}
+void EngineHebrewPlusLetters(benchmark::State& state) {
+    static const EvalTable table = hebrewTableWith("[plus letters]");
+    evaluateLines(
+        state, table, [](std::string_view line, const EvalTable& t) { return funcEvaluate(line, t); }, hebrewWords());
+}
 void PlainScanHebrew(benchmark::State& state) {
     static const EvalTable table = hebrewTable();
     evaluateLines(
@@ -205,3 +226,5 @@ BENCHMARK(PlainScan200)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineHebrew)->Arg(1 << 23)->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineHebrewPointed)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScanHebrew)->Arg(1 << 23)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineHebrewTimesPositionFromEnd)->Arg(1 << 23)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineHebrewPlusLetters)->Arg(1 << 23)->Unit(benchmark::kMillisecond);

@@ -352,6 +352,7 @@ void CalculatorWindow::showRunningTotal(int32_t total) {
 void CalculatorWindow::calculate() {
     if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
     bool stored = true;
+    bool digitsLeftOut = false;
     {
         const BusyScope busy(state);
         const std::string text = evaluatedText(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
@@ -361,9 +362,11 @@ void CalculatorWindow::calculate() {
         showRunningTotal(checkedAdd(state.RunningTotal, total));
         if (state.AddWordOnCalc) stored = procStoreWord();
         if (ZelD) ZelD->appendDecisions(log);
+        digitsLeftOut = numerel::digitsLeftOut(text, state.Table);
     }
     // After the busy state, whose end clears the message panel.
     if (!stored) PanelMsg(state.lastStoreRefusal());
+    else if (digitsLeftOut) PanelMsg(QStringLiteral("Digits left out: no [count numbers] note"));
 }
 
 void CalculatorWindow::saveWord() {

@@ -17,7 +17,7 @@ int loadTable(const std::string& path, EvalTable& table, std::ostream& err) {
     }
     return guarded(err, [&] {
         table = buildEvalTable(file.lines);
-        const std::string problems = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys, table.LostLines);
+        const std::string problems = keyProblemsMessage(table.DroppedKeys, table.ShadowedKeys, table.LostLines, table.OptionWarnings);
         if (!problems.empty()) err << path << ": " << problems << "\n";
         return kExitOk;
     });

@@ -1,7 +1,8 @@
 #include "core/engine.h"
 
 #include <iterator>
-#include <optional>
+#include <cstdint>
+#include <vector>
 
 #include "core/checked_int.h"
 #include "core/errors.h"
@@ -12,33 +13,187 @@ namespace numerel {
 
 namespace {
 
-// The scan of a text without "%": at each position the first key of the
-// table that matches there, or one character skipped. onMatch gets the
-// running total, the key's list position and the matched input.
-template <typename OnMatch>
-int32_t scan(std::string_view text, const EvalTable& table, OnMatch&& onMatch) {
-    // A Unicode table scans the compared form and shows each match as typed.
-    std::optional<ComparedText> compared;
-    if (table.Unicode) compared.emplace(text, !table.CaseSensitive, table.Marks);
-    const std::string_view scanned = compared ? std::string_view(compared->text()) : text;
-    int32_t total = 0;
+// One step of a scan by match: a key's match, or with [count numbers] a
+// run of digits (key npos), at [pos, pos + length) of the scanned text.
+struct ScanStep {
     size_t pos = 0;
-    while (pos < scanned.size()) {
-        const KeyIndex::Match match = table.index.firstMatch(scanned, pos);
-        if (match) {
-            total = onMatch(total, match.key,
-                            compared ? compared->originalOf(pos, match.length) : text.substr(pos, match.length));
-            pos += match.length;
-        } else {
-            ++pos;
-        }
+    size_t length = 0;
+    size_t key = KeyIndex::npos;
+    int32_t value = 0;   // the key's value, or the number
+    int32_t factor = 1;  // the letter's position when a position weight holds
+};
+
+struct ScanResult {
+    int32_t total = 0;
+    ScanCounts counts;
+};
+
+// The value of the run of digits at text[pos, pos + length).
+int32_t numberValue(std::string_view digits) {
+    int64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > INT32_MAX) throw IntegerOverflow();
     }
-    return total;
+    return static_cast<int32_t>(value);
 }
 
-int32_t scanPlain(std::string_view text, const EvalTable& table) {
-    if (table.Unicode) return table.index.total(comparedForm(text, table));
-    return table.index.total(text);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What starts at a position of the scanned text: a run of digits (when
+// numbers count), a key's match, a word separator, or a character that
+// counts nothing.
+struct Token {
+    enum Kind { Number, Letter, Separator, Skip };
+    Kind kind = Skip;
+    size_t length = 1;
+    size_t key = KeyIndex::npos;
+};
+
+Token tokenAt(std::string_view scanned, size_t pos, const KeyIndex& index, const TableOptions& options) {
+    Token token;
+    if (options.countNumbers && isDigit(scanned[pos])) {
+        size_t end = pos;
+        while (end < scanned.size() && isDigit(scanned[end])) ++end;
+        token.kind = Token::Number;
+        token.length = end - pos;
+    } else if (const KeyIndex::Match match = index.firstMatch(scanned, pos)) {
+        token.kind = Token::Letter;
+        token.length = match.length;
+        token.key = match.key;
+    } else if (const size_t separator = wordSeparatorAt(scanned, pos)) {
+        token.kind = Token::Separator;
+        token.length = separator;
+    }
+    return token;
+}
+
+// The letters of the word that goes on from pos to the next separator.
+int32_t lettersOfWord(std::string_view scanned, size_t pos, const KeyIndex& index, const TableOptions& options) {
+    int32_t letters = 0;
+    while (pos < scanned.size()) {
+        const Token token = tokenAt(scanned, pos, index, options);
+        if (token.kind == Token::Separator) break;
+        if (token.kind == Token::Letter) letters = checkedAdd(letters, 1);
+        pos += token.length;
+    }
+    return letters;
+}
+
+// The scan by match of a text without "%", in the table's compared form:
+// at each position a run of digits when numbers count, else the first key
+// of the table that matches there, else a word separator or one character
+// skipped. onStep gets the total before the step, the step and the total
+// after it, in the order of the text. A position weight multiplies a
+// letter's value by its place among the letters of its word (numbers take
+// no place); counted from the end, each word's letters are counted first,
+// so memory stays flat however long the word.
+template <typename OnStep>
+ScanResult scanSteps(std::string_view scanned, const KeyIndex& index, const int32_t* values,
+                     const TableOptions& options, OnStep&& onStep,
+                     const std::function<void(size_t)>& progress = {}) {
+    ScanResult result;
+    int32_t letters = 0;       // letters of the word so far
+    int32_t wordLetters = -1;  // with the weight from the end: the word's letters, once counted
+    bool wordCounts = false;   // the word holds a letter or a number
+    size_t reported = 0;
+    size_t pos = 0;
+    while (pos < scanned.size()) {
+        const Token token = tokenAt(scanned, pos, index, options);
+        if (token.kind == Token::Separator || token.kind == Token::Skip) {
+            if (token.kind == Token::Separator) {
+                if (wordCounts) ++result.counts.words;
+                wordCounts = false;
+                letters = 0;
+                wordLetters = -1;
+            }
+            pos += token.length;
+            continue;
+        }
+        ScanStep step;
+        step.pos = pos;
+        step.length = token.length;
+        if (token.kind == Token::Number) {
+            step.value = numberValue(scanned.substr(pos, token.length));
+        } else {
+            step.key = token.key;
+            step.value = values[token.key];
+            ++result.counts.letters;
+            ++letters;
+            if (options.position == PositionWeight::FromStart) {
+                step.factor = letters;
+            } else if (options.position == PositionWeight::FromEnd) {
+                if (wordLetters < 0) wordLetters = lettersOfWord(scanned, pos, index, options);
+                step.factor = wordLetters - letters + 1;
+            }
+        }
+        wordCounts = true;
+        const int32_t after = checkedAdd(result.total, checkedMul(step.value, step.factor));
+        onStep(result.total, step, after);
+        result.total = after;
+        pos += step.length;
+        if (progress && pos - reported >= size_t{16} << 10) progress(reported = pos);
+    }
+    if (wordCounts) ++result.counts.words;
+    if (progress) progress(scanned.size());
+    return result;
+}
+
+// The logged scan of a text without "%" against a loaded table: the
+// compared form in a Unicode table, with the way back to the input; the
+// text itself in a plain one.
+template <typename OnScanned>
+auto withScanned(std::string_view text, const EvalTable& table, OnScanned&& onScanned) {
+    if (!table.Unicode) return onScanned(text, static_cast<const ComparedText*>(nullptr));
+    const ComparedText compared(text, !table.CaseSensitive, table.Marks);
+    return onScanned(std::string_view(compared.text()), &compared);
+}
+
+// The same for the unlogged scan, which needs no way back.
+template <typename OnScanned>
+auto withCompared(std::string_view text, const EvalTable& table, OnScanned&& onScanned) {
+    if (!table.Unicode) return onScanned(text);
+    const std::string compared = comparedForm(text, table);
+    return onScanned(std::string_view(compared));
+}
+
+ScanResult scanPlain(std::string_view text, const EvalTable& table) {
+    return withCompared(text, table, [&](std::string_view scanned) {
+        if (table.Options.scansByMatch())
+            return scanSteps(scanned, table.index, table.Values.data(), table.Options,
+                             [](int32_t, const ScanStep&, int32_t) {});
+        return ScanResult{table.index.total(scanned), {}};
+    });
+}
+
+ScanResult scanLogged(std::string_view text, const EvalTable& table, const DecisionSink& sink) {
+    std::string line;
+    return withScanned(text, table, [&](std::string_view scanned, const ComparedText* compared) {
+        return scanSteps(scanned, table.index, table.Values.data(), table.Options,
+                         [&](int32_t before, const ScanStep& step, int32_t after) {
+                             // A match is shown as typed, its value text as written.
+                             line.assign("[");
+                             line.append(compared ? compared->originalOf(step.pos, step.length)
+                                                  : scanned.substr(step.pos, step.length));
+                             line.append("] ").append(std::to_string(before)).append(" + ");
+                             if (step.key == KeyIndex::npos) line.append(std::to_string(step.value));
+                             else line.append(table.ValueList[step.key]);
+                             if (table.Options.position != PositionWeight::None && step.key != KeyIndex::npos)
+                                 line.append(" * ").append(std::to_string(step.factor));
+                             line.append(" = ").append(std::to_string(after));
+                             sink(line);
+                         });
+    });
+}
+
+// Whether the steps after the scan add decision lines.
+bool finishes(const TableOptions& options) {
+    return options.plusLetters || options.plusWords || options.squared || options.digitalRoot;
+}
+
+void addCounts(ScanCounts& to, const ScanCounts& from) {
+    to.letters += from.letters;
+    to.words += from.words;
 }
 
 // The length of a side in the percent form: its characters, a UTF-8 letter
@@ -50,18 +205,6 @@ size_t lengthOf(std::string_view side, const EvalTable& table) {
 int32_t cross(int32_t left, size_t rightLength, int32_t right, size_t leftLength) {
     return checkedAdd(checkedMul(left, static_cast<int64_t>(rightLength)),
                       checkedMul(right, static_cast<int64_t>(leftLength)));
-}
-
-int32_t scanLogged(std::string_view text, const EvalTable& table, const DecisionSink& sink) {
-    std::string line;
-    return scan(text, table, [&](int32_t total, size_t index, std::string_view matched) {
-        const std::string& valueText = table.ValueList[index];
-        const int32_t after = checkedAdd(total, parseValueText(valueText));
-        line.assign("[").append(matched).append("] ");
-        line.append(std::to_string(total)).append(" + ").append(valueText).append(" = ").append(std::to_string(after));
-        sink(line);
-        return after;
-    });
 }
 
 // The percent form splits the text at each "%" into a chain: each level
@@ -97,16 +240,64 @@ std::string formulaLine(int32_t left, size_t rightLength, int32_t right, size_t 
 
 }  // namespace
 
+int32_t optionedTotal(std::string_view scanned, const KeyIndex& index, const int32_t* values,
+                      const TableOptions& options, const std::function<void(size_t)>& progress) {
+    if (!options.scansByMatch()) return finishTotal(index.total(scanned, progress), {}, options);
+    const ScanResult result =
+        scanSteps(scanned, index, values, options, [](int32_t, const ScanStep&, int32_t) {}, progress);
+    return finishTotal(result.total, result.counts, options);
+}
+
+bool digitsLeftOut(std::string_view text, const EvalTable& table) {
+    if (table.Options.countNumbers) return false;
+    return withCompared(text, table, [&](std::string_view scanned) {
+        for (size_t pos = 0; pos < scanned.size();) {
+            if (const KeyIndex::Match match = table.index.firstMatch(scanned, pos)) {
+                pos += match.length;
+                continue;
+            }
+            if (isDigit(scanned[pos])) return true;
+            ++pos;
+        }
+        return false;
+    });
+}
+
+int32_t funcEvaluateAdditive(std::string_view text, const EvalTable& table) {
+    TableOptions additive = table.Options;
+    additive.squared = false;
+    additive.digitalRoot = false;
+    return withCompared(text, table, [&](std::string_view scanned) {
+        return optionedTotal(scanned, table.index, table.Values.data(), additive);
+    });
+}
+
+int32_t finishWholeTotal(int32_t additiveSum, const TableOptions& options) {
+    TableOptions whole;
+    whole.squared = options.squared;
+    whole.digitalRoot = options.digitalRoot;
+    return finishTotal(additiveSum, {}, whole);
+}
+
 int32_t funcEvaluate(std::string_view text, const EvalTable& table) {
     if (text.find('%') != std::string_view::npos) return funcEvalPercent(text, table);
-    return scanPlain(text, table);
+    return withCompared(text, table, [&](std::string_view scanned) {
+        return optionedTotal(scanned, table.index, table.Values.data(), table.Options);
+    });
 }
 
 int32_t funcEvalPercent(std::string_view text, const EvalTable& table) {
-    const int32_t last = scanPlain(text.substr(text.rfind('%') + 1), table);
-    return crossFromTheRight(
-        text, table, last, [&](std::string_view left) { return scanPlain(left, table); },
+    const ScanResult last = scanPlain(text.substr(text.rfind('%') + 1), table);
+    ScanCounts counts = last.counts;
+    const int32_t crossed = crossFromTheRight(
+        text, table, last.total,
+        [&](std::string_view left) {
+            const ScanResult side = scanPlain(left, table);
+            addCounts(counts, side.counts);
+            return side.total;
+        },
         [](int32_t, size_t, int32_t, size_t, int32_t) {});
+    return finishTotal(crossed, counts, table.Options);
 }
 
 int32_t funcEvaluateLogged(std::string_view text, const EvalTable& table, DecisionLog& log) {
@@ -121,24 +312,36 @@ int32_t funcEvalPercentLogged(std::string_view text, const EvalTable& table, Dec
 }
 
 int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, const DecisionSink& sink) {
+    // The steps after the scan follow its lines, set apart by an empty line.
+    const auto finished = [&](int32_t total, const ScanCounts& counts) {
+        if (!finishes(table.Options)) return total;
+        sink("");
+        return finishTotal(total, counts, table.Options, sink);
+    };
     size_t at = text.find('%');
-    if (at == std::string_view::npos) return scanLogged(text, table, sink);
+    if (at == std::string_view::npos) {
+        const ScanResult result = scanLogged(text, table, sink);
+        return finished(result.total, result.counts);
+    }
     // Every left part's lines, each followed by an empty line, then the last part's.
+    ScanCounts counts;
     size_t start = 0;
     for (; at != std::string_view::npos; at = text.find('%', start)) {
-        scanLogged(text.substr(start, at - start), table, sink);
+        addCounts(counts, scanLogged(text.substr(start, at - start), table, sink).counts);
         sink("");
         start = at + 1;
     }
-    const int32_t last = scanLogged(text.substr(start), table, sink);
+    const ScanResult last = scanLogged(text.substr(start), table, sink);
+    addCounts(counts, last.counts);
     // The left parts were read without error above; their totals are read
     // again unlogged rather than kept, one per "%".
-    return crossFromTheRight(
-        text, table, last, [&](std::string_view left) { return scanPlain(left, table); },
+    const int32_t crossed = crossFromTheRight(
+        text, table, last.total, [&](std::string_view left) { return scanPlain(left, table).total; },
         [&](int32_t left, size_t restLength, int32_t right, size_t leftLength, int32_t result) {
             sink("");
             sink(formulaLine(left, restLength, right, leftLength, result));
         });
+    return finished(crossed, counts);
 }
 
 }  // namespace numerel

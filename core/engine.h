@@ -32,4 +32,24 @@ using DecisionSink = std::function<void(std::string_view line)>;
 // know beforehand: both fail on the same texts).
 int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, const DecisionSink& sink);
 
+// The total of a text without "%" already in its table's compared form (the
+// text itself in a plain table), of the keys in index with their values,
+// formed as the table's options say: the one way a total is formed, also
+// where no EvalTable is held (the import evaluator). progress as
+// KeyIndex::total. Throws IntegerOverflow.
+int32_t optionedTotal(std::string_view scanned, const KeyIndex& index, const int32_t* values,
+                      const TableOptions& options, const std::function<void(size_t done)>& progress = {});
+
+// The part of a total that adds up word by word, for searches that add the
+// totals of words: every option but the two that act on the whole total
+// ([squared], [digital root]). A run of words without "%" is worth
+// finishWholeTotal of the sum of its words' additive totals, as funcEvaluate
+// gives for the words joined by spaces. Throws IntegerOverflow.
+int32_t funcEvaluateAdditive(std::string_view text, const EvalTable& table);
+int32_t finishWholeTotal(int32_t additiveSum, const TableOptions& options);
+
+// Whether the text holds a digit that counts nothing: a digit no key
+// matches, in a table without the [count numbers] note.
+bool digitsLeftOut(std::string_view text, const EvalTable& table);
+
 }  // namespace numerel

@@ -97,12 +97,6 @@ std::optional<int64_t> triangularIndexOf(int64_t n) {
     return (*root - 1) / 2;
 }
 
-int64_t digitalRootOf(int64_t n) {
-    const int64_t magnitude = n < 0 ? -n : n;
-    const int64_t root = magnitude == 0 ? 0 : 1 + (magnitude - 1) % 9;
-    return n < 0 ? -root : root;
-}
-
 std::string text(const std::optional<int64_t>& value) {
     return value ? std::to_string(*value) : std::string();
 }
@@ -117,6 +111,12 @@ std::string joined(const std::vector<int64_t>& numbers, const char* separator) {
 }
 
 }  // namespace
+
+int64_t digitalRootOf(int64_t n) {
+    const int64_t magnitude = n < 0 ? -n : n;
+    const int64_t root = magnitude == 0 ? 0 : 1 + (magnitude - 1) % 9;
+    return n < 0 ? -root : root;
+}
 
 std::string ordinal(int64_t n) {
     const int64_t lastTwo = (n < 0 ? -n : n) % 100;

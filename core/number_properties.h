@@ -41,6 +41,9 @@ std::vector<std::string> numberPropertyFields(const NumberProperties& properties
 // root, and, from 1 up, its divisors.
 std::vector<std::string> describeNumber(const NumberProperties& properties);
 
+// 1 + (|n| - 1) mod 9 with n's sign, 0 for 0.
+int64_t digitalRootOf(int64_t n);
+
 // "1st", "2nd", "3rd", "4th", "11th", "21st" ...
 std::string ordinal(int64_t n);
 

@@ -22,6 +22,8 @@ void EvalTable::clear() {
     DroppedKeys.clear();
     LostLines.clear();
     ShadowedKeys.clear();
+    Options = TableOptions();
+    OptionWarnings.clear();
     index.build(KeyList, CaseSensitive);
 }
 
@@ -34,7 +36,7 @@ void EvalTable::prepareIndex() {
 }
 
 bool isFoldAccentsNote(std::string_view line) {
-    return equalNoCase(funcStripBlanks(line), funcStripBlanks(kFoldAccentsNote));
+    return isNote(line, kFoldAccentsNote);
 }
 
 std::string comparedForm(std::string_view text, const EvalTable& table) {
@@ -135,6 +137,7 @@ template <typename Lines>
 TableEntries entriesOf(const Lines& lines) {
     TableEntries table;
     table.foldsAccents = saysFoldAccents(lines);
+    for (const std::string_view line : lines) takeOptionNote(line, table.options, table.optionWarnings);
     table.unicode = isUnicodeTableText(lines) || (table.foldsAccents && allValidUtf8(lines));
     // The lists in file order first: their blocks take at most the lines' bytes.
     size_t lineBytes = 0;
@@ -247,12 +250,18 @@ std::string droppedKeysMessage(const std::vector<std::string>& dropped, const st
 }
 
 std::string keyProblemsMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& shadowed,
-                               const std::vector<std::string>& lost) {
+                               const std::vector<std::string>& lost, const std::vector<std::string>& options) {
     std::string message = droppedKeysMessage(dropped, lost);
-    if (shadowed.empty()) return message;
-    if (!message.empty()) message += "\n";
-    message += "Keys that compare equal to a key before them never count:";
-    for (const auto& key : shadowed) message += " " + key;
+    if (!shadowed.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "Keys that compare equal to a key before them never count:";
+        for (const auto& key : shadowed) message += " " + key;
+    }
+    if (!options.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "Table options:";
+        for (size_t i = 0; i < options.size(); ++i) message += (i == 0 ? " " : "; ") + options[i];
+    }
     return message;
 }
 
@@ -283,6 +292,8 @@ EvalTable buildEvalTable(const std::vector<std::string>& lines) {
     table.DroppedKeys = std::move(read.dropped);
     table.LostLines = std::move(read.lost);
     table.ShadowedKeys = std::move(read.shadowed);
+    table.Options = read.options;
+    table.OptionWarnings = std::move(read.optionWarnings);
     table.prepareIndex();
     return table;
 }

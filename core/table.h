@@ -8,6 +8,7 @@
 
 #include "core/key_index.h"
 #include "core/key_list.h"
+#include "core/table_options.h"
 #include "core/unicode_text.h"
 
 namespace numerel {
@@ -39,6 +40,10 @@ struct EvalTable {
     // that folds case): the earlier one always matches first, so these never
     // count. Equal keys with the same value (ς beside σ) are not named.
     std::vector<std::string> ShadowedKeys;
+    // How the total is formed (the option notes), and what the notes say
+    // that cannot hold together.
+    TableOptions Options;
+    std::vector<std::string> OptionWarnings;
 
     // Finds the first key of KeyList that matches at a position without
     // trying every key, and gives the unlogged total. Built by
@@ -93,6 +98,9 @@ struct TableEntries {
     std::vector<std::string> lost;
     // Unicode tables: keys that compare equal to one before them in the file.
     std::vector<std::string> shadowed;
+    // The option notes, as EvalTable::Options and OptionWarnings.
+    TableOptions options;
+    std::vector<std::string> optionWarnings;
 
     size_t size() const { return keys.size(); }
 };
@@ -114,9 +122,11 @@ std::string droppedKeysMessage(const std::vector<std::string>& dropped, const st
 
 // What a load says about the keys of a Unicode table it dropped or that
 // compare equal to an earlier key; empty when there are none.
-// Value lines left out (lost) are said too.
+// Value lines left out (lost) and option notes that cannot hold (options)
+// are said too.
 std::string keyProblemsMessage(const std::vector<std::string>& dropped, const std::vector<std::string>& shadowed,
-                               const std::vector<std::string>& lost = {});
+                               const std::vector<std::string>& lost = {},
+                               const std::vector<std::string>& options = {});
 
 // Whole lines in the same longest-key-first order, notes included (a line
 // without "=" is ordered by its whole cleaned text). Font maps, which have a

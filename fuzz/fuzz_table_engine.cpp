@@ -10,8 +10,10 @@
 // here. For a Unicode table the letter rules it scans under are written here
 // too: canonical decomposition, folding of letters only (never of marks),
 // the marks each letter's keys carry kept as a set, the case rule by
-// category. The seeds hold Hebrew, Greek and Russian tables with pointed
-// text and keys that carry marks.
+// category. The table's options (numbers, positions in words, letters and
+// words added, squared, digital root) are read from its notes and worked
+// here from their rules too. The seeds hold Hebrew, Greek and Russian tables
+// with pointed text and keys that carry marks, and tables with each option.
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -129,6 +131,9 @@ struct OwnTable {
     bool unicode = false;
     bool caseSensitive = false;
     bool error = false;  // a value that is not an integer, or over 200 values
+    // The option notes.
+    bool countNumbers = false, plusLetters = false, plusWords = false, squared = false, digitalRoot = false;
+    int position = 0;  // 1 from the start, 2 from the end; the first note written counts
 };
 
 // The letter rules of a Unicode table, worked out from its keys.
@@ -176,19 +181,99 @@ LetterRules rulesOf(const OwnTable& table) {
     return rules;
 }
 
+// What the options count beside a side's total.
+struct SideScan {
+    int64_t total = 0;
+    int64_t letters = 0;
+    int64_t words = 0;
+};
+
+bool isSeparatorPoint(int32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n' || cp == '-' || cp == 0xA0 || cp == 0x5BE ||
+           cp == 0x2010 || cp == 0x2011;
+}
+
+// The scan with the table's options, written from their rules over units
+// (a Unicode table's letters or a plain table's bytes): first the side is
+// cut into its letters (each a key's match), numbers and words; then each
+// letter's value is weighted by its place in its word, counted once its
+// word's letters are known. keyAt(pos) gives the first key matching at pos
+// and the units it covers (0 for none); digitAt(pos) the digit there or -1,
+// and whether a number may go on past it; separatorAt(pos) the units of a
+// word separator there (0 for none).
+template <typename KeyAt, typename DigitAt, typename SeparatorAt>
+SideScan scanUnits(size_t size, const OwnTable& table, KeyAt&& keyAt, DigitAt&& digitAt, SeparatorAt&& separatorAt,
+                   bool* overflow) {
+    struct Piece {
+        bool letter;
+        int64_t value;
+        size_t word;
+    };
+    std::vector<Piece> pieces;
+    size_t word = 0;
+    bool wordHasPieces = false;
+    for (size_t pos = 0; pos < size;) {
+        if (table.countNumbers && digitAt(pos).first >= 0) {
+            int64_t number = 0;
+            for (;;) {
+                const auto [digit, goesOn] = digitAt(pos);
+                if (digit < 0) break;
+                number = std::min<int64_t>(number * 10 + digit, int64_t{INT32_MAX} + 1);
+                ++pos;
+                if (!goesOn || pos == size) break;
+            }
+            if (number > INT32_MAX) *overflow = true;
+            pieces.push_back({false, number, word});
+            wordHasPieces = true;
+            continue;
+        }
+        const auto [key, length] = keyAt(pos);
+        if (length > 0) {
+            pieces.push_back({true, table.values[key], word});
+            wordHasPieces = true;
+            pos += length;
+            continue;
+        }
+        const size_t separator = separatorAt(pos);
+        if (separator > 0 && wordHasPieces) {
+            ++word;
+            wordHasPieces = false;
+        }
+        pos += separator > 0 ? separator : 1;
+    }
+    SideScan side;
+    side.words = static_cast<int64_t>(word) + (wordHasPieces ? 1 : 0);
+    std::vector<int64_t> lettersInWord(word + 1, 0);
+    for (const Piece& piece : pieces)
+        if (piece.letter) ++lettersInWord[piece.word];
+    std::vector<int64_t> seen(word + 1, 0);
+    for (const Piece& piece : pieces) {
+        int64_t factor = 1;
+        if (piece.letter) {
+            ++side.letters;
+            const int64_t place = ++seen[piece.word];
+            if (table.position == 1) factor = place;
+            if (table.position == 2) factor = lettersInWord[piece.word] - place + 1;
+        }
+        const int64_t added = piece.value * factor;
+        side.total += added;
+        if (outOfRange(added) || outOfRange(side.total)) *overflow = true;
+    }
+    return side;
+}
+
 // The plain scan over letters: at each letter every key tried in the
 // table's order, a key matching when its letters, marks as sets, equal the
 // text's; the first match counts and is consumed, else the letter skipped.
 // A key's last letter may carry fewer marks than the text's when the text's
 // other marks are the larger ones (the compared form lists marks by code
-// point, so a key's marks must be the text's first ones).
-int64_t scanLetters(std::string_view side, const OwnTable& table, const LetterRules& rules, bool* overflow) {
+// point, so a key's marks must be the text's first ones). A digit that
+// carries marks ends its number.
+SideScan scanLetters(std::string_view side, const OwnTable& table, const LetterRules& rules, bool* overflow) {
     std::vector<Letter> text = lettersOf(side, rules.fold);
     keepMarks(text, rules);
-    int64_t total = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t matched = 0;
-        for (size_t k = 0; k < rules.keys.size() && matched == 0; ++k) {
+    const auto keyAt = [&](size_t pos) -> std::pair<size_t, size_t> {
+        for (size_t k = 0; k < rules.keys.size(); ++k) {
             const auto& key = rules.keys[k];
             if (key.empty() || key.size() > text.size() - pos) continue;
             bool same = true;
@@ -197,39 +282,45 @@ int64_t scanLetters(std::string_view side, const OwnTable& table, const LetterRu
             const Letter& here = text[pos + key.size() - 1];
             same = same && last.cp == here.cp && last.marks.size() <= here.marks.size() &&
                    std::equal(last.marks.begin(), last.marks.end(), here.marks.begin());
-            if (!same) continue;
-            total += table.values[k];
-            if (total > INT32_MAX || total < INT32_MIN) *overflow = true;
-            matched = key.size();
+            if (same) return {k, key.size()};
         }
-        pos += matched == 0 ? 1 : matched;
-    }
-    return total;
+        return {0, 0};
+    };
+    const auto digitAt = [&](size_t pos) -> std::pair<int, bool> {
+        const Letter& letter = text[pos];
+        if (letter.cp < '0' || letter.cp > '9') return {-1, false};
+        return {letter.cp - '0', letter.marks.empty()};
+    };
+    const auto separatorAt = [&](size_t pos) -> size_t { return isSeparatorPoint(text[pos].cp) ? 1 : 0; };
+    return scanUnits(text.size(), table, keyAt, digitAt, separatorAt, overflow);
 }
 
 // A plain table: bytes, a..z and A..Z equal unless the table is case-sensitive.
-int64_t scanBytes(std::string_view side, const OwnTable& table, bool* overflow) {
+SideScan scanBytes(std::string_view side, const OwnTable& table, bool* overflow) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    int64_t total = 0;
-    for (size_t pos = 0; pos < side.size();) {
-        size_t matched = 0;
-        for (size_t k = 0; k < table.keys.size() && matched == 0; ++k) {
+    const auto keyAt = [&](size_t pos) -> std::pair<size_t, size_t> {
+        for (size_t k = 0; k < table.keys.size(); ++k) {
             const std::string& key = table.keys[k];
             if (key.empty() || key.size() > side.size() - pos) continue;
             bool same = true;
             for (size_t i = 0; i < key.size() && same; ++i)
                 same = table.caseSensitive ? key[i] == side[pos + i] : lower(key[i]) == lower(side[pos + i]);
-            if (!same) continue;
-            total += table.values[k];
-            if (total > INT32_MAX || total < INT32_MIN) *overflow = true;
-            matched = key.size();
+            if (same) return {k, key.size()};
         }
-        pos += matched == 0 ? 1 : matched;
-    }
-    return total;
+        return {0, 0};
+    };
+    const auto digitAt = [&](size_t pos) -> std::pair<int, bool> {
+        if (side[pos] < '0' || side[pos] > '9') return {-1, false};
+        return {side[pos] - '0', true};
+    };
+    const auto separatorAt = [&](size_t pos) -> size_t {
+        const auto [cp, length] = decodeAt(side, pos);
+        return isSeparatorPoint(cp) ? length : 0;
+    };
+    return scanUnits(side.size(), table, keyAt, digitAt, separatorAt, overflow);
 }
 
-int64_t scanSide(std::string_view side, const OwnTable& table, const LetterRules* rules, bool* overflow) {
+SideScan scanSide(std::string_view side, const OwnTable& table, const LetterRules* rules, bool* overflow) {
     return rules ? scanLetters(side, table, *rules, overflow) : scanBytes(side, table, overflow);
 }
 
@@ -246,22 +337,41 @@ size_t sideLength(std::string_view side, const OwnTable& table) {
 // split at its first "%", the left part's value times the right part's
 // length plus the right part's value (through the rule again) times the
 // left part's length. Worked from the right end, so many "%" do not nest.
+// Then the options that act on the whole total: the letters and words of
+// every part added, squared, the digital root.
 Reference referenceTotal(std::string_view text, const OwnTable& table, const LetterRules* rules) {
     Reference r;
     std::vector<size_t> percents;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '%') percents.push_back(i);
     const size_t lastStart = percents.empty() ? 0 : percents.back() + 1;
-    r.total = scanSide(text.substr(lastStart), table, rules, &r.overflow);
+    const SideScan last = scanSide(text.substr(lastStart), table, rules, &r.overflow);
+    r.total = last.total;
+    int64_t letters = last.letters, words = last.words;
     for (size_t level = percents.size(); level-- > 0 && !r.overflow;) {
         const size_t start = level == 0 ? 0 : percents[level - 1] + 1;
         const std::string_view left = text.substr(start, percents[level] - start);
         const auto rightLength = static_cast<int64_t>(sideLength(text.substr(percents[level] + 1), table));
-        const int64_t leftTotal = scanSide(left, table, rules, &r.overflow);
-        const int64_t a = leftTotal * rightLength;
+        const SideScan leftScan = scanSide(left, table, rules, &r.overflow);
+        letters += leftScan.letters;
+        words += leftScan.words;
+        const int64_t a = leftScan.total * rightLength;
         const int64_t b = r.total * static_cast<int64_t>(sideLength(left, table));
         r.total = a + b;
         r.overflow = r.overflow || outOfRange(a) || outOfRange(b) || outOfRange(r.total);
+    }
+    if (r.overflow) return r;
+    if (table.plusLetters) r.total += letters;
+    r.overflow = r.overflow || outOfRange(r.total);
+    if (table.plusWords) r.total += words;
+    r.overflow = r.overflow || outOfRange(r.total);
+    if (r.overflow) return r;
+    if (table.squared) r.total *= r.total;
+    r.overflow = r.overflow || outOfRange(r.total);
+    if (table.digitalRoot && !r.overflow && r.total != 0) {
+        const int64_t magnitude = r.total < 0 ? -r.total : r.total;
+        const int64_t root = 1 + (magnitude - 1) % 9;
+        r.total = r.total < 0 ? -root : root;
     }
     return r;
 }
@@ -381,6 +491,13 @@ OwnTable readOwnTable(std::string_view bytes) {
             std::string note = stripBlanks(line);
             for (char& c : note) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (note == "[foldaccents]") foldNote = true;
+            if (note == "[countnumbers]") table.countNumbers = true;
+            if (note == "[plusletters]") table.plusLetters = true;
+            if (note == "[pluswords]") table.plusWords = true;
+            if (note == "[squared]") table.squared = true;
+            if (note == "[digitalroot]") table.digitalRoot = true;
+            if (note == "[timesposition]" && table.position == 0) table.position = 1;
+            if (note == "[timespositionfromend]" && table.position == 0) table.position = 2;
             continue;
         }
         ++valueLines;
@@ -496,9 +613,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const IntegerOverflow&) {
         if (!plainOverflow || !log.empty()) std::abort();
     }
-    // Each match line quotes a stretch of the input as typed.
+    // Each match line quotes a stretch of the input as typed; the steps of
+    // the options after the scan name their note instead.
+    const auto isOptionStep = [&](const std::string& line) {
+        for (const std::string_view note : {kPlusLettersNote, kPlusWordsNote, kSquaredNote, kDigitalRootNote})
+            if (line.rfind(std::string(note) + " ", 0) == 0) return true;
+        return false;
+    };
     for (const std::string& line : log) {
-        if (line.empty() || line[0] != '[') continue;
+        if (line.empty() || line[0] != '[' || isOptionStep(line)) continue;
         const size_t close = line.rfind("] ");
         if (close == std::string::npos || text.find(std::string_view(line).substr(1, close - 1)) == std::string_view::npos)
             std::abort();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/checked_int.h"
+#include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/table.h"
@@ -205,6 +206,8 @@ void ImportEvaluator::procUseEntries(TableEntries table) {
     DroppedKeys = std::move(table.dropped);
     LostLines = std::move(table.lost);
     ShadowedKeys = std::move(table.shadowed);
+    Options = table.options;
+    OptionWarnings = std::move(table.optionWarnings);
 }
 
 bool ImportEvaluator::funcLoadWords(const std::string& path) {
@@ -290,8 +293,8 @@ void ImportEvaluator::procRecalc(std::string_view separator) {
         const size_t equals = entry.find('=');
         const std::string_view text = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
         scanned = 0;
-        const int32_t value = unicode_ ? keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase, marks_), onScan)
-                                       : keyIndex_.total(leftOf(text, separator), onScan);
+        const int32_t value = unicode_ ? scannedTotal(comparedForm(leftOf(text, separator), !MatchCase, marks_), onScan)
+                                       : scannedTotal(leftOf(text, separator), onScan);
         ticker.work(1, i + 1);
         if (value == 0) continue;
         std::string line = formatValueField(value);
@@ -304,8 +307,12 @@ void ImportEvaluator::procRecalc(std::string_view separator) {
 }
 
 int32_t ImportEvaluator::funcValueOf(std::string_view text, std::string_view separator) const {
-    if (unicode_) return keyIndex_.total(comparedForm(leftOf(text, separator), !MatchCase, marks_));
-    return keyIndex_.total(leftOf(text, separator));
+    if (unicode_) return scannedTotal(comparedForm(leftOf(text, separator), !MatchCase, marks_));
+    return scannedTotal(leftOf(text, separator));
+}
+
+int32_t ImportEvaluator::scannedTotal(std::string_view scanned, const std::function<void(size_t)>& progress) const {
+    return optionedTotal(scanned, keyIndex_, KeyValues.data(), Options, progress);
 }
 
 }  // namespace numerel

@@ -41,6 +41,10 @@ public:
     std::vector<std::string> LostLines;
     // Keys that compare equal to a key before them, so never count.
     std::vector<std::string> ShadowedKeys;
+    // How the table forms its totals (its option notes), and what those
+    // notes say that cannot hold together.
+    TableOptions Options;
+    std::vector<std::string> OptionWarnings;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;
@@ -93,6 +97,8 @@ private:
     void procNameTable(const std::string& path);
     // Keys, KeyValues, MatchCase and the scan from the table's value lines.
     void procUseEntries(TableEntries table);
+    // The total of text in its compared form, formed as the table's options say.
+    int32_t scannedTotal(std::string_view scanned, const std::function<void(size_t)>& progress = {}) const;
 
     bool tableLoaded_ = false;
     bool unicode_ = false;  // keys and text compared in their compared form

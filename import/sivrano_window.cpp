@@ -241,7 +241,7 @@ bool SivranoWindow::funcOpenTable(const std::string& path) {
         prompts.error(this, QStringLiteral("Table too big or not found"));
         return false;
     }
-    if (const std::string problems = keyProblemsMessage(Zel.DroppedKeys, Zel.ShadowedKeys, Zel.LostLines); !problems.empty())
+    if (const std::string problems = keyProblemsMessage(Zel.DroppedKeys, Zel.ShadowedKeys, Zel.LostLines, Zel.OptionWarnings); !problems.empty())
         prompts.warning(this, shownText(problems));
     Loadwords1->setEnabled(true);
     setWindowTitle(shownText(Zel.TableName));

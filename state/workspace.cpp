@@ -123,7 +123,8 @@ void Workspace::procLoadEvalTable(Reload reload) {
     Table = std::move(table);
     LoadedTable = ActiveTable;
     emit tableLoaded();
-    if (const std::string problems = keyProblemsMessage(Table.DroppedKeys, Table.ShadowedKeys, Table.LostLines); !problems.empty())
+    if (const std::string problems = keyProblemsMessage(Table.DroppedKeys, Table.ShadowedKeys, Table.LostLines,
+                                                                Table.OptionWarnings); !problems.empty())
         prompts.warning(dialogParent_, shownText(problems));
 
     PanelMsg(QStringLiteral("Loading word list"));

@@ -393,6 +393,30 @@ TEST_F(CalculatorTest, ACaseSensitiveTableSaysSoInTheStatusBar) {
     EXPECT_EQ(casePanel(), QString());
 }
 
+TEST_F(CalculatorTest, DigitsLeftOutOfATotalAreSaidInTheStatusLine) {
+    const QString leftOut = QStringLiteral("Digits left out: no [count numbers] note");
+    temp.write("Numerel program/Data/Test/hebrew.tab", "א=1\r\nב=2\r\n");
+    temp.write("Numerel program/Data/Test/numbers.tab", "א=1\r\nב=2\r\n[count numbers]\r\n");
+    startOn(data("Test/hebrew.tab"));
+    enter(QStringLiteral("אב 3:16"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("3"));
+    EXPECT_EQ(message(), leftOut);
+    // Text without digits says nothing.
+    enter(QStringLiteral("אב"));
+    click("btnCCalculate");
+    EXPECT_EQ(message(), QString());
+    // With the note each number is one step of the decisions: 3 + 3 + 16.
+    calc().selectTable("numbers.tab");
+    click("btbCClear");
+    enter(QStringLiteral("אב 3:16"));
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("22"));
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(decisions().remove(QChar(0x200E)),  // the panel's left-to-right marks
+              QStringLiteral("[א] 0 + 1 = 1\n[ב] 1 + 2 = 3\n[3] 3 + 3 = 6\n[16] 6 + 16 = 22\n"));
+}
+
 TEST_F(CalculatorTest, AMissingTableFallsBackToTheFirstOfItsFolder) {
     startOn(data("Test/gone.tab"));
     EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
@@ -595,13 +619,33 @@ TEST_F(CalculatorTest, ALastTableInAnotherFolderBecomesTheWorkingFolder) {
 // ------------------------------------------------------------ systems and keypads
 
 // The Select table menu on the shipped Hebrew folder, the keypad table active.
-const QStringList kHebrewFolderItems = {
-    "Hebrew (Keypad).tab *",        "Hebrew Albam.tab",
-    "Hebrew Atbash.tab",            "Hebrew Avgad.tab",
-    "Hebrew Letters (Cubes).tab",   "Hebrew Letters (Finals 500-900).tab",
-    "Hebrew Letters (Ordinal).tab", "Hebrew Letters (Reduced).tab",
-    "Hebrew Letters (Squares).tab", "Hebrew Letters (Triangular).tab",
-    "Hebrew Letters.tab"};
+const QStringList kHebrewFolderItems = {"Hebrew (Keypad).tab *",
+                                       "Hebrew Achas Beta.tab",
+                                       "Hebrew Achbi.tab",
+                                       "Hebrew Albam.tab",
+                                       "Hebrew Atbach.tab",
+                                       "Hebrew Atbash.tab",
+                                       "Hebrew Avgad.tab",
+                                       "Hebrew Ayak Bakar.tab",
+                                       "Hebrew Bone'eh.tab",
+                                       "Hebrew Ha'achor.tab",
+                                       "Hebrew HaMerubah HaKlali.tab",
+                                       "Hebrew Katan Mispari.tab",
+                                       "Hebrew Kolel.tab",
+                                       "Hebrew Letters (Cubes).tab",
+                                       "Hebrew Letters (Finals 500-900).tab",
+                                       "Hebrew Letters (Ordinal).tab",
+                                       "Hebrew Letters (Ordinal, Finals 23-27).tab",
+                                       "Hebrew Letters (Reduced).tab",
+                                       "Hebrew Letters (Squares).tab",
+                                       "Hebrew Letters (Triangular).tab",
+                                       "Hebrew Letters.tab",
+                                       "Hebrew Mispari.tab",
+                                       "Hebrew Musafi.tab",
+                                       "Hebrew Ne'elam.tab",
+                                       "Hebrew Ofanim.tab",
+                                       "Hebrew Reverse Avgad.tab",
+                                       "Hebrew Shemi (Milui).tab"};
 
 TEST_F(CalculatorTest, F7ThenF9OpensTheHebrewKeypadAndThenHidesIt) {
     startOn(data("Test/letters.tab"));
@@ -690,6 +734,18 @@ TEST_F(CalculatorTest, ALetterTableNamesTheKeysOfOnlyMarksItDroppedAndOnlyMarksC
     enter(QStringLiteral("בְּא"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("3"));
+}
+
+TEST_F(CalculatorTest, ATableWithBothPositionWeightsSaysSoAndCountsTheFirst) {
+    temp.write("Numerel program/Data/Test/weights.tab",
+               "א=1\r\nב=2\r\n[times position from end]\r\n[times position]\r\n");
+    prompts.expectWarning(QStringLiteral("Table options: [times position] cannot be used with [times position from "
+                                         "end]: only [times position from end] counts"));
+    startOn(data("Test/weights.tab"));
+    EXPECT_EQ(prompts.pending(), 0u);
+    enter(QStringLiteral("אב"));  // א 1 * 2 + ב 2 * 1
+    click("btnCCalculate");
+    EXPECT_EQ(number(), QStringLiteral("4"));
 }
 
 // A keypad click leaves the calculator active with the cursor at the end of

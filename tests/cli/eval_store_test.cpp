@@ -316,3 +316,41 @@ TEST_F(CliCommands, EvalNamesTheKeysOfOnlyMarksItDropped) {
     EXPECT_NE(run.err.find("dropped"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\u05B0"), std::string::npos) << run.err;
 }
+
+// A table option reaches every command through the one way totals are
+// formed: Kolel over כל הארץ is כ 20 + ל 30 + ה 5 + א 1 + ר 200 + ץ 90 = 346,
+// and two words: 348.
+TEST(CliTableOptions, EveryCommandTakesTheTotalTheOptionForms) {
+    TempDir dir;
+    const std::string table =
+        dir.write("Kolel.tab", "plus the words\r\n[plus words]\r\nא=1\r\nה=5\r\nכ=20\r\nל=30\r\nר=200\r\nץ=90\r\n");
+    const std::string phrase = "כל הארץ";
+
+    EXPECT_EQ(runNumerelCli({"eval", "--table", table, phrase}).out, "348\n");
+    const CliResult logged = runNumerelCli({"eval", "--table", table, "--log", "כל"});
+    EXPECT_EQ(logged.out, "[כ] 0 + 20 = 20\n[ל] 20 + 30 = 50\n\n[plus words] 50 + 1 = 51\n51\n");
+
+    const CliResult stored = runNumerelCli({"store", "--table", table, phrase});
+    EXPECT_EQ(stored.code, 0) << stored.err;
+    EXPECT_EQ(stored.out, "00348=" + phrase + " |\n");
+
+    // A stale value is recalculated with the option.
+    dir.write("Kolel.gdb", "00346=" + phrase + " |\r\n");
+    const CliResult recalc = runNumerelCli({"recalc", "--table", table});
+    EXPECT_EQ(recalc.code, 0) << recalc.err;
+    EXPECT_EQ(TempDir::read(dir.file("Kolel.gdb")), "00348=" + phrase + " |\r\n");
+
+    const CliResult report = runNumerelCli({"report", "--folder", dir.path().string(), "--value", "348"});
+    EXPECT_EQ(report.code, 0) << report.err;
+    EXPECT_EQ(report.out, "00348\t" + phrase + " \t\tKolel\n");
+
+    const CliResult compare = runNumerelCli({"compare", "--folder", dir.path().string(), phrase});
+    EXPECT_EQ(compare.code, 0) << compare.err;
+    EXPECT_EQ(compare.out, "table\t" + phrase + "\nKolel\t348\n");
+
+    // Sivrano's evaluator, a paragraph a line: כל 50 + 1 word, הארץ 296 + 1 word.
+    const std::string text = dir.write("text.txt", "כל\nהארץ\n");
+    const CliResult imported = runNumerelCli({"import", "--table", table, "--mode", "paragraph", text});
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, "00051=כל\n00297=הארץ\n");
+}

@@ -178,6 +178,35 @@ std::vector<Letter> hebrewBy(Value&& value) {
     return hebrewLetters(values, {values[10], values[12], values[13], values[16], values[17]});
 }
 
+// Values listed in Unicode order, each final form just before its letter:
+// א ב ג ד ה ו ז ח ט י ך כ ל ם מ ן נ ס ע ף פ ץ צ ק ר ש ת.
+std::vector<Letter> hebrewInUnicodeOrder(const std::vector<int32_t>& values) {
+    const std::vector<std::string> order = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "ך", "כ", "ל", "ם",
+                                            "מ", "ן", "נ", "ס", "ע", "ף", "פ", "ץ", "צ", "ק", "ר", "ש", "ת"};
+    return lettersWith(order, values);
+}
+
+// The letters' names as Hebrew Shemi (Milui) spells them, and the letters'
+// standard values spelled as number words (Hebrew Mispari), alef to tav.
+const std::vector<std::string> kLetterNames = {"אלף", "בית", "גימל", "דלת", "הא",  "וו",  "זין", "חית",
+                                               "טית", "יוד", "כף",   "למד", "מם",  "נון", "סמך", "עין",
+                                               "פא",  "צדי", "קוף",  "ריש", "שן",  "תו"};
+const std::vector<int32_t> kLetterNameValues = {111, 412, 83, 434, 6,   12,  67,  418, 419, 20,  100,
+                                                74,  80,  106, 120, 130, 81, 104, 186, 510, 350, 406};
+const std::vector<std::string> kNumberWords = {"אחד",    "שתיים",  "שלוש",   "ארבע",   "חמש",      "שש",
+                                               "שבע",    "שמונה",  "תשע",    "עשר",    "עשרים",    "שלושים",
+                                               "ארבעים", "חמישים", "שישים",  "שבעים",  "שמונים",   "תשעים",
+                                               "מאה",    "מאתיים", "שלוש מאות", "ארבע מאות"};
+// The number words' values, worked letter by letter in the standard values:
+// אחד 1+8+4, שתיים 300+400+10+10+40, שלוש 300+30+6+300, ארבע 1+200+2+70,
+// חמש 8+40+300, שש 300+300, שבע 300+2+70, שמונה 300+40+6+50+5, תשע 400+300+70,
+// עשר 70+300+200, עשרים 70+300+200+10+40, שלושים 636+10+40, ארבעים 273+10+40,
+// חמישים 8+40+10+300+10+40, שישים 300+10+300+10+40, שבעים 372+10+40,
+// שמונים 300+40+6+50+10+40, תשעים 770+10+40, מאה 40+1+5, מאתיים 40+1+400+10+10+40,
+// שלוש מאות 636+447, ארבע מאות 273+447.
+const std::vector<int32_t> kNumberWordValues = {13,  760, 636, 273, 348, 600, 372, 401, 770, 570, 620,
+                                                686, 323, 408, 660, 422, 446, 820, 46,  501, 1083, 720};
+
 const std::vector<std::string> kGreekOrder = {"α", "β", "γ", "δ", "ε", "ϝ", "ϛ", "ζ", "η", "θ",
                                               "ι", "κ", "λ", "μ", "ν", "ξ", "ο", "π", "ϙ", "ϟ",
                                               "ρ", "σ", "ς", "τ", "υ", "φ", "χ", "ψ", "ω", "ϡ"};
@@ -249,6 +278,35 @@ const std::vector<SystemCase> kLetterTables = {
     {"HebrewAtbash", hebrew("Hebrew Atbash"), hebrewBy([](size_t i) { return kHebrewStandard[21 - i]; }), false},
     {"HebrewAlbam", hebrew("Hebrew Albam"), hebrewBy([](size_t i) { return kHebrewStandard[(i + 11) % 22]; }), false},
     {"HebrewAvgad", hebrew("Hebrew Avgad"), hebrewBy([](size_t i) { return kHebrewStandard[(i + 1) % 22]; }), false},
+    {"HebrewOrdinalFinals23To27", hebrew("Hebrew Letters (Ordinal, Finals 23-27)"),
+     hebrewLetters({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, {23, 24, 25, 26, 27}),
+     false},
+    {"HebrewReverseAvgad", hebrew("Hebrew Reverse Avgad"),
+     hebrewBy([](size_t i) { return i == 0 ? 400 : kHebrewStandard[i - 1]; }), false},
+    {"HebrewAchbi", hebrew("Hebrew Achbi"),
+     hebrewInUnicodeOrder({20, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 400, 300, 300, 200, 200, 100, 90, 80, 80, 70, 70, 60,
+                           50, 40, 30}),
+     false},
+    {"HebrewAtbach", hebrew("Hebrew Atbach"),
+     hebrewInUnicodeOrder({9, 8, 7, 6, 5, 4, 3, 2, 1, 90, 500, 80, 70, 400, 60, 300, 50, 40, 30, 200, 20, 100, 10, 900,
+                           800, 700, 600}),
+     false},
+    {"HebrewAyakBakar", hebrew("Hebrew Ayak Bakar"),
+     hebrewInUnicodeOrder({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 5, 200, 300, 6, 400, 7, 500, 600, 700, 8, 800, 9,
+                           900, 1, 2, 3, 4}),
+     false},
+    {"HebrewAchasBeta", hebrew("Hebrew Achas Beta"),
+     hebrewInUnicodeOrder({8, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90, 90, 100, 200, 200, 300, 300, 1, 2, 3, 3, 4, 4, 5,
+                           6, 7, 400}),
+     false},
+    {"HebrewShemi", hebrew("Hebrew Shemi (Milui)"), hebrewBy([](size_t i) { return kLetterNameValues[i]; }), false},
+    {"HebrewNeelam", hebrew("Hebrew Ne'elam"),
+     hebrewBy([](size_t i) { return kLetterNameValues[i] - kHebrewStandard[i]; }), false},
+    {"HebrewOfanim", hebrew("Hebrew Ofanim"),
+     hebrewLetters({80, 400, 30, 400, 1, 6, 50, 400, 400, 4, 80, 4, 40, 50, 20, 50, 1, 10, 80, 300, 50, 6},
+                   {80, 40, 50, 1, 10}),
+     false},
+    {"HebrewMispari", hebrew("Hebrew Mispari"), hebrewBy([](size_t i) { return kNumberWordValues[i]; }), false},
     {"GreekLetters", kGreekLetters, kGreekLetterValues, false},
     {"GreekOrdinal", fs::path("Greek") / "Greek Letters (Ordinal).tab", greekBy([](int32_t p) { return p; }), false},
     {"GreekReduced", fs::path("Greek") / "Greek Letters (Reduced).tab", greekBy(reduced), false},
@@ -313,6 +371,33 @@ const std::vector<SystemCase> kLetterTables = {
     {"EnglishSquares", english("English Squares"), latin([](int32_t p) { return p * p; }), false},
 };
 
+// The Hebrew methods that are the standard values with an option note:
+// their value lines are Hebrew Letters' own, their notes name the option.
+struct OptionTableCase {
+    const char* name;
+    fs::path table;  // below Data
+    TableOptions options;
+};
+
+void PrintTo(const OptionTableCase& c, std::ostream* os) { *os << c.name; }
+
+TableOptions optionsWith(void (*set)(TableOptions&)) {
+    TableOptions options;
+    set(options);
+    return options;
+}
+
+const std::vector<OptionTableCase> kOptionTables = {
+    {"HebrewMusafi", hebrew("Hebrew Musafi"), optionsWith([](TableOptions& o) { o.plusLetters = true; })},
+    {"HebrewKolel", hebrew("Hebrew Kolel"), optionsWith([](TableOptions& o) { o.plusWords = true; })},
+    {"HebrewHaMerubahHaKlali", hebrew("Hebrew HaMerubah HaKlali"),
+     optionsWith([](TableOptions& o) { o.squared = true; })},
+    {"HebrewKatanMispari", hebrew("Hebrew Katan Mispari"), optionsWith([](TableOptions& o) { o.digitalRoot = true; })},
+    {"HebrewHaachor", hebrew("Hebrew Ha'achor"),
+     optionsWith([](TableOptions& o) { o.position = PositionWeight::FromStart; })},
+    {"HebrewBoneeh", hebrew("Hebrew Bone'eh"), optionsWith([](TableOptions& o) { o.position = PositionWeight::FromEnd; })},
+};
+
 std::string keyOf(const Letter& letter) { return funcTrimRight(letter.typed); }
 
 std::string readBytes(const fs::path& path) {
@@ -367,8 +452,9 @@ TEST(ShippedData, EveryTableLoadsWithinTheLimits) {
         // A shipped table loads without a warning about its keys.
         EXPECT_TRUE(table.DroppedKeys.empty());
         EXPECT_TRUE(table.ShadowedKeys.empty());
+        EXPECT_TRUE(table.OptionWarnings.empty());
     }
-    EXPECT_EQ(tables, static_cast<int>(kSystems.size() + kLetterTables.size()));
+    EXPECT_EQ(tables, static_cast<int>(kSystems.size() + kLetterTables.size() + kOptionTables.size()));
 }
 
 // The programs read the copies beside them, so those must be the sources'
@@ -670,6 +756,177 @@ INSTANTIATE_TEST_SUITE_P(
         // ё 9 (reverse 27).
         WordCase{"RussianReverseReducedYo", fs::path("Russian") / "Russian Reverse Reduced.tab", "ё", 9}),
     [](const testing::TestParamInfo<WordCase>& info) { return info.param.name; });
+
+// Every Hebrew method shipped, on the whole alphabet with the final forms
+// beside their letters and on תורה, each worked by hand from the values the
+// table's notes give (Hebrew (Keypad) is typed in transliteration).
+const std::string kWholeAlphabet = "אבגדהוזחטיכךלמםנןסעפףצץקרשת";
+
+struct AlphabetCase {
+    const char* name;
+    fs::path table;  // below Data
+    int32_t alphabet;
+    int32_t torah;
+};
+
+void PrintTo(const AlphabetCase& c, std::ostream* os) { *os << c.name; }
+
+class HebrewMethod : public testing::TestWithParam<AlphabetCase> {};
+
+TEST_P(HebrewMethod, AlphabetAndTorah) {
+    const EvalTable table = loadTable(kDataDir / GetParam().table);
+    EXPECT_EQ(funcEvaluate(kWholeAlphabet, table), GetParam().alphabet);
+    EXPECT_EQ(funcEvaluate("תורה", table), GetParam().torah);
+}
+
+const std::vector<AlphabetCase> kHebrewMethods = {
+    // Hebrew Letters: 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 20 + 20 + 30 + 40 + 40 + 50 + 50 + 60 + 70 +
+    //     80 + 80 + 90 + 90 + 100 + 200 + 300 + 400 = 1775;
+    // תורה: ת 400 + ו 6 + ר 200 + ה 5 = 611.
+    AlphabetCase{"HebrewLetters", hebrew("Hebrew Letters"), 1775, 611},
+    // Hebrew Letters (Finals 500-900): 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 20 + 500 + 30 + 40 + 600 +
+    //     50 + 700 + 60 + 70 + 80 + 800 + 90 + 900 + 100 + 200 + 300 + 400 = 4995;
+    // תורה: ת 400 + ו 6 + ר 200 + ה 5 = 611.
+    AlphabetCase{"HebrewLettersFinals500900", hebrew("Hebrew Letters (Finals 500-900)"), 4995, 611},
+    // Hebrew Letters (Ordinal): 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 11 + 12 + 13 + 13 + 14 + 14 +
+    //     15 + 16 + 17 + 17 + 18 + 18 + 19 + 20 + 21 + 22 = 326;
+    // תורה: ת 22 + ו 6 + ר 20 + ה 5 = 53.
+    AlphabetCase{"HebrewLettersOrdinal", hebrew("Hebrew Letters (Ordinal)"), 326, 53},
+    // Hebrew Letters (Reduced): 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 1 + 2 + 2 + 3 + 4 + 4 + 5 + 5 + 6 + 7 +
+    //     8 + 8 + 9 + 9 + 1 + 2 + 3 + 4 = 128;
+    // תורה: ת 4 + ו 6 + ר 2 + ה 5 = 17.
+    AlphabetCase{"HebrewLettersReduced", hebrew("Hebrew Letters (Reduced)"), 128, 17},
+    // Hebrew Letters (Squares): 1 + 4 + 9 + 16 + 25 + 36 + 49 + 64 + 81 + 100 + 400 + 400 + 900 + 1600 +
+    //     1600 + 2500 + 2500 + 3600 + 4900 + 6400 + 6400 + 8100 + 8100 + 10000 + 40000 + 90000 + 160000 =
+    //     347785;
+    // תורה: ת 160000 + ו 36 + ר 40000 + ה 25 = 200061.
+    AlphabetCase{"HebrewLettersSquares", hebrew("Hebrew Letters (Squares)"), 347785, 200061},
+    // Hebrew Letters (Cubes): 1 + 8 + 27 + 64 + 125 + 216 + 343 + 512 + 729 + 1000 + 8000 + 8000 + 27000 +
+    //     64000 + 64000 + 125000 + 125000 + 216000 + 343000 + 512000 + 512000 + 729000 + 729000 + 1000000 +
+    //     8000000 + 27000000 + 64000000 = 103465025;
+    // תורה: ת 64000000 + ו 216 + ר 8000000 + ה 125 = 72000341.
+    AlphabetCase{"HebrewLettersCubes", hebrew("Hebrew Letters (Cubes)"), 103465025, 72000341},
+    // Hebrew Letters (Triangular): 1 + 3 + 6 + 10 + 15 + 21 + 28 + 36 + 45 + 55 + 75 + 75 + 105 + 145 + 145
+    //     + 195 + 195 + 255 + 325 + 405 + 405 + 495 + 495 + 595 + 795 + 1095 + 1495 = 7515;
+    // תורה: ת 1495 + ו 21 + ר 795 + ה 15 = 2326.
+    AlphabetCase{"HebrewLettersTriangular", hebrew("Hebrew Letters (Triangular)"), 7515, 2326},
+    // Hebrew Atbash: 400 + 300 + 200 + 100 + 90 + 80 + 70 + 60 + 50 + 40 + 30 + 30 + 20 + 10 + 10 + 9 + 9 +
+    //     8 + 7 + 6 + 6 + 5 + 5 + 4 + 3 + 2 + 1 = 1555;
+    // תורה: ת 1 + ו 80 + ר 3 + ה 90 = 174.
+    AlphabetCase{"HebrewAtbash", hebrew("Hebrew Atbash"), 1555, 174},
+    // Hebrew Albam: 30 + 40 + 50 + 60 + 70 + 80 + 90 + 100 + 200 + 300 + 400 + 400 + 1 + 2 + 2 + 3 + 3 + 4
+    //     + 5 + 6 + 6 + 7 + 7 + 8 + 9 + 10 + 20 = 1913;
+    // תורה: ת 20 + ו 80 + ר 9 + ה 70 = 179.
+    AlphabetCase{"HebrewAlbam", hebrew("Hebrew Albam"), 1913, 179},
+    // Hebrew Avgad: 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 20 + 30 + 30 + 40 + 50 + 50 + 60 + 60 + 70 + 80 +
+    //     90 + 90 + 100 + 100 + 200 + 300 + 400 + 1 = 1825;
+    // תורה: ת 1 + ו 7 + ר 300 + ה 6 = 314.
+    AlphabetCase{"HebrewAvgad", hebrew("Hebrew Avgad"), 1825, 314},
+    // Hebrew Letters (Ordinal, Finals 23-27): 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 23 + 12 + 13 +
+    //     24 + 14 + 25 + 15 + 16 + 17 + 26 + 18 + 27 + 19 + 20 + 21 + 22 = 378;
+    // תורה: ת 22 + ו 6 + ר 20 + ה 5 = 53.
+    AlphabetCase{"HebrewLettersOrdinalFinals2327", hebrew("Hebrew Letters (Ordinal, Finals 23-27)"), 378, 53},
+    // Hebrew Reverse Avgad: 400 + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 10 + 20 + 30 + 30 + 40 + 40 + 50
+    //     + 60 + 70 + 70 + 80 + 80 + 90 + 100 + 200 + 300 = 1725;
+    // תורה: ת 300 + ו 5 + ר 100 + ה 4 = 409.
+    AlphabetCase{"HebrewReverseAvgad", hebrew("Hebrew Reverse Avgad"), 1725, 409},
+    // Hebrew Achbi: 20 + 10 + 9 + 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1 + 1 + 400 + 300 + 300 + 200 + 200 + 100 +
+    //     90 + 80 + 80 + 70 + 70 + 60 + 50 + 40 + 30 = 2146;
+    // תורה: ת 30 + ו 6 + ר 50 + ה 7 = 93.
+    AlphabetCase{"HebrewAchbi", hebrew("Hebrew Achbi"), 2146, 93},
+    // Hebrew Atbach: 9 + 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1 + 90 + 80 + 500 + 70 + 60 + 400 + 50 + 300 + 40 + 30
+    //     + 20 + 200 + 10 + 100 + 900 + 800 + 700 + 600 = 4995;
+    // תורה: ת 600 + ו 4 + ר 800 + ה 5 = 1409.
+    AlphabetCase{"HebrewAtbach", hebrew("Hebrew Atbach"), 4995, 1409},
+    // Hebrew Ayak Bakar: 10 + 20 + 30 + 40 + 50 + 60 + 70 + 80 + 90 + 100 + 200 + 5 + 300 + 400 + 6 + 500 +
+    //     7 + 600 + 700 + 800 + 8 + 900 + 9 + 1 + 2 + 3 + 4 = 4995;
+    // תורה: ת 4 + ו 60 + ר 2 + ה 50 = 116.
+    AlphabetCase{"HebrewAyakBakar", hebrew("Hebrew Ayak Bakar"), 4995, 116},
+    // Hebrew Achas Beta: 8 + 9 + 10 + 20 + 30 + 40 + 50 + 60 + 70 + 80 + 90 + 90 + 100 + 200 + 200 + 300 +
+    //     300 + 1 + 2 + 3 + 3 + 4 + 4 + 5 + 6 + 7 + 400 = 2092;
+    // תורה: ת 400 + ו 40 + ר 6 + ה 30 = 476.
+    AlphabetCase{"HebrewAchasBeta", hebrew("Hebrew Achas Beta"), 2092, 476},
+    // Hebrew Shemi (Milui): 111 + 412 + 83 + 434 + 6 + 12 + 67 + 418 + 419 + 20 + 100 + 100 + 74 + 80 + 80
+    //     + 106 + 106 + 120 + 130 + 81 + 81 + 104 + 104 + 186 + 510 + 350 + 406 = 4700;
+    // תורה: ת 406 + ו 12 + ר 510 + ה 6 = 934.
+    AlphabetCase{"HebrewShemiMilui", hebrew("Hebrew Shemi (Milui)"), 4700, 934},
+    // Hebrew Ne'elam: 110 + 410 + 80 + 430 + 1 + 6 + 60 + 410 + 410 + 10 + 80 + 80 + 44 + 40 + 40 + 56 + 56
+    //     + 60 + 60 + 1 + 1 + 14 + 14 + 86 + 310 + 50 + 6 = 2925;
+    // תורה: ת 6 + ו 6 + ר 310 + ה 1 = 323.
+    AlphabetCase{"HebrewNeelam", hebrew("Hebrew Ne'elam"), 2925, 323},
+    // Hebrew Ofanim: 80 + 400 + 30 + 400 + 1 + 6 + 50 + 400 + 400 + 4 + 80 + 80 + 4 + 40 + 40 + 50 + 50 +
+    //     20 + 50 + 1 + 1 + 10 + 10 + 80 + 300 + 50 + 6 = 2643;
+    // תורה: ת 6 + ו 6 + ר 300 + ה 1 = 313.
+    AlphabetCase{"HebrewOfanim", hebrew("Hebrew Ofanim"), 2643, 313},
+    // Hebrew Mispari: 13 + 760 + 636 + 273 + 348 + 600 + 372 + 401 + 770 + 570 + 620 + 620 + 686 + 323 +
+    //     323 + 408 + 408 + 660 + 422 + 446 + 446 + 820 + 820 + 46 + 501 + 1083 + 720 = 14095;
+    // תורה: ת 720 + ו 600 + ר 501 + ה 348 = 2169.
+    AlphabetCase{"HebrewMispari", hebrew("Hebrew Mispari"), 14095, 2169},
+    // Hebrew Musafi: the standard 1775 and 27 letters: 1802; תורה: 611 and 4 letters: 615.
+    AlphabetCase{"HebrewMusafi", hebrew("Hebrew Musafi"), 1802, 615},
+    // Hebrew Kolel: the standard 1775 and one word: 1776; תורה: 611 + 1 = 612.
+    AlphabetCase{"HebrewKolel", hebrew("Hebrew Kolel"), 1776, 612},
+    // Hebrew HaMerubah HaKlali: 1775 * 1775 = 3150625; תורה: 611 * 611 = 373321.
+    AlphabetCase{"HebrewHaMerubahHaKlali", hebrew("Hebrew HaMerubah HaKlali"), 3150625, 373321},
+    // Hebrew Katan Mispari: 1 + (1775 - 1) mod 9 = 1 + 1 = 2 (1 + 7 + 7 + 5 = 20, 2 + 0 = 2);
+    // תורה: 1 + (611 - 1) mod 9 = 1 + 7 = 8 (6 + 1 + 1 = 8).
+    AlphabetCase{"HebrewKatanMispari", hebrew("Hebrew Katan Mispari"), 2, 8},
+    // Hebrew Ha'achor: one word of 27 letters, each value times its place: 1*1 + 2*2 + 3*3 + 4*4 + 5*5 +
+    //     6*6 + 7*7 + 8*8 + 9*9 + 10*10 + 20*11 + 20*12 + 30*13 + 40*14 + 40*15 + 50*16 + 50*17 + 60*18 +
+    //     70*19 + 80*20 + 80*21 + 90*22 + 90*23 + 100*24 + 200*25 + 300*26 + 400*27 = 39785;
+    // תורה: ת 400*1 + ו 6*2 + ר 200*3 + ה 5*4 = 1032.
+    AlphabetCase{"HebrewHaachor", hebrew("Hebrew Ha'achor"), 39785, 1032},
+    // Hebrew Bone'eh: the places counted from the end: 1*27 + 2*26 + 3*25 + 4*24 + 5*23 + 6*22 + 7*21 +
+    //     8*20 + 9*19 + 10*18 + 20*17 + 20*16 + 30*15 + 40*14 + 40*13 + 50*12 + 50*11 + 60*10 + 70*9 + 80*8 +
+    //     80*7 + 90*6 + 90*5 + 100*4 + 200*3 + 300*2 + 400*1 = 9915;
+    // תורה: ת 400*4 + ו 6*3 + ר 200*2 + ה 5*1 = 2023.
+    AlphabetCase{"HebrewBoneeh", hebrew("Hebrew Bone'eh"), 9915, 2023}
+};
+
+INSTANTIATE_TEST_SUITE_P(Hebrew, HebrewMethod, testing::ValuesIn(kHebrewMethods),
+                         [](const testing::TestParamInfo<AlphabetCase>& info) { return info.param.name; });
+
+TEST(ShippedData, EveryHebrewMethodIsWorkedOnTheAlphabet) {
+    std::set<fs::path> worked;
+    for (const AlphabetCase& method : kHebrewMethods) worked.insert(method.table);
+    std::set<fs::path> shipped;
+    for (const auto& entry : fs::directory_iterator(kDataDir / "Hebrew"))
+        if (entry.path().extension() == ".tab" && entry.path().filename() != kHebrew.filename())
+            shipped.insert(fs::path("Hebrew") / entry.path().filename());
+    EXPECT_EQ(worked, shipped);
+}
+
+class OptionTable : public testing::TestWithParam<OptionTableCase> {};
+
+// The option is the table's only difference from Hebrew Letters.
+TEST_P(OptionTable, StandardValuesWithItsOption) {
+    const EvalTable table = loadTable(kDataDir / GetParam().table);
+    const EvalTable standard = loadTable(kDataDir / kHebrewLetters);
+    EXPECT_EQ(table.KeyList, standard.KeyList);
+    EXPECT_EQ(table.ValueList, standard.ValueList);
+    EXPECT_TRUE(table.Options == GetParam().options);
+    EXPECT_TRUE(table.OptionWarnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hebrew, OptionTable, testing::ValuesIn(kOptionTables),
+                         [](const testing::TestParamInfo<OptionTableCase>& info) { return info.param.name; });
+
+// The spelled names and number words behind Shemi, Ne'elam, Ofanim and
+// Mispari count, in the standard values, what those tables give.
+TEST(ShippedData, SpelledNamesAndNumberWordsCountTheirValues) {
+    const EvalTable standard = loadTable(kDataDir / kHebrewLetters);
+    const EvalTable ofanim = loadTable(kDataDir / hebrew("Hebrew Ofanim"));
+    for (size_t i = 0; i < kAlephBet.size(); ++i) {
+        SCOPED_TRACE(kAlephBet[i]);
+        EXPECT_EQ(kLetterNames[i].substr(0, kAlephBet[i].size()), kAlephBet[i]);
+        EXPECT_EQ(funcEvaluate(kLetterNames[i], standard), kLetterNameValues[i]);
+        EXPECT_EQ(funcEvaluate(kNumberWords[i], standard), kNumberWordValues[i]);
+        // The last letter of the name, final or not, is what Ofanim counts.
+        const std::string name = kLetterNames[i];
+        const std::string last = name.substr(name.size() - 2);
+        EXPECT_EQ(funcEvaluate(kAlephBet[i], ofanim), funcEvaluate(last, standard));
+    }
+}
 
 TEST(CopticLayout, LinesAreTheCopticKeysInKeypadOrder) {
     const PadLayoutFile layout = readPadLayout(kCopticLayout.string());

@@ -622,3 +622,41 @@ TEST(ZelUnicodeTable, TenThousandKeysLoadAndCountLikeThePlainScan) {
     EXPECT_GT(expected, 0);
     EXPECT_EQ(zel.funcValueOf(text, "|"), expected);
 }
+
+// ---- Table options ----------------------------------------------------------
+
+// Sivrano forms totals as the main program does, options included, also
+// for values it reads as 0 and for text in a Unicode table's compared form.
+TEST(ZelTableOptions, TotalsFollowTheTablesOptions) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        // b 2 * 1 + a 1 * 2 + th 400 * 3 = 1204.
+        {"TimesPosition", "a=1\nb=2\nth=400\n[times position]\n", "bath", 1204},
+        // 3 + 16 = 19, squared 361.
+        {"NumbersSquared", "a=1\n[count numbers]\n[squared]\n", "3:16", 361},
+        // A value Sivrano reads as 0 still counts as a letter: 1 + 0 + 2 letters.
+        {"UnreadValueIsALetter", "a=1\nb=x\n[plus letters]\n", "ab", 3},
+        // Pointed Hebrew: ש 300 + ל 30, the points dropped; 330 has root 6.
+        {"HebrewDigitalRoot", "ש=300\nל=30\n[digital root]\n", "שָׁל", 6},
+    };
+    for (const Case& c : cases) {
+        const ImportEvaluator zel = zelWithTable(c.table);
+        EXPECT_EQ(zel.funcValueOf(c.text, "|"), c.value) << c.name;
+    }
+    ImportEvaluator zel = zelWithTable("a=1\nb=2\n[plus words]\n");
+    zel.procParseText("a b\nab\n");
+    zel.procRecalc("|");
+    EXPECT_EQ(entriesOf(zel), (Lines{"00004=ab", "00005=a b"}));
+}
+
+TEST(ZelTableOptions, OptionsThatCannotHoldTogetherAreSaid) {
+    const ImportEvaluator zel = zelWithTable("a=1\n[times position]\n[times position from end]\n");
+    EXPECT_EQ(zel.Options.position, numerel::PositionWeight::FromStart);
+    ASSERT_EQ(zel.OptionWarnings.size(), 1u);
+    EXPECT_NE(zel.OptionWarnings[0].find("cannot be used with"), std::string::npos);
+}
