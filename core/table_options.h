@@ -10,7 +10,8 @@ namespace numerel {
 
 // Note lines (lines without "=") by which a table forms its total other than
 // as the plain sum of its letters' values. Blanks and case do not matter,
-// as with the fold-accents note. The engine applies them after the scan:
+// as with the fold-accents note. The engine applies them in two stages, with
+// the percent form (a text holding "%") between them:
 //   in the scan   [count numbers]  a run of digits 0-9 counts as its number,
 //                 before any key is tried;
 //                 [times position] each letter's value times its place in
