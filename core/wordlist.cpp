@@ -48,19 +48,28 @@ std::string evaluatedText(std::string_view input, std::string_view description) 
     return funcTrimRight(funcLeftOf(text, kDescSeparator));
 }
 
-WordListLoad WordList::load(const std::string& file) {
+namespace {
+
+// The whole file, as text; a list too large for memory is one that cannot be read.
+ReadResult readWholeList(const std::string& file) {
     ReadResult read;
     try {
         read = readTextFile(file);
     } catch (const std::bad_alloc&) {
+        read = {};
         read.status = ReadStatus::TooLarge;
         read.error = std::strerror(ENOMEM);
     } catch (const std::length_error&) {
+        read = {};
         read.status = ReadStatus::TooLarge;
         read.error = std::strerror(ENOMEM);
     }
-    return load(file, std::move(read));
+    return read;
 }
+
+}  // namespace
+
+WordListLoad WordList::load(const std::string& file) { return load(file, readWholeList(file)); }
 
 WordListLoad WordList::load(const std::string& file, ReadResult read) {
     file_ = file;
@@ -353,7 +362,7 @@ bool WordList::saveLines(const std::vector<std::string>* asGiven) {
         } else {
             // Read once under the lock: these bytes are both what is merged
             // and, once written back merged, the base of the next save.
-            ReadResult now = readTextFile(target);
+            ReadResult now = readWholeList(target);
             const bool asWritten = now.status == ReadStatus::Ok && !now.fromUtf16 && statIsAsWritten(target) &&
                                    hashOn(kHashStart, now.bytes, false) == written_.hash;
             if (!asWritten) {
