@@ -200,7 +200,7 @@ void removeCopyFolder(int kept, const std::string& name) {
     ::unlinkat(kept, name.c_str(), AT_REMOVEDIR);
 }
 
-// The copy folder's name and the kept folder it is in, from the copy's path.
+// The name of a copy's folder in the kept folder, from the copy's path.
 std::string copyFolderName(const KeptCopy& kept) { return fileNameOf(folderOf(kept.copy)); }
 
 struct Fingerprint {
