@@ -26,9 +26,12 @@ struct KeptCopy {
     // link of it, or a path through a linked folder, names the same file.
     uint64_t device = 0, node = 0;
     int64_t keptSeconds = 0;  // when the copy was made
-    // The user has seen the copy offered and chose to keep it, at this time.
+    // The user has seen the copy offered and chose to keep it, at this time,
+    // when the file had this size and hash (answeredPrint: when known).
     bool answered = false;
     int64_t answeredSeconds = 0, answeredNanoseconds = 0;
+    bool answeredPrint = false;
+    uint64_t answeredSize = 0, answeredHash = 0;
     // The file as the settling found it, so that the old content is put
     // back only over a file that has not changed since.
     bool checked = false;
