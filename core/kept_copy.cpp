@@ -200,7 +200,7 @@ void removeCopyFolder(int kept, const std::string& name) {
     ::unlinkat(kept, name.c_str(), AT_REMOVEDIR);
 }
 
-// The copy folder's name and the kept folder it is in, from the copy's path.
+// The name of a copy's folder in the kept folder, from the copy's path.
 std::string copyFolderName(const KeptCopy& kept) { return fileNameOf(folderOf(kept.copy)); }
 
 struct Fingerprint {
@@ -285,6 +285,14 @@ CopyState lockCopy(int kept, const std::string& folderPath, const std::string& n
         locked.copy.answered = true;
         locked.copy.answeredSeconds = answered.st_mtim.tv_sec;
         locked.copy.answeredNanoseconds = answered.st_mtim.tv_nsec;
+        if (const std::optional<std::string> record = readAt(locked.fd.get(), kAnswered)) {
+            unsigned long long size = 0, hash = 0;
+            if (std::sscanf(record->c_str(), "%llu %llu", &size, &hash) == 2) {
+                locked.copy.answeredPrint = true;
+                locked.copy.answeredSize = size;
+                locked.copy.answeredHash = hash;
+            }
+        }
     }
     return CopyState::Torn;  // until settle() looks at the file
 }
@@ -454,7 +462,11 @@ void markKeptCopyAnswered(const KeptCopy& kept) {
     const OwnFd keptFolder = openKeptFolder(false, why);
     if (keptFolder.get() < 0) return;
     const OwnFd fd(::openat(keptFolder.get(), copyFolderName(kept).c_str(), kFolderFlags));
-    if (fd.get() >= 0) writeAt(fd.get(), kAnswered, "");
+    if (fd.get() < 0) return;
+    // The file as the user left it, so that a later start tells whether it
+    // was saved since: by its bytes, which a clock too coarse cannot blur.
+    const Fingerprint now = fingerprintOf(kept.file);
+    writeAt(fd.get(), kAnswered, now.exists ? std::to_string(now.size) + " " + std::to_string(now.hash) + "\n" : "");
 }
 
 std::optional<KeptCopy> unansweredCopyOf(const std::string& file) {
@@ -521,10 +533,13 @@ KeptCopyReview reviewKeptCopy(const KeptCopy& kept) {
     KeptCopyReview review;
     const Fingerprint now = fingerprintOf(kept.file);
     // Written after the user chose to keep the copy: by a save, since the
-    // copy no longer held saves back.
-    if (kept.answered && now.exists &&
-        (now.seconds > kept.answeredSeconds ||
-         (now.seconds == kept.answeredSeconds && now.nanoseconds > kept.answeredNanoseconds))) {
+    // copy no longer held saves back. Told by the bytes the file had then,
+    // or (for a copy answered without them) by the time.
+    const bool changed = kept.answeredPrint ? now.size != kept.answeredSize || now.hash != kept.answeredHash
+                                            : now.seconds > kept.answeredSeconds ||
+                                                  (now.seconds == kept.answeredSeconds &&
+                                                   now.nanoseconds > kept.answeredNanoseconds);
+    if (kept.answered && now.exists && changed) {
         review.savedSince = true;
         review.savedAt = now.seconds;
     }

@@ -11,8 +11,8 @@ namespace numerel {
 // The content a file had before a save overwrote it in place, kept in the
 // user's cache folder ($XDG_CACHE_HOME/Numerel/kept, else
 // ~/.cache/Numerel/kept) until the new content is on the disk. Each copy
-// knows its file by its absolute path and, when the save gave it, the size
-// and hash of the content the save was writing. A copy still there at the
+// knows its file by its absolute path, its device and inode and, when the
+// save gave it, the size and hash of the content the save was writing. A copy still there at the
 // next start of any of our programs is settled: when its file holds the
 // new content (the save finished) or the old one (it never began), the
 // copy is removed; otherwise the save was torn, and the copy is offered
@@ -26,9 +26,12 @@ struct KeptCopy {
     // link of it, or a path through a linked folder, names the same file.
     uint64_t device = 0, node = 0;
     int64_t keptSeconds = 0;  // when the copy was made
-    // The user has seen the copy offered and chose to keep it, at this time.
+    // The user has seen the copy offered and chose to keep it, at this time,
+    // when the file had this size and hash (answeredPrint: when known).
     bool answered = false;
     int64_t answeredSeconds = 0, answeredNanoseconds = 0;
+    bool answeredPrint = false;
+    uint64_t answeredSize = 0, answeredHash = 0;
     // The file as the settling found it, so that the old content is put
     // back only over a file that has not changed since.
     bool checked = false;
@@ -71,8 +74,8 @@ void markKeptCopyAnswered(const KeptCopy& kept);
 // A torn save's copy of file that the user has not answered yet; nothing
 // when there is none. The file is matched by its path and by its device and
 // inode, so a save through another hard link or a linked folder finds the
-// copy too; a copy another program is settling meanwhile is still seen. Copies of file whose save finished or never began are
-// removed on the way.
+// copy too; a copy another program is settling meanwhile is still seen.
+// Copies of file whose save finished or never began are removed on the way.
 std::optional<KeptCopy> unansweredCopyOf(const std::string& file);
 
 // Writes the kept bytes back over their file, then drops the copy. Throws
