@@ -74,7 +74,7 @@ SoughtValueParse parseSoughtValue(std::string_view raw) {
     }
     value.kind = SoughtValue::Kind::Range;
     if (rest.starts_with("+-") || rest.starts_with("\xC2\xB1")) {  // "+-" or "±"
-        rest = trimBlanks(rest.substr(rest[0] == '+' ? 2 : 2));
+        rest = trimBlanks(rest.substr(2));  // both signs are two bytes
         const int64_t spread = leadingNumber(rest, used, false);
         if (used == 0 || used != rest.size()) return invalid();
         if (first - spread < kLowest || first + spread > kHighest) throw IntegerOverflow();
