@@ -74,7 +74,7 @@ SoughtValueParse parseSoughtValue(std::string_view raw) {
     }
     value.kind = SoughtValue::Kind::Range;
     if (rest.starts_with("+-") || rest.starts_with("\xC2\xB1")) {  // "+-" or "±"
-        rest = trimBlanks(rest.substr(rest[0] == '+' ? 2 : 2));
+        rest = trimBlanks(rest.substr(2));  // both signs are two bytes
         const int64_t spread = leadingNumber(rest, used, false);
         if (used == 0 || used != rest.size()) return invalid();
         if (first - spread < kLowest || first + spread > kHighest) throw IntegerOverflow();
@@ -433,6 +433,17 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
     const uint32_t* ids = text.wordIds().data();
     const bool joined = options.acrossUnits || options.wholeUnits;
     uint64_t sinceCheck = 0;
+    // Every 65536 words: the cancel flag, the progress, and the finds a long
+    // stretch has gathered so far are handed over.
+    const auto checkpoint = [&] {
+        wordsDone += sinceCheck;
+        sinceCheck = 0;
+        if (batch.size() >= 256) {
+            onFinds(batch);
+            batch.clear();
+        }
+        return !cancelled();
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         const TextUnit& unit = units[u];
         const auto unitIndex = static_cast<uint32_t>(u);
@@ -448,6 +459,8 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
             // A unit whose total overflows is in no run.
             if (overflow) endStretch(unitIndex + 1);
             else scanner.add(total, batch);
+            sinceCheck += unit.wordCount;
+            if (sinceCheck >= 65536 && !checkpoint()) return;
         } else {
             if (!joined || (u > 0 && units[u - 1].book != unit.book)) endStretch(unit.firstWord);
             const uint32_t wordEnd = unit.firstWord + unit.wordCount;
@@ -456,13 +469,8 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
                 // A word whose own total overflows is in no run.
                 if (overflows[id]) endStretch(w + 1);
                 else scanner.add(values[id], batch);
+                if (++sinceCheck >= 65536 && !checkpoint()) return;
             }
-        }
-        sinceCheck += unit.wordCount;
-        if (sinceCheck >= 65536) {
-            wordsDone += sinceCheck;
-            sinceCheck = 0;
-            if (cancelled()) return;
         }
     }
     scanner.end(batch);
@@ -515,12 +523,17 @@ bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& give
         return true;
     }
 
-    // Tables searched side by side; their finds wait until every table
-    // before theirs has been handed over, so the order stays the tables'.
-    // A failure on either side stops the others and reaches the caller.
+    // Tables searched side by side. The finds of the table whose turn it is
+    // go to the caller as they come; the others' wait until every table
+    // before theirs is done, so the order stays the tables'. A table with
+    // kWaitingFinds not yet handed over waits until they are, so memory
+    // stays bounded however many finds there are. A failure on either side
+    // stops the others and reaches the caller.
+    constexpr size_t kWaitingFinds = size_t{1} << 20;
     struct Result {
+        std::vector<std::vector<PhraseFind>> batches;  // not yet handed over
+        size_t waiting = 0;                            // finds in them
         TableSummary summary;
-        std::vector<PhraseFind> finds;
         std::exception_ptr failure;
         bool done = false;
     };
@@ -534,19 +547,27 @@ bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& give
         for (;;) {
             const size_t at = next++;
             if (at >= order.size()) return;
-            Result result;
+            TableSummary summary;
+            std::exception_ptr failure;
             try {
                 if (!stopping())
                     searchTable(order[at], sought, options, stopping, wordsDone,
                                 [&](std::vector<PhraseFind>& finds) {
-                                    result.finds.insert(result.finds.end(), finds.begin(), finds.end());
+                                    std::unique_lock<std::mutex> guard(lock);
+                                    changed.wait(guard, [&] {
+                                        return results[at].waiting < kWaitingFinds || stopped.load();
+                                    });
+                                    results[at].waiting += finds.size();
+                                    results[at].batches.push_back(finds);
+                                    changed.notify_all();
                                 },
-                                result.summary);
+                                summary);
             } catch (...) {
-                result.failure = std::current_exception();
+                failure = std::current_exception();
             }
             std::lock_guard<std::mutex> guard(lock);
-            results[at] = std::move(result);
+            results[at].summary = summary;
+            results[at].failure = failure;
             results[at].done = true;
             changed.notify_all();
         }
@@ -554,20 +575,38 @@ bool PhraseSearcher::search(const SoughtValue& sought, const PhraseOptions& give
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
     const auto joinAll = [&] {
-        stopped = true;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            stopped = true;
+            changed.notify_all();
+        }
         for (std::thread& thread : threads) thread.join();
     };
     try {
-        // The calling thread hands results over as they become ready.
+        // The calling thread hands the finds over in order.
         for (size_t at = 0; at < order.size(); ++at) {
-            std::unique_lock<std::mutex> guard(lock);
-            changed.wait(guard, [&] { return results[at].done; });
-            Result result = std::move(results[at]);
-            guard.unlock();
-            if (result.failure) std::rethrow_exception(result.failure);
+            for (;;) {
+                std::unique_lock<std::mutex> guard(lock);
+                Result& result = results[at];
+                changed.wait(guard, [&] { return !result.batches.empty() || result.done; });
+                if (!result.batches.empty()) {
+                    std::vector<std::vector<PhraseFind>> batches;
+                    batches.swap(result.batches);
+                    result.waiting = 0;
+                    changed.notify_all();
+                    guard.unlock();
+                    for (const std::vector<PhraseFind>& batch : batches) {
+                        if (cancelled()) break;
+                        if (callbacks.onFinds) callbacks.onFinds(batch);
+                    }
+                    progress();
+                    continue;
+                }
+                if (result.failure) std::rethrow_exception(result.failure);
+                break;
+            }
             if (cancelled()) break;
-            if (!result.finds.empty() && callbacks.onFinds) callbacks.onFinds(result.finds);
-            if (callbacks.onTableDone) callbacks.onTableDone(result.summary);
+            if (callbacks.onTableDone) callbacks.onTableDone(results[at].summary);
             progress();
         }
     } catch (...) {

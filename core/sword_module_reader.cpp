@@ -32,7 +32,7 @@ constexpr std::string_view kCacheMagic = "Numerel SWORD text 3";
 void plainTextOptions(sword::SWMgr& manager) {
     for (const char* option : {"Footnotes", "Strong's Numbers", "Morphological Tags", "Headings", "Cross-references",
                                "Lemmas", "Glosses", "Morpheme Segmentation", "Word Javascript",
-                               "Transliterated Forms", "Enumerations", "Red letter words", "Intros"})
+                               "Transliterated Forms", "Enumerations", "Red letter words"})
         manager.setGlobalOption(option, "Off");
 }
 
