@@ -59,13 +59,16 @@ cmp -s "$folder/t.gdb" "$work/new.gdb" || { echo "the in-place save wrote other 
 unlock_folder
 
 old=0 new=0 recovered=0 failed=0
-for round in $(seq 1 "$rounds"); do
+# One kill: "random" at a random point of the run's second half, "change"
+# as soon as the list begins to change.
+kill_once() {
+    local round=$1 how=$2
     cp "$work/old.gdb" "$folder/t.gdb"
     lock_folder
     before=$(stat -c %y "$folder/t.gdb")
     "$cli" recalc --table "$folder/t.tab" > /dev/null 2>&1 &
     pid=$!
-    if [ $((round % 2)) -eq 1 ]; then
+    if [ "$how" = random ]; then
         # A random point in the second half of a run, where the save happens.
         delay=$(( took / 2 + RANDOM % (took / 2 + 1) ))
         sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
@@ -118,6 +121,17 @@ for round in $(seq 1 "$rounds"); do
     fi
     rm -rf "$XDG_CACHE_HOME"/Numerel/kept/numerel-cli-*
     echo "round $round: killed $point: $outcome"
+}
+
+for round in $(seq 1 "$rounds"); do
+    if [ $((round % 2)) -eq 1 ]; then kill_once "$round" random; else kill_once "$round" change; fi
+done
+# On a busy machine a kill may land after the write each time: a few more
+# kills as the list begins to change, until one tears it.
+extra=0
+while [ "$recovered" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$extra" -lt 40 ]; do
+    extra=$((extra + 1))
+    kill_once "extra $extra" change
 done
 echo "old $old, new $new, torn with the old content kept $recovered, lost $failed (seed $seed)"
 [ "$failed" -eq 0 ] || exit 1
