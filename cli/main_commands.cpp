@@ -58,9 +58,24 @@ const char* const kHelp =
     "      per N with its index as a prime, triangular, square (the root),\n"
     "      Fibonacci and star number (empty when it is none), the N-th prime (N\n"
     "      up to 10,000,000) and triangular number, its digital root, its prime\n"
-    "      factors separated by spaces, the count and sum of its divisors and its\n"
-    "      Roman numeral (1 to 3999), separated by tabs; with --csv as RFC 4180\n"
-    "      CSV. Not a number: a message naming it and exit code 1.\n"
+    "      factors separated by spaces, the count and sum of its divisors, its\n"
+    "      Roman numeral (1 to 3999), its Hebrew numeral (1 to 999), its Hebrew\n"
+    "      thousands form (1,000 to 9,999) and its Greek numeral (1 to 9,999),\n"
+    "      separated by tabs; with --csv as RFC 4180 CSV. The columns:\n"
+    "      number, prime, nth_prime, triangular, nth_triangular, square,\n"
+    "      fibonacci, star, digital_root, factors, divisors, divisor_sum, roman,\n"
+    "      hebrew, hebrew_thousands, greek. Not a number: a message naming it and\n"
+    "      exit code 1.\n"
+    "  numeral [--ascii | --plain] ARG...\n"
+    "      Prints a line per ARG. For a number: the number, its Hebrew numeral\n"
+    "      (1 to 999: 15 as \u05d8\u05f4\u05d5, 500 as \u05ea\u05f4\u05e7), its Hebrew thousands form\n"
+    "      (1,000 to 9,999, empty below: 5787 as \u05d4\u05f3\u05ea\u05e9\u05e4\u05f4\u05d6) and its\n"
+    "      Greek numeral (1 to 9,999: 2024 as \u0375\u03b2\u03ba\u03b4\u0374), separated by tabs;\n"
+    "      a field is empty where the number has no numeral. With --ascii the\n"
+    "      Hebrew marks geresh and gershayim are written ' and \", with --plain\n"
+    "      left out. For a Hebrew or Greek numeral (marked or not, pointed or\n"
+    "      not, thousands marked or not): the numeral and its number. An ARG\n"
+    "      that is neither is named on standard error and gives exit code 1.\n"
     "  --help\n"
     "      Shows this text.\n"
     "  --version\n"
@@ -98,6 +113,7 @@ int runCommand(const Args& args, Streams io) {
     if (command == "compare") return runCompare(rest, io);
     if (command == "number") return runNumber(rest, io);
     if (command == "search") return runSearch(rest, io);
+    if (command == "numeral") return runNumeral(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }
