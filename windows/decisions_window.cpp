@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -75,12 +77,39 @@ QString shownDecision(const std::string& line) {
 
 }  // namespace
 
-void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) Memo1->appendPlainText(shownDecision(line));
-    Memo1->appendPlainText(QString());
+void DecisionsWindow::appendBlock(const std::vector<std::string>& lines) {
+    // One insertion for all the lines: a long input's lines are shown at once.
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(lines.size()) + 1);
+    for (const std::string& line : lines) shown << shownDecision(line);
+    shown << QString();
+    Memo1->appendPlainText(shown.join(QLatin1Char('\n')));
 }
 
-void DecisionsWindow::clearDecisions() { Memo1->clear(); }
+void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
+    dropTypedDecisions();
+    appendBlock(lines);
+}
+
+void DecisionsWindow::clearDecisions() {
+    Memo1->clear();
+    typedFrom_.reset();
+}
+
+void DecisionsWindow::showTypedDecisions(const std::vector<std::string>& lines) {
+    dropTypedDecisions();
+    typedFrom_ = Memo1->document()->characterCount() - 1;
+    appendBlock(lines);
+}
+
+void DecisionsWindow::dropTypedDecisions() {
+    if (!typedFrom_) return;
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(*typedFrom_);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    typedFrom_.reset();
+}
 
 void DecisionsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

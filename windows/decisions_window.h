@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,22 @@ public:
     // The lines of one evaluation (bytes) and an empty line after them.
     void appendDecisions(const std::vector<std::string>& lines);
     void clearDecisions();
+    // The lines of the input as it is being typed, written as a calculation's
+    // are; each call replaces the lines of the one before, and the next
+    // calculation's lines take their place.
+    void showTypedDecisions(const std::vector<std::string>& lines);
+    void dropTypedDecisions();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void appendBlock(const std::vector<std::string>& lines);
+
     QWidget& calculator_;
     QPlainTextEdit* Memo1 = nullptr;
+    // Where the typed input's lines begin in the text, while they are shown.
+    std::optional<int> typedFrom_;
 };
 
 }  // namespace numerel
