@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -27,6 +28,8 @@ DecisionsWindow::DecisionsWindow(QWidget& calculator) : QWidget(&calculator, Qt:
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    // Typed lines are rewritten at every key: no undo history piles up.
+    Memo1->setUndoRedoEnabled(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(fontNamed(QStringLiteral("Courier New"), QFont::TypeWriter, 13));
     useToolTipColours(*Memo1);
@@ -77,11 +80,11 @@ QString shownDecision(const std::string& line) {
 
 }  // namespace
 
-void DecisionsWindow::appendBlock(const std::vector<std::string>& lines) {
+void DecisionsWindow::appendBlock(const std::vector<std::string>& lines, size_t from) {
     // One insertion for all the lines: a long input's lines are shown at once.
     QStringList shown;
-    shown.reserve(static_cast<qsizetype>(lines.size()) + 1);
-    for (const std::string& line : lines) shown << shownDecision(line);
+    shown.reserve(static_cast<qsizetype>(lines.size() - from) + 1);
+    for (size_t i = from; i < lines.size(); ++i) shown << shownDecision(lines[i]);
     shown << QString();
     Memo1->appendPlainText(shown.join(QLatin1Char('\n')));
 }
@@ -94,12 +97,38 @@ void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
 void DecisionsWindow::clearDecisions() {
     Memo1->clear();
     typedFrom_.reset();
+    typedLines_.clear();
 }
 
 void DecisionsWindow::showTypedDecisions(const std::vector<std::string>& lines) {
-    dropTypedDecisions();
-    typedFrom_ = Memo1->document()->characterCount() - 1;
-    appendBlock(lines);
+    if (!typedFrom_) {
+        typedFrom_ = Memo1->document()->characterCount() - 1;
+        appendBlock(lines);
+        typedLines_ = lines;
+        return;
+    }
+    // A key changes the lines from the letter it touched on: those before it
+    // stay, so a key at the end of a long input rewrites a line or two.
+    size_t same = 0;
+    while (same < lines.size() && same < typedLines_.size() && lines[same] == typedLines_[same]) ++same;
+    if (same == 0) {
+        dropTypedDecisions();
+        showTypedDecisions(lines);
+        return;
+    }
+    const QTextBlock kept = Memo1->document()->findBlock(*typedFrom_ + (*typedFrom_ > 0 ? 1 : 0));
+    const QTextBlock last = Memo1->document()->findBlockByNumber(kept.blockNumber() + static_cast<int>(same) - 1);
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(last.position() + last.length() - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (Memo1->document()->isEmpty()) {  // only an empty line was kept: written anew
+        typedFrom_.reset();
+        showTypedDecisions(lines);
+        return;
+    }
+    appendBlock(lines, same);
+    typedLines_ = lines;
 }
 
 void DecisionsWindow::dropTypedDecisions() {
@@ -109,6 +138,7 @@ void DecisionsWindow::dropTypedDecisions() {
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     typedFrom_.reset();
+    typedLines_.clear();
 }
 
 void DecisionsWindow::showEvent(QShowEvent* event) {

@@ -42,12 +42,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void appendBlock(const std::vector<std::string>& lines);
+    void appendBlock(const std::vector<std::string>& lines, size_t from = 0);
 
     QWidget& calculator_;
     QPlainTextEdit* Memo1 = nullptr;
     // Where the typed input's lines begin in the text, while they are shown.
     std::optional<int> typedFrom_;
+    std::vector<std::string> typedLines_;  // the lines shown there
 };
 
 }  // namespace numerel
