@@ -70,6 +70,34 @@ bool readsAsOtherLetters(int32_t letter) {
     return count > 0 && count <= 32 && !(count == 1 && parts[0] == letter);
 }
 
+// The ASCII characters compatibility reads a character as, or empty when it
+// reads it as anything else (marks, other letters) or as itself.
+std::string asciiFormOf(int32_t codePoint) {
+    if (codePoint < 0x80) return {};
+    if (const char* letters = lettersOf(codePoint)) return letters;
+    utf8proc_int32_t parts[32];
+    const utf8proc_ssize_t count = utf8proc_decompose_char(
+        codePoint, parts, 32, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT), nullptr);
+    if (count < 1 || count > 32) return {};
+    std::string ascii;
+    for (utf8proc_ssize_t i = 0; i < count; ++i) {
+        if (parts[i] >= 0x80) return {};
+        ascii += static_cast<char>(parts[i]);
+    }
+    return ascii;
+}
+
+// Writes the plain table's form of text; place(bytes, origin) as below.
+template <typename Place>
+void writePlainTableForm(std::string_view text, Place&& place) {
+    for (size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        const std::string ascii = asciiFormOf(c.codePoint);
+        place(ascii.empty() ? text.substr(at, c.length) : std::string_view(ascii), at);
+        at += c.length;
+    }
+}
+
 // Walks a text in its compared order: every letter (any code point that is
 // not a combining mark) after canonical decomposition, case-folded with fold,
 // goes to onLetter with where its input character starts; every combining
@@ -335,6 +363,26 @@ std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks
     return out;
 }
 
+std::string plainTableForm(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    writePlainTableForm(text, [&](std::string_view bytes, size_t) { out += bytes; });
+    return out;
+}
+
+bool changesInPlainTable(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const Character c = characterAt(text, at);
+        if (!asciiFormOf(c.codePoint).empty()) return true;
+        at += c.length;
+    }
+    return false;
+}
+
 std::string spellingForm(std::string_view text, bool fold, const MarkRule& rule) {
     std::string out;
     out.reserve(text.size());
@@ -371,6 +419,20 @@ ComparedText::ComparedText(std::string_view original, bool fold, const MarkRule&
         origin_.resize(text_.size(), static_cast<uint32_t>(origin));
     });
     origin_.push_back(static_cast<uint32_t>(original.size()));
+}
+
+ComparedText ComparedText::forPlainTable(std::string_view original) {
+    if (original.size() >= UINT32_MAX) throw std::length_error("text too long to compare");
+    ComparedText compared;
+    compared.original_ = original;
+    compared.text_.reserve(original.size());
+    compared.origin_.reserve(original.size() + 1);
+    writePlainTableForm(original, [&](std::string_view bytes, size_t origin) {
+        compared.text_ += bytes;
+        compared.origin_.resize(compared.text_.size(), static_cast<uint32_t>(origin));
+    });
+    compared.origin_.push_back(static_cast<uint32_t>(original.size()));
+    return compared;
 }
 
 std::string_view ComparedText::originalOf(size_t start, size_t length) const {

@@ -85,6 +85,15 @@ bool isCombiningMark(int32_t codePoint);
 // bytes would otherwise form a letter once a mark between them is dropped.
 std::string comparedForm(std::string_view text, bool fold, const MarkRule& marks = {});
 
+// The form in which a plain table (keys of ASCII characters) compares a
+// text: every character that compatibility, or the list of letters without
+// a decomposition, reads as ASCII characters alone (ﬁ, ĳ, wide Latin
+// letters, æ, ø) becomes them; every other byte stays as it is, so an
+// accented letter still counts nothing there.
+std::string plainTableForm(std::string_view text);
+// Whether plainTableForm changes the text (it holds such a character).
+bool changesInPlainTable(std::string_view text);
+
 // comparedForm with every mark kept (each letter's marks as a set, in code
 // point order): the form in which two spellings are one, NFC or NFD, tonos
 // or oxia, points typed in any order, and with fold in any case; a pointed
@@ -101,6 +110,9 @@ bool makesCaseSensitive(std::string_view key);
 class ComparedText {
 public:
     ComparedText(std::string_view original, bool fold, const MarkRule& marks = {});
+    // The text as a plain table (keys of ASCII characters) compares it:
+    // plainTableForm, with the way back to the input.
+    static ComparedText forPlainTable(std::string_view original);
 
     const std::string& text() const { return text_; }
 
@@ -111,6 +123,8 @@ public:
     std::string_view originalOf(size_t start, size_t length) const;
 
 private:
+    ComparedText() = default;
+
     std::string_view original_;
     std::string text_;
     // For each byte of text_, where its input character starts; one more

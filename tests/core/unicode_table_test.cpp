@@ -399,6 +399,42 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"WideAlefWithoutAKeyIsAlef", "א=1\n", "\uFB21", 1}),
     [](const testing::TestParamInfo<LetterCase>& info) { return info.param.name; });
 
+// The English ciphers are plain tables (keys of ASCII letters): they read
+// ligatures and wide letters as the letters, and accented letters still
+// count nothing there. Worked by hand from the keys.
+TEST(UnicodeTable, PlainTablesReadLigaturesAndWideLettersAsTheirLetters) {
+    const EvalTable caseSensitive = tableOf("A=1\na=2\nF=3\nf=4\nI=5\ni=6\nJ=7\nj=8\nE=9\n");
+    const EvalTable folding = tableOf("a=1\nb=2\ne=5\nf=6\ni=9\n");
+    ASSERT_FALSE(caseSensitive.Unicode);
+    ASSERT_TRUE(caseSensitive.CaseSensitive);
+    ASSERT_FALSE(folding.Unicode);
+    struct Case {
+        const char* name;
+        const EvalTable& table;
+        std::string text;
+        int32_t total;
+    };
+    for (const Case& c : {
+             Case{"fi ligature, f 4 + i 6", caseSensitive, "\uFB01", 10},
+             Case{"capital IJ, I 5 + J 7", caseSensitive, "\u0132", 12},
+             Case{"small ij, i 6 + j 8", caseSensitive, "\u0133", 14},
+             Case{"wide A and a, 1 + 2", caseSensitive, "\uFF21\uFF41", 3},
+             Case{"capital AE, A 1 + E 9", caseSensitive, "\u00C6", 10},
+             Case{"an accented letter counts nothing", caseSensitive, "\u00C9", 0},
+             Case{"fi ligature folded, f 6 + i 9", folding, "\uFB01", 15},
+             Case{"wide capitals folded, a 1 + b 2", folding, "\uFF21\uFF22", 3},
+             Case{"ae, a 1 + e 5", folding, "\u00E6", 6},
+             Case{"fi in a word with an accent, f 6 + i 9 + a 1", folding, "\uFB01\u00E9a", 16},
+         }) {
+        EXPECT_EQ(funcEvaluate(c.text, c.table), c.total) << c.name;
+        DecisionLog log;
+        EXPECT_EQ(funcEvaluateLogged(c.text, c.table, log), c.total) << c.name;
+    }
+    EXPECT_EQ(logOf("\uFB01", folding), (DecisionLog{"[\uFB01] 0 + 6 = 6", "[\uFB01] 6 + 9 = 15"}));
+    // The percent form of a plain table counts the bytes as typed: ﬁ is three.
+    EXPECT_EQ(funcEvaluate("\uFB01%a", folding), 15 * 1 + 1 * 3);
+}
+
 TEST(UnicodeTable, LigaturesAreQuotedAsTyped) {
     EXPECT_EQ(logOf("\uFB01", tableOf(kLatinLetters)), (DecisionLog{"[\uFB01] 0 + 6 = 6", "[\uFB01] 6 + 9 = 15"}));
     EXPECT_EQ(logOf("æ", tableOf(kLatinLetters)), (DecisionLog{"[æ] 0 + 1 = 1", "[æ] 1 + 5 = 6"}));
