@@ -1,14 +1,14 @@
 // Calculate as you type on an input of 100,000 characters: what one key
 // costs, through the calculator's steps for a change of its input. The
 // evaluation alone (the input's bytes, the text before the description, the
-// logged scan); then the whole round on the window's controls: a key typed
-// into a text field that holds the input, its text taken as the calculator
-// takes it, the total shown with its tip, and the decision lines written in
-// the decisions panel. Goal: within 50 ms a key. Runs on the offscreen
-// platform.
+// logged scan); then the round on the window's controls: a key typed into a
+// text field that holds the input, its text taken as the calculator takes
+// it, the total shown with its tip and drawn (goal: within 50 ms a key), and
+// with the decision lines written in the decisions panel as well. Runs on
+// the offscreen platform.
 //
 // A key at the end rewrites the last decision lines only; one at the start
-// changes them all, which the last rows show.
+// changes them all, and the panel writes them after the total is drawn.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -94,44 +94,80 @@ void EvaluationOfAKey(benchmark::State& state) {
     state.SetLabel(hebrew ? "Hebrew" : "English");
 }
 
-void KeyOnTheWindowsControls(benchmark::State& state) {
-    application();
-    const bool hebrew = state.range(0) == 1;
-    const EvalTable table = hebrew ? hebrewTable() : englishTable();
-    QWidget calculator;
-    calculator.resize(400, 200);
-    auto* field = new QPlainTextEdit(&calculator);
-    auto* shown = new QLineEdit(&calculator);
-    field->setPlainText(input(hebrew));
-    // Arg 2: 0 a key at the end, where typing goes on; 1 at the start, which
-    // changes every decision line after it.
-    field->moveCursor(state.range(1) == 1 ? QTextCursor::Start : QTextCursor::End);
-    calculator.show();
-    DecisionsWindow decisions(calculator);
-    decisions.show();
-    QApplication::processEvents();
-    const QString letter = hebrew ? QStringLiteral("א") : QStringLiteral("a");
-    int keys = 0;
-    for (auto _ : state) {
-        // A key typed, then taken back every other time, so the input stays near its length.
+// The calculator's steps for one change of its input, on its kinds of
+// controls; writeDecisions: the decision lines too, as the panel writes
+// them (at once, or on the next turn of the event loop when there are many).
+struct TypingRound {
+    explicit TypingRound(bool hebrew, bool atStart)
+        : hebrew(hebrew), table(hebrew ? hebrewTable() : englishTable()), decisions(calculator) {
+        calculator.resize(400, 200);
+        field = new QPlainTextEdit(&calculator);
+        shown = new QLineEdit(&calculator);
+        field->setPlainText(input(hebrew));
+        field->moveCursor(atStart ? QTextCursor::Start : QTextCursor::End);
+        calculator.show();
+        decisions.show();
+        QApplication::processEvents();
+    }
+    // A key typed, then taken back every other time, so the input stays
+    // near its length; the total drawn.
+    void key() {
         const bool back = ++keys % 2 == 0;
+        const QString letter = hebrew ? QStringLiteral("א") : QStringLiteral("a");
         QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backspace : 0, Qt::NoModifier, back ? QString() : letter);
         QApplication::sendEvent(field, &press);
         DecisionLog log;
-        const int32_t total =
-            funcEvaluateLogged(evaluatedText(typedToBytes(field->toPlainText()), {}), table, log);
+        const int32_t total = funcEvaluateLogged(evaluatedText(typedToBytes(field->toPlainText()), {}), table, log);
         shown->setText(QString::number(total));
         shown->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
-        decisions.showTypedDecisions(log);
-        QApplication::processEvents();  // the field, the total and the panel drawn
+        decisions.showTypedDecisions(std::move(log));
+        shown->repaint();
+        field->repaint();
     }
-    state.SetLabel(hebrew ? "Hebrew" : "English");
+
+    bool hebrew;
+    EvalTable table;
+    QWidget calculator;
+    QPlainTextEdit* field = nullptr;
+    QLineEdit* shown = nullptr;
+    DecisionsWindow decisions;
+    int keys = 0;
+};
+
+// Args: 1 Hebrew, 0 English; 0 a key at the end, where typing goes on, 1 at
+// the start, which changes every decision line after it.
+void KeyUntilItsTotalIsShown(benchmark::State& state) {
+    application();
+    TypingRound round(state.range(0) == 1, state.range(1) == 1);
+    for (auto _ : state) {
+        round.key();
+        state.PauseTiming();
+        QApplication::processEvents();  // the decisions written
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::string(round.hebrew ? "Hebrew" : "English") + (state.range(1) == 1 ? ", at the start" : ", at the end"));
+}
+
+void KeyWithItsDecisionsWritten(benchmark::State& state) {
+    application();
+    TypingRound round(state.range(0) == 1, state.range(1) == 1);
+    for (auto _ : state) {
+        round.key();
+        QApplication::processEvents();
+    }
+    state.SetLabel(std::string(round.hebrew ? "Hebrew" : "English") + (state.range(1) == 1 ? ", at the start" : ", at the end"));
 }
 
 }  // namespace
 
 BENCHMARK(EvaluationOfAKey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(KeyOnTheWindowsControls)
+BENCHMARK(KeyUntilItsTotalIsShown)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyWithItsDecisionsWritten)
     ->Args({1, 0})
     ->Args({0, 0})
     ->Args({1, 1})

@@ -392,7 +392,7 @@ void CalculatorWindow::calculateAsTyped() {
         if (ZelD) ZelD->dropTypedDecisions();
         return;
     }
-    if (ZelD) ZelD->showTypedDecisions(log);
+    if (ZelD) ZelD->showTypedDecisions(std::move(log));
 }
 
 void CalculatorWindow::saveWord() {

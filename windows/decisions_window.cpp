@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/fonts.h"
@@ -95,12 +96,40 @@ void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
 }
 
 void DecisionsWindow::clearDecisions() {
+    pendingTyped_.reset();
     Memo1->clear();
     typedFrom_.reset();
     typedLines_.clear();
 }
 
-void DecisionsWindow::showTypedDecisions(const std::vector<std::string>& lines) {
+size_t DecisionsWindow::unchangedTypedLines(const std::vector<std::string>& lines) const {
+    if (!typedFrom_) return 0;
+    size_t same = 0;
+    while (same < lines.size() && same < typedLines_.size() && lines[same] == typedLines_[same]) ++same;
+    return same;
+}
+
+void DecisionsWindow::showTypedDecisions(std::vector<std::string> lines) {
+    // Many lines to write (a key early in a long input) are written once
+    // the total has been drawn, and only the last of quick keys is.
+    if (lines.size() - unchangedTypedLines(lines) >= writtenLaterFrom_) {
+        const bool scheduled = pendingTyped_.has_value();
+        pendingTyped_ = std::move(lines);
+        if (!scheduled) {
+            QTimer::singleShot(0, this, [this] {
+                if (!pendingTyped_) return;
+                const std::vector<std::string> pending = std::move(*pendingTyped_);
+                pendingTyped_.reset();
+                writeTypedDecisions(pending);
+            });
+        }
+        return;
+    }
+    pendingTyped_.reset();
+    writeTypedDecisions(lines);
+}
+
+void DecisionsWindow::writeTypedDecisions(const std::vector<std::string>& lines) {
     if (!typedFrom_) {
         typedFrom_ = Memo1->document()->characterCount() - 1;
         appendBlock(lines);
@@ -109,11 +138,10 @@ void DecisionsWindow::showTypedDecisions(const std::vector<std::string>& lines) 
     }
     // A key changes the lines from the letter it touched on: those before it
     // stay, so a key at the end of a long input rewrites a line or two.
-    size_t same = 0;
-    while (same < lines.size() && same < typedLines_.size() && lines[same] == typedLines_[same]) ++same;
+    const size_t same = unchangedTypedLines(lines);
     if (same == 0) {
         dropTypedDecisions();
-        showTypedDecisions(lines);
+        writeTypedDecisions(lines);
         return;
     }
     const QTextBlock kept = Memo1->document()->findBlock(*typedFrom_ + (*typedFrom_ > 0 ? 1 : 0));
@@ -124,7 +152,7 @@ void DecisionsWindow::showTypedDecisions(const std::vector<std::string>& lines) 
     cursor.removeSelectedText();
     if (Memo1->document()->isEmpty()) {  // only an empty line was kept: written anew
         typedFrom_.reset();
-        showTypedDecisions(lines);
+        writeTypedDecisions(lines);
         return;
     }
     appendBlock(lines, same);
@@ -132,6 +160,7 @@ void DecisionsWindow::showTypedDecisions(const std::vector<std::string>& lines) 
 }
 
 void DecisionsWindow::dropTypedDecisions() {
+    pendingTyped_.reset();
     if (!typedFrom_) return;
     QTextCursor cursor(Memo1->document());
     cursor.setPosition(*typedFrom_);

@@ -143,6 +143,23 @@ TEST_F(DecisionsWindowTest, TypedLinesReplaceEachOtherAndGiveWayToACalculation) 
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("\n[b] 0 + 2 = 2\n"));
 }
 
+// Many typed lines to write are written on the next turn of the event loop,
+// the last of quick changes only; a calculation before then writes its own.
+TEST_F(DecisionsWindowTest, ManyTypedLinesAreWrittenOnceTheEventLoopTurns) {
+    panel->setTypedLinesWrittenLater(3);
+    panel->showTypedDecisions({"[a] 0 + 1 = 1"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[a] 0 + 1 = 1\n")) << "a line or two at once";
+    panel->showTypedDecisions({"[b] 0 + 2 = 2", "[a] 2 + 1 = 3", "[a] 3 + 1 = 4"});
+    panel->showTypedDecisions({"[c] 0 + 3 = 3", "[a] 3 + 1 = 4", "[a] 4 + 1 = 5"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[a] 0 + 1 = 1\n")) << "not yet";
+    QTRY_COMPARE(memo()->toPlainText(), QStringLiteral("[c] 0 + 3 = 3\n[a] 3 + 1 = 4\n[a] 4 + 1 = 5\n"));
+
+    panel->showTypedDecisions({"[b] 0 + 2 = 2", "[b] 2 + 2 = 4", "[b] 4 + 2 = 6"});
+    panel->appendDecisions({"[c] 0 + 3 = 3"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[c] 0 + 3 = 3\n"));
+}
+
 TEST_F(DecisionsWindowTest, LinesOfHebrewLettersReadLeftToRight) {
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
