@@ -183,8 +183,10 @@ void walkCompared(std::string_view text, bool fold, const MarkRule* own, OnLette
 
 // Writes the compared form of text; place(bytes, origin) takes each piece
 // with where its input character starts.
+// With spelling, every mark is kept and a stray byte stays itself: two
+// spellings are told apart, nothing is matched against keys.
 template <typename Place>
-void writeCompared(std::string_view text, bool fold, const MarkRule& rule, bool everyMark, Place&& place) {
+void writeCompared(std::string_view text, bool fold, const MarkRule& rule, bool spelling, Place&& place) {
     int32_t letter = -1;  // the letter the next marks stand on; -1 for none
     size_t letterOrigin = 0;
     std::vector<int32_t> pending;
@@ -213,14 +215,14 @@ void writeCompared(std::string_view text, bool fold, const MarkRule& rule, bool 
             letterOrigin = origin;
         },
         [&](int32_t mark) {
-            if (letter >= 0 && (everyMark || rule.keeps(letter, mark))) pending.push_back(mark);
+            if (letter >= 0 && (spelling || rule.keeps(letter, mark))) pending.push_back(mark);
         },
-        [&](char, size_t origin) {
+        [&](char byte, size_t origin) {
             // Each stray byte becomes FF, which no UTF-8 key holds: two stray
             // bytes side by side (D7 91 once a mark between them is dropped)
             // must not read as the letter ב.
             placeMarks();
-            place("\xFF", origin);
+            place(spelling ? std::string_view(&byte, 1) : std::string_view("\xFF"), origin);
             letter = -1;
         });
     placeMarks();

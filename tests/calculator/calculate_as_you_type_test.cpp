@@ -79,6 +79,19 @@ TEST_F(CalculateAsYouType, KeypadKeysPasteAndDeleteShowTheTotalAtOnceAndStoreNot
     EXPECT_EQ(stored[0].rfind("00386=שלוֹן |", 0), 0u) << stored[0];
 }
 
+// An overflow while typing is said in the status bar, not in a box at every
+// key; the total shown stays the last one that could be formed.
+TEST_F(CalculateAsYouType, AnOverflowIsSaidInTheStatusBar) {
+    temp.write("Numerel program/Data/Test/big.tab", "a=2147483647\r\nb=1\r\n");
+    startOn(data("Test/big.tab"), {{"Calculate as You Type", "1"}});
+    QTest::keyClicks(input(), QStringLiteral("a"));
+    EXPECT_EQ(number(), QStringLiteral("2147483647"));
+    QTest::keyClicks(input(), QStringLiteral("b"));
+    EXPECT_EQ(message(), QStringLiteral("Integer overflow"));
+    EXPECT_EQ(number(), QStringLiteral("2147483647"));
+    EXPECT_EQ(prompts.pending(), 0u);
+}
+
 TEST_F(CalculateAsYouType, OffByDefaultAKeyChangesNoTotal) {
     startOn(hebrew());
     EXPECT_FALSE(state().CalculateAsYouType);

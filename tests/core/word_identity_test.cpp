@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         Spellings{"PointsInAnotherOrder", &kHebrew, "ש\u05bc\u05c1לום", "ש\u05c1\u05bcלום", true},
         Spellings{"PointedAndBareStayTwo", &kHebrew, "שָׁלוֹם", "שלום", false},
         Spellings{"AnotherAccentStaysAnotherWord", &kLatin, "café", "cafè", false},
+        // Words of a Latin-1 list are bytes that are not UTF-8: each its own.
+        Spellings{"Latin1BytesStayThemselves", &kLatin, "caf\xE9", "caf\xE8", false},
         Spellings{"CaseSensitiveTableTellsCapitalsApart", &kGreekCaseSensitive, "Σ", "σ", false},
         Spellings{"PlainTableFoldsAToZ", &kPlain, "ABC", "abc", true},
         Spellings{"PlainTableKeepsOtherLettersAsTheyAre", &kPlain, "CAFÉ", "café", false}),
