@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -77,7 +80,7 @@ const char* const kHelp =
     "      not, thousands marked or not): the numeral and its number. An ARG\n"
     "      that is neither is named on standard error and gives exit code 1.\n"
     "  --help\n"
-    "      Shows this text.\n"
+    "      Shows this text; COMMAND --help shows the part on COMMAND.\n"
     "  --version\n"
     "      Shows the version of numerel-cli.\n"
     "\n"
@@ -85,6 +88,20 @@ const char* const kHelp =
     "(missing, unreadable, \"Range check error\", \"'x' is not a valid integer value\"),\n"
     "or output that cannot be written (a full disk),\n"
     "3 \"Integer overflow\". Messages go to standard error.\n";
+
+// The part of the help on one command: from its line to the next command's.
+std::string commandHelp(const std::string& command) {
+    const std::string_view help = kHelp;
+    const std::string start = "\n  " + command + " ";
+    size_t from = help.find(start);
+    if (from == std::string_view::npos) from = help.find("\n  " + command + "\n");
+    if (from == std::string_view::npos) return {};
+    ++from;
+    size_t to = from;
+    while ((to = help.find("\n  ", to + 1)) != std::string_view::npos && help[to + 3] == ' ') {
+    }
+    return std::string(help.substr(from, to == std::string_view::npos ? std::string_view::npos : to + 1 - from));
+}
 
 }  // namespace
 
@@ -104,6 +121,14 @@ int runCommand(const Args& args, Streams io) {
     if (command == "--version") {
         io.out << "numerel-cli " << kNumerelVersion << "\n";
         return kExitOk;
+    }
+    // "numerel-cli number --help": that command's part of the help.
+    const auto optionsEnd = std::find(rest.begin(), rest.end(), "--");
+    if (std::find(rest.begin(), optionsEnd, "--help") != optionsEnd) {
+        if (const std::string help = commandHelp(command); !help.empty()) {
+            io.out << help;
+            return kExitOk;
+        }
     }
     if (command == "eval") return runEval(rest, io);
     if (command == "store") return runStore(rest, io);

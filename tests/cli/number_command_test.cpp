@@ -73,9 +73,14 @@ TEST(CliNumber, NumeralColumnsOfTheThousands) {
                            "ה׳תשפ״ז\t͵εψπζ\u0374\n");
 }
 
-TEST(CliNumber, HelpNamesTheNumeralColumns) {
-    const CliResult run = runNumerelCli({"--help"});
+TEST(CliNumber, ItsHelpNamesTheNumeralColumns) {
+    const CliResult run = runNumerelCli({"number", "--help"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("  number [--csv] N...\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("roman,\n      hebrew, hebrew_thousands, greek."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("numeral [--ascii"), std::string::npos) << "only this command's part";
+    // The same part stands in the whole help.
+    EXPECT_NE(runNumerelCli({"--help"}).out.find(run.out), std::string::npos);
 }
 
 }  // namespace

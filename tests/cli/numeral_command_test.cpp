@@ -58,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
              "'hello' is neither a number nor a Hebrew or Greek numeral"},
         Case{"NoArgument", {"numeral"}, 1, "", "usage: numerel-cli numeral"},
         Case{"AsciiAndPlainTogether", {"numeral", "--ascii", "--plain", "5"}, 1, "", "usage: numerel-cli numeral"},
-        Case{"UnknownOption", {"numeral", "--greek", "5"}, 1, "", "--greek"}),
+        Case{"UnknownOption", {"numeral", "--greek", "5"}, 1, "", "--greek"},
+        Case{"AfterTheEndOfOptionsAnArgument", {"numeral", "--", "--help"}, 1, "", "'--help' is neither"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(CliNumeralHelp, TellsTheCommand) {
+    const CliResult run = runNumerelCli({"numeral", "--help"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("  numeral [--ascii | --plain] ARG...\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("With --ascii"), std::string::npos) << run.out;
+}
 
 }  // namespace
