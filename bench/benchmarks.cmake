@@ -11,4 +11,5 @@ set(numerel_benchmarks
   recalc_bench
   report_bench
   report_grid_bench
-  text_finds_grid_bench)
+  text_finds_grid_bench
+  typing_bench)

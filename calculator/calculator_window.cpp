@@ -23,6 +23,7 @@
 
 #include "core/checked_int.h"
 #include "core/engine.h"
+#include "core/errors.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "maintenance/utilities_window.h"
@@ -72,6 +73,7 @@ CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Deskt
         manager.release();
     });
     createControls();
+    connect(AlphaSource, &QPlainTextEdit::textChanged, this, &CalculatorWindow::calculateAsTyped);
     createToolBar();
     createMenus();
     FormCreate();
@@ -132,6 +134,7 @@ void CalculatorWindow::readSettings() {
     resize(bounds.size());
 
     state.AddWordOnCalc = s.AddWordOnCalc;
+    state.CalculateAsYouType = s.CalculateAsYouType;
     state.ShowHintsOption = s.ShowHints;
     state.SortGridsByWord = s.SortGridsByWord;
     state.CompareAllSystems = s.CompareAllSystems;
@@ -239,6 +242,7 @@ bool CalculatorWindow::writeSettings() {
     s.Width = width();
     s.Height = height();
     s.AddWordOnCalc = state.AddWordOnCalc;
+    s.CalculateAsYouType = state.CalculateAsYouType;
     s.ShowHints = state.ShowHintsOption;
     s.ShowTools = !Toolbar->isHidden();
     s.SortGridsByWord = state.SortGridsByWord;
@@ -367,6 +371,28 @@ void CalculatorWindow::calculate() {
     // After the busy state, whose end clears the message panel.
     if (!stored) PanelMsg(state.lastStoreRefusal());
     else if (digitsLeftOut) PanelMsg(QStringLiteral("Digits left out: no [count numbers] note"));
+}
+
+void CalculatorWindow::calculateAsTyped() {
+    if (!state.CalculateAsYouType || state.Busy) return;
+    const QString input = AlphaSource->toPlainText();
+    if (input.isEmpty()) {
+        showWordTotal(0);
+        if (ZelD) ZelD->dropTypedDecisions();
+        return;
+    }
+    DecisionLog log;
+    try {
+        const int32_t total =
+            funcEvaluateLogged(evaluatedText(typedToBytes(input), typedToBytes(Descr->text())), state.Table, log);
+        showWordTotal(total);
+    } catch (const NumerelError& error) {
+        // Said in the status bar: a box at every key would stop the typing.
+        PanelMsg(QString::fromStdString(error.what()));
+        if (ZelD) ZelD->dropTypedDecisions();
+        return;
+    }
+    if (ZelD) ZelD->showTypedDecisions(std::move(log));
 }
 
 void CalculatorWindow::saveWord() {

@@ -78,6 +78,10 @@ public:
 
     // Commands, by their handlers' names (calculator_window.cpp).
     void calculate();      // Calc
+    // With Calculate as you type: the input's total and decisions as Calc
+    // shows them, at every change of the input; the running total and the
+    // word list stay as they are.
+    void calculateAsTyped();
     void saveWord();       // Save
     void clearEntry();     // CE (BitBtn1)
     void clearAll();       // CA (btbCClear)

@@ -28,6 +28,7 @@ int runReport(const Args& args, Streams io);
 int runCompare(const Args& args, Streams io);
 int runNumber(const Args& args, Streams io);
 int runSearch(const Args& args, Streams io);
+int runNumeral(const Args& args, Streams io);
 
 // The whole command line after the program name.
 int runCli(const Args& args, Streams io);

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -58,11 +61,26 @@ const char* const kHelp =
     "      per N with its index as a prime, triangular, square (the root),\n"
     "      Fibonacci and star number (empty when it is none), the N-th prime (N\n"
     "      up to 10,000,000) and triangular number, its digital root, its prime\n"
-    "      factors separated by spaces, the count and sum of its divisors and its\n"
-    "      Roman numeral (1 to 3999), separated by tabs; with --csv as RFC 4180\n"
-    "      CSV. Not a number: a message naming it and exit code 1.\n"
+    "      factors separated by spaces, the count and sum of its divisors, its\n"
+    "      Roman numeral (1 to 3999), its Hebrew numeral (1 to 999), its Hebrew\n"
+    "      thousands form (1,000 to 9,999) and its Greek numeral (1 to 9,999),\n"
+    "      separated by tabs; with --csv as RFC 4180 CSV. The columns:\n"
+    "      number, prime, nth_prime, triangular, nth_triangular, square,\n"
+    "      fibonacci, star, digital_root, factors, divisors, divisor_sum, roman,\n"
+    "      hebrew, hebrew_thousands, greek. Not a number: a message naming it and\n"
+    "      exit code 1.\n"
+    "  numeral [--ascii | --plain] ARG...\n"
+    "      Prints a line per ARG. For a number: the number, its Hebrew numeral\n"
+    "      (1 to 999: 15 as \u05d8\u05f4\u05d5, 500 as \u05ea\u05f4\u05e7), its Hebrew thousands form\n"
+    "      (1,000 to 9,999, empty below: 5787 as \u05d4\u05f3\u05ea\u05e9\u05e4\u05f4\u05d6) and its\n"
+    "      Greek numeral (1 to 9,999: 2024 as \u0375\u03b2\u03ba\u03b4\u0374), separated by tabs;\n"
+    "      a field is empty where the number has no numeral. With --ascii the\n"
+    "      Hebrew marks geresh and gershayim are written ' and \", with --plain\n"
+    "      left out. For a Hebrew or Greek numeral (marked or not, pointed or\n"
+    "      not, thousands marked or not): the numeral and its number. An ARG\n"
+    "      that is neither is named on standard error and gives exit code 1.\n"
     "  --help\n"
-    "      Shows this text.\n"
+    "      Shows this text; COMMAND --help shows the part on COMMAND.\n"
     "  --version\n"
     "      Shows the version of numerel-cli.\n"
     "\n"
@@ -70,6 +88,20 @@ const char* const kHelp =
     "(missing, unreadable, \"Range check error\", \"'x' is not a valid integer value\"),\n"
     "or output that cannot be written (a full disk),\n"
     "3 \"Integer overflow\". Messages go to standard error.\n";
+
+// The part of the help on one command: from its line to the next command's.
+std::string commandHelp(const std::string& command) {
+    const std::string_view help = kHelp;
+    const std::string start = "\n  " + command + " ";
+    size_t from = help.find(start);
+    if (from == std::string_view::npos) from = help.find("\n  " + command + "\n");
+    if (from == std::string_view::npos) return {};
+    ++from;
+    size_t to = from;
+    while ((to = help.find("\n  ", to + 1)) != std::string_view::npos && help[to + 3] == ' ') {
+    }
+    return std::string(help.substr(from, to == std::string_view::npos ? std::string_view::npos : to + 1 - from));
+}
 
 }  // namespace
 
@@ -90,6 +122,14 @@ int runCommand(const Args& args, Streams io) {
         io.out << "numerel-cli " << kNumerelVersion << "\n";
         return kExitOk;
     }
+    // "numerel-cli number --help": that command's part of the help.
+    const auto optionsEnd = std::find(rest.begin(), rest.end(), "--");
+    if (std::find(rest.begin(), optionsEnd, "--help") != optionsEnd) {
+        if (const std::string help = commandHelp(command); !help.empty()) {
+            io.out << help;
+            return kExitOk;
+        }
+    }
     if (command == "eval") return runEval(rest, io);
     if (command == "store") return runStore(rest, io);
     if (command == "import") return runImport(rest, io);
@@ -98,6 +138,7 @@ int runCommand(const Args& args, Streams io) {
     if (command == "compare") return runCompare(rest, io);
     if (command == "number") return runNumber(rest, io);
     if (command == "search") return runSearch(rest, io);
+    if (command == "numeral") return runNumeral(rest, io);
     io.err << "unknown command " << command << "; see numerel-cli --help\n";
     return kExitUsage;
 }

@@ -38,6 +38,7 @@ int runRecalc(const Args& args, Streams io) {
         }
         WordList words;
         if (const int code = loadWordList(tablePath, words, io.err)) return code;
+        words.tellEntriesApartBy(&table);
         // An overflow leaves here before the save, so the file stays as it was.
         const RecalcCounts counts = recalculateWordList(words, table, allowZeroDrop);
         if (counts.refused) return kExitUnusable;

@@ -35,7 +35,9 @@ int runStore(const Args& args, Streams io) {
             value = funcEvaluate(evaluatedText(word, description), table);
         } catch (const IntegerOverflow&) {
         }
-        if (value && *value != 0) {
+        // A table of letters tells words apart by more than their bytes: the
+        // whole list is looked at.
+        if (value && *value != 0 && !table.Unicode) {
             const std::string line = buildWordLine(word, description, *value);
             switch (storeLineInFile(replaceExtension(tablePath, ".gdb"), line)) {
                 case FileStore::Added:
@@ -49,6 +51,7 @@ int runStore(const Args& args, Streams io) {
         }
         WordList words;
         if (const int code = loadWordList(tablePath, words, io.err)) return code;
+        words.tellEntriesApartBy(&table);
         const int32_t total = funcEvaluate(evaluatedText(word, description), table);
         const StoredWord stored = storeTypedWord(words, word, description, total);
         if (stored.needsUtf8) {

@@ -144,7 +144,12 @@ ScanResult scanSteps(std::string_view scanned, const KeyIndex& index, const int3
 // text itself in a plain one.
 template <typename OnScanned>
 auto withScanned(std::string_view text, const EvalTable& table, OnScanned&& onScanned) {
-    if (!table.Unicode) return onScanned(text, static_cast<const ComparedText*>(nullptr));
+    if (!table.Unicode) {
+        // A plain table reads ligatures and wide letters as their ASCII letters.
+        if (!changesInPlainTable(text)) return onScanned(text, static_cast<const ComparedText*>(nullptr));
+        const ComparedText compared = ComparedText::forPlainTable(text);
+        return onScanned(std::string_view(compared.text()), &compared);
+    }
     const ComparedText compared(text, !table.CaseSensitive, table.Marks);
     return onScanned(std::string_view(compared.text()), &compared);
 }
@@ -152,7 +157,11 @@ auto withScanned(std::string_view text, const EvalTable& table, OnScanned&& onSc
 // The same for the unlogged scan, which needs no way back.
 template <typename OnScanned>
 auto withCompared(std::string_view text, const EvalTable& table, OnScanned&& onScanned) {
-    if (!table.Unicode) return onScanned(text);
+    if (!table.Unicode) {
+        if (!changesInPlainTable(text)) return onScanned(text);
+        const std::string compared = plainTableForm(text);
+        return onScanned(std::string_view(compared));
+    }
     const std::string compared = comparedForm(text, table);
     return onScanned(std::string_view(compared));
 }

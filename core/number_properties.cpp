@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/numerals.h"
 #include "core/prime_sieve.h"
 
 namespace numerel {
@@ -153,6 +154,9 @@ NumberProperties numberProperties(int32_t number) {
     p.number = n;
     p.digitalRoot = digitalRootOf(n);
     p.roman = romanNumeral(n);
+    p.hebrew = hebrewNumeral(n);
+    p.hebrewThousands = hebrewThousandsNumeral(n);
+    p.greek = greekNumeral(n);
     if (n < 0) return p;
     p.triangularIndex = triangularIndexOf(n);
     p.nthTriangular = n * (n + 1) / 2;
@@ -187,7 +191,7 @@ NumberProperties numberProperties(int32_t number) {
 
 std::vector<std::string> numberPropertyColumns() {
     return {"number", "prime",     "nth_prime",    "triangular", "nth_triangular", "square",     "fibonacci",
-            "star",   "digital_root", "factors", "divisors",       "divisor_sum", "roman"};
+            "star",   "digital_root", "factors", "divisors",       "divisor_sum", "roman", "hebrew", "hebrew_thousands", "greek"};
 }
 
 std::vector<std::string> numberPropertyFields(const NumberProperties& p) {
@@ -195,7 +199,8 @@ std::vector<std::string> numberPropertyFields(const NumberProperties& p) {
             text(p.triangularIndex),  text(p.nthTriangular),    text(p.squareRoot),
             text(p.fibonacciIndex),   text(p.starIndex),        std::to_string(p.digitalRoot),
             joined(p.primeFactors, " "), text(p.divisorCount),  text(p.divisorSum),
-            p.roman};
+            p.roman,                  p.hebrew,                 p.hebrewThousands,
+            p.greek};
 }
 
 std::vector<std::string> describeNumber(const NumberProperties& p) {
@@ -212,6 +217,9 @@ std::vector<std::string> describeNumber(const NumberProperties& p) {
                         std::to_string(*p.divisorSum));
     lines.push_back("Digital root: " + std::to_string(p.digitalRoot));
     if (!p.roman.empty()) lines.push_back("Roman numeral: " + p.roman);
+    if (!p.hebrew.empty()) lines.push_back("Hebrew numeral: " + p.hebrew);
+    if (!p.hebrewThousands.empty()) lines.push_back("Hebrew thousands form: " + p.hebrewThousands);
+    if (!p.greek.empty()) lines.push_back("Greek numeral: " + p.greek);
     if (p.nthPrime) lines.push_back("The " + ordinal(p.number) + " prime is " + std::to_string(*p.nthPrime));
     if (p.nthTriangular && p.number > 0)
         lines.push_back("The " + ordinal(p.number) + " triangular number is " + std::to_string(*p.nthTriangular));

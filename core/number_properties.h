@@ -6,7 +6,7 @@
 #include <vector>
 
 // What a total is: prime, triangular, square, Fibonacci or star number, its
-// digital root, factors, divisors and Roman numeral. Standard C++ only: the
+// digital root, factors, divisors, Roman, Hebrew and Greek numerals. Standard C++ only: the
 // calculator, the Compare window and numerel-cli show the same answers.
 namespace numerel {
 
@@ -24,6 +24,9 @@ struct NumberProperties {
     std::optional<int64_t> divisorCount;     // 1 and N included; for N >= 1
     std::optional<int64_t> divisorSum;
     std::string roman;                       // 1 to 3999, else empty
+    std::string hebrew;                      // 1 to 999, else empty
+    std::string hebrewThousands;             // 1,000 to 9,999, else empty
+    std::string greek;                       // 1 to 9,999, else empty
 };
 
 constexpr int64_t kNthPrimeLimit = 10'000'000;

@@ -16,6 +16,7 @@
 #include "core/lines.h"
 #include "core/sorted_list.h"
 #include "core/text.h"
+#include "core/word_identity.h"
 
 namespace numerel {
 
@@ -91,6 +92,8 @@ RecalcCounts recalculateWordList(WordList& words, const EvalTable& table, const 
         return counts;
     }
     words.replaceAll(std::move(fresh), sizes);
+    // Spellings the table cannot tell apart are one word: one line stays.
+    words.keepFirstOfEachEntry(table);
     counts.kept = words.lines().size();
     counts.dropped = before - counts.kept;
     return counts;
@@ -289,6 +292,16 @@ std::optional<RecalcCounts> recalculateWordListFile(const std::string& file, con
     SortedLines lines;
     lines.assignBlock(std::move(fresh.bytes), sizes);
     sizes = {};
+    // Spellings the table cannot tell apart are one word: one line stays.
+    if (table.Unicode) {
+        const std::vector<std::string_view> all(lines.begin(), lines.end());
+        const std::vector<std::string_view> kept = firstOfEachEntry(all, table);
+        if (kept.size() < all.size()) {
+            SortedLines fewer;
+            fewer.assign(kept);
+            lines = std::move(fewer);
+        }
+    }
     writeStreamAtomic(list.target(), [&](const ByteSink& put) { return lines.writeCrLf(put); }, list.lock());
     counts.kept = lines.size();
     counts.dropped = fresh.read - counts.kept;

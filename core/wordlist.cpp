@@ -15,6 +15,7 @@
 #include "core/lines.h"
 #include "core/list_encoding.h"
 #include "core/text.h"
+#include "core/word_identity.h"
 
 namespace numerel {
 
@@ -122,11 +123,44 @@ void WordList::holdBack(const std::string& file, std::string reason) {
 }
 
 bool WordList::add(std::string line) {
-    if (lines_.contains(line)) return false;
+    if (lines_.contains(line) || holdsSameEntry(line)) return false;
     rememberBase();
     lines_.add(line);
     changed_ = true;
     return true;
+}
+
+bool WordList::holdsSameEntry(std::string_view line) const {
+    // A plain table's entries are its equal lines, which contains() finds.
+    if (!entries_ || !entries_->Unicode) return false;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return false;
+    // Lines of one entry share the value field and stand together.
+    const std::string_view field = line.substr(0, equals + 1);
+    const KeyedLine probe = KeyedLine::of(field);
+    size_t low = 0, high = lines_.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (keyedLineLess(KeyedLine::of(lines_[middle]), probe)) low = middle + 1;
+        else high = middle;
+    }
+    const std::string form = entryComparisonForm(line, *entries_);
+    for (size_t i = low; i < lines_.size() && lines_[i].starts_with(field); ++i)
+        if (entryComparisonForm(lines_[i], *entries_) == form) return true;
+    return false;
+}
+
+size_t WordList::keepFirstOfEachEntry(const EvalTable& table) {
+    if (!table.Unicode) return 0;
+    const std::vector<std::string_view> all(lines_.begin(), lines_.end());
+    const std::vector<std::string_view> kept = firstOfEachEntry(all, table);
+    if (kept.size() == all.size()) return 0;
+    rememberBase();
+    SortedLines fewer;
+    fewer.assign(kept);
+    lines_ = std::move(fewer);
+    changed_ = true;
+    return all.size() - kept.size();
 }
 
 std::string WordList::storeWord(std::string_view word, std::string_view description, int32_t value) {
@@ -330,6 +364,8 @@ void WordList::mergeWithDisk(ReadResult disk) {
                         std::strerror(ENOMEM) + "), so it is not overwritten; the new words are kept in memory");
     }
     lines_.assign(mergeWordLists(base_, lines_, theirs));
+    // Another program may have stored a spelling of a word stored here.
+    if (entries_) keepFirstOfEachEntry(*entries_);
     // What was just read is now what this list last read: should the write
     // fail, the next save tells its own changes from others' against it.
     base_.assign(theirs);

@@ -14,6 +14,8 @@
 
 namespace numerel {
 
+struct EvalTable;
+
 inline constexpr std::string_view kDescSeparator = "|";
 
 // The value field of a word-list line: at least five digits, "-" in front of
@@ -107,8 +109,18 @@ public:
     // if it does not exist. Returns the line added, or empty.
     std::string storeWord(std::string_view word, std::string_view description, int32_t value);
 
-    // Adds a line as given; false for a duplicate.
+    // Adds a line as given; false for a duplicate, or for the same entry as
+    // a line held (see tellEntriesApartBy).
     bool add(std::string line);
+
+    // The table whose rule tells this list's entries apart (word_identity.h):
+    // adding and the merge of a save then keep one line per entry, so CAFÉ
+    // and café are one in a table that ignores case. None: lines equal with
+    // A to Z folded are the only duplicates. The table must outlive its use.
+    void tellEntriesApartBy(const EvalTable* table) { entries_ = table; }
+    // Drops the lines that are the same entry, for table, as one before
+    // them in the list's order; how many went. A recalculation's last step.
+    size_t keepFirstOfEachEntry(const EvalTable& table);
 
     // Replaces the whole content (after a recalculation or an edit).
     void replaceAll(std::vector<std::string> lines);
@@ -178,6 +190,7 @@ private:
     // Joins this list's changes with the file as read now (once, under the
     // save lock), by the three-way rule.
     void mergeWithDisk(ReadResult disk);
+    bool holdsSameEntry(std::string_view line) const;
 
     SortedLines lines_;
     // The entries of the lines as read or last saved, taken at the first
@@ -197,6 +210,7 @@ private:
     std::string loadError_;
     Utf8Rewrite utf8Rewrite_ = Utf8Rewrite::NotNeeded;
     size_t linesRead_ = 0;
+    const EvalTable* entries_ = nullptr;
 };
 
 }  // namespace numerel

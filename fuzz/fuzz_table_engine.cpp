@@ -10,10 +10,13 @@
 // here. For a Unicode table the letter rules it scans under are written here
 // too: canonical decomposition, folding of letters only (never of marks),
 // the marks each letter's keys carry kept as a set, the case rule by
-// category. The table's options (numbers, positions in words, letters and
-// words added, squared, digital root) are read from its notes and worked
-// here from their rules too. The seeds hold Hebrew, Greek and Russian tables
-// with pointed text and keys that carry marks, and tables with each option.
+// category, and compatibility decomposition of the letters no key holds (in
+// a plain table, of the characters it reads as ASCII alone). The table's
+// options (numbers, positions in words, letters and words added, squared,
+// digital root) are read from its notes and worked here from their rules
+// too. The seeds hold Hebrew, Greek and Russian tables with pointed text and
+// keys that carry marks, tables with each option, and ligatures,
+// presentation forms and wide letters beside keys of their own.
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -82,7 +85,67 @@ struct Letter {
     std::vector<int32_t> marks;
 };
 
-std::vector<Letter> lettersOf(std::string_view text, bool fold) {
+// The letters Unicode does not decompose, as the program reads them.
+const char* undecomposed(int32_t cp) {
+    switch (cp) {
+    case 0xC6: return "AE";
+    case 0xE6: return "ae";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    case 0xD8: return "O";
+    case 0xF8: return "o";
+    case 0x141: return "L";
+    case 0x142: return "l";
+    case 0x110: return "D";
+    case 0x111: return "d";
+    case 0xDE: return "TH";
+    case 0xFE: return "th";
+    case 0x131: return "i";
+    default: return nullptr;
+    }
+}
+
+// The compatibility decomposition of a letter, when it is not the letter.
+std::vector<int32_t> compatibilityOf(int32_t cp, bool fold) {
+    if (cp < 0x80) return {};
+    if (const char* ascii = undecomposed(cp)) {
+        std::vector<int32_t> out;
+        for (const char* c = ascii; *c; ++c) out.push_back(fold && *c >= 'A' && *c <= 'Z' ? *c + 32 : *c);
+        return out;
+    }
+    utf8proc_int32_t parts[64];
+    const auto options = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT);
+    const auto n = utf8proc_decompose_char(cp, parts, 64, options, nullptr);
+    if (n < 0 || n > 64) std::abort();
+    if (n == 1 && parts[0] == cp) return {};
+    std::vector<int32_t> out;
+    for (utf8proc_ssize_t k = 0; k < n; ++k) {
+        if (const char* ascii = undecomposed(parts[k])) {
+            for (const char* c = ascii; *c; ++c) out.push_back(*c);
+        } else {
+            out.push_back(parts[k]);
+        }
+    }
+    if (!fold) return out;
+    // Folded after the decomposition, letters only.
+    std::vector<int32_t> folded;
+    for (const int32_t part : out) {
+        if (isMark(part)) {
+            folded.push_back(part);
+            continue;
+        }
+        utf8proc_int32_t f[64];
+        const auto m = utf8proc_decompose_char(
+            part, f, 64, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD), nullptr);
+        if (m < 0 || m > 64) std::abort();
+        folded.insert(folded.end(), f, f + m);
+    }
+    return folded;
+}
+
+// own: the letters (folded to small ones with fold) the table's keys hold
+// that compatibility would read as others; none while the keys are read.
+std::vector<Letter> lettersOf(std::string_view text, bool fold, const std::set<int32_t>* own = nullptr) {
     std::vector<Letter> letters;
     const auto addLetter = [&](int32_t cp) { letters.push_back({cp, {}}); };
     const auto addMark = [&](int32_t cp) {
@@ -96,14 +159,27 @@ std::vector<Letter> lettersOf(std::string_view text, bool fold) {
             continue;
         }
         utf8proc_int32_t parts[64];
-        auto options = UTF8PROC_DECOMPOSE;
-        if (cp >= 0xFB1D && cp <= 0xFB4F) options = static_cast<utf8proc_option_t>(options | UTF8PROC_COMPAT);
-        const auto n = utf8proc_decompose_char(cp, parts, 64, options, nullptr);
+        const auto n = utf8proc_decompose_char(cp, parts, 64, UTF8PROC_DECOMPOSE, nullptr);
         if (n < 0 || n > 64) std::abort();
         for (utf8proc_ssize_t k = 0; k < n; ++k) {
             if (isMark(parts[k])) {
                 addMark(parts[k]);
                 continue;
+            }
+            if (own) {
+                const std::vector<int32_t> compatible = compatibilityOf(parts[k], fold);
+                const int32_t small = fold ? utf8proc_tolower(parts[k]) : parts[k];
+                if (!compatible.empty() && own->count(small)) {
+                    addLetter(small);
+                    continue;
+                }
+                if (!compatible.empty()) {
+                    for (const int32_t part : compatible) {
+                        if (isMark(part)) addMark(part);
+                        else addLetter(part);
+                    }
+                    continue;
+                }
             }
             if (!fold) {
                 addLetter(parts[k]);
@@ -139,6 +215,7 @@ struct OwnTable {
 // The letter rules of a Unicode table, worked out from its keys.
 struct LetterRules {
     bool fold = true;
+    std::set<int32_t> own;                       // letters a key holds that compatibility changes
     std::set<std::pair<int32_t, int32_t>> kept;  // (letter, mark) some key carries
     std::vector<std::vector<Letter>> keys;       // in the table's order
 };
@@ -172,11 +249,20 @@ LetterRules rulesOf(const OwnTable& table) {
         if (upper && !lower) rules.fold = false;
     }
     for (const std::string& key : table.keys) {
-        std::vector<Letter> letters = lettersOf(key, rules.fold);
-        for (const Letter& letter : letters)
+        for (const Letter& letter : lettersOf(key, rules.fold))
             for (const int32_t mark : letter.marks) rules.kept.insert({letter.cp, mark});
-        rules.keys.push_back(std::move(letters));
+        for (size_t i = 0; i < key.size();) {
+            const auto [cp, length] = decodeAt(key, i);
+            i += length;
+            if (cp < 0x80) continue;
+            utf8proc_int32_t parts[64];
+            const auto n = utf8proc_decompose_char(cp, parts, 64, UTF8PROC_DECOMPOSE, nullptr);
+            for (utf8proc_ssize_t k = 0; k < n; ++k)
+                if (!isMark(parts[k]) && !compatibilityOf(parts[k], false).empty())
+                    rules.own.insert(rules.fold ? utf8proc_tolower(parts[k]) : parts[k]);
+        }
     }
+    for (const std::string& key : table.keys) rules.keys.push_back(lettersOf(key, rules.fold, &rules.own));
     for (auto& key : rules.keys) keepMarks(key, rules);
     return rules;
 }
@@ -270,7 +356,7 @@ SideScan scanUnits(size_t size, const OwnTable& table, KeyAt&& keyAt, DigitAt&& 
 // point, so a key's marks must be the text's first ones). A digit that
 // carries marks ends its number.
 SideScan scanLetters(std::string_view side, const OwnTable& table, const LetterRules& rules, bool* overflow) {
-    std::vector<Letter> text = lettersOf(side, rules.fold);
+    std::vector<Letter> text = lettersOf(side, rules.fold, &rules.own);
     keepMarks(text, rules);
     const auto keyAt = [&](size_t pos) -> std::pair<size_t, size_t> {
         for (size_t k = 0; k < rules.keys.size(); ++k) {
@@ -295,8 +381,30 @@ SideScan scanLetters(std::string_view side, const OwnTable& table, const LetterR
     return scanUnits(text.size(), table, keyAt, digitAt, separatorAt, overflow);
 }
 
+// A plain table reads a character that compatibility makes ASCII alone as
+// those characters; every other byte is itself.
+std::string plainBytesOf(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto [cp, length] = decodeAt(text, i);
+        std::string ascii;
+        for (const int32_t part : cp < 0 ? std::vector<int32_t>{} : compatibilityOf(cp, false)) {
+            if (part >= 0x80) {
+                ascii.clear();
+                break;
+            }
+            ascii += static_cast<char>(part);
+        }
+        out += ascii.empty() ? std::string(text.substr(i, length)) : ascii;
+        i += length;
+    }
+    return out;
+}
+
 // A plain table: bytes, a..z and A..Z equal unless the table is case-sensitive.
-SideScan scanBytes(std::string_view side, const OwnTable& table, bool* overflow) {
+SideScan scanBytes(std::string_view typed, const OwnTable& table, bool* overflow) {
+    const std::string bytes = plainBytesOf(typed);
+    const std::string_view side = bytes;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     const auto keyAt = [&](size_t pos) -> std::pair<size_t, size_t> {
         for (size_t k = 0; k < table.keys.size(); ++k) {

@@ -29,6 +29,9 @@ OptionsPage::OptionsPage(Workspace& workspace, CalculatorView& calculator, Promp
     AutoAdd->setGeometry(12, 16, 120, 17);
     ShowToolBar = checkBox(this, "ShowToolBar", QStringLiteral("Show Tool Bar"), QStringLiteral("Toggle tool bar display"));
     ShowToolBar->setGeometry(12, 32, 120, 17);
+    CalcAsYouType = checkBox(this, "CalcAsYouType", QStringLiteral("Calculate as you type"),
+                             QStringLiteral("Shows the total of the input at every change, storing nothing"));
+    CalcAsYouType->setGeometry(12, 48, 130, 17);
     Button1 = columnButton(this, "Button1", QStringLiteral("Restore Defaults"), QStringLiteral("Resets default screen size"), 92);
     btnHelp = columnButton(this, "btnHelp", QStringLiteral("&Help"), {}, 116);
     Button2 = new QPushButton(QStringLiteral("Set Input Font.."), this);
@@ -41,6 +44,7 @@ OptionsPage::OptionsPage(Workspace& workspace, CalculatorView& calculator, Promp
     fontlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(AutoAdd, &QCheckBox::toggled, this, &OptionsPage::setAutoAdd);
     connect(ShowToolBar, &QCheckBox::toggled, this, &OptionsPage::setToolBarShown);
+    connect(CalcAsYouType, &QCheckBox::toggled, this, [this] { state.CalculateAsYouType = CalcAsYouType->isChecked(); });
     connect(Button1, &QPushButton::clicked, this, &OptionsPage::restoreDefaults);
     connect(Button2, &QPushButton::clicked, this, &OptionsPage::chooseInputFont);
     connect(btnHelp, &QPushButton::clicked, this, [this] { this->desktop.showHelp(this, kHelpOptions); });
@@ -49,6 +53,7 @@ OptionsPage::OptionsPage(Workspace& workspace, CalculatorView& calculator, Promp
 
 void OptionsPage::showState() {
     AutoAdd->setChecked(state.AddWordOnCalc);
+    CalcAsYouType->setChecked(state.CalculateAsYouType);
     ShowToolBar->setChecked(calc.toolBarVisible());
     calc.setSaveButtonVisible(!AutoAdd->isChecked());
 }
@@ -64,6 +69,7 @@ void OptionsPage::restoreDefaults() {
     calc.calculatorWindow().move(10, 10);
     calc.calculatorWindow().resize(395, 190);
     state.AddWordOnCalc = false;
+    state.CalculateAsYouType = false;
     state.ShowHintsOption = false;
     state.SortGridsByWord = false;
     const std::string data = defaultDataPath(state.folders().home);
@@ -77,6 +83,7 @@ void OptionsPage::restoreDefaults() {
     state.InputFontName = QStringLiteral("Arial");
     state.InputFontSize = 12;
     AutoAdd->setChecked(false);
+    CalcAsYouType->setChecked(false);
     calc.setSaveButtonVisible(true);
     emit defaultsRestored();
 
@@ -87,6 +94,7 @@ void OptionsPage::restoreDefaults() {
         {"Width", std::to_string(calc.calculatorWindow().width())},
         {"Height", std::to_string(calc.calculatorWindow().height())},
         {"Add Word on Calc", "0"},
+        {"Calculate as You Type", "0"},
         {"Show Hints", "0"},
         {"Sort Grids by Word", "0"},
         {"Enochian Table", state.EnochianTable},

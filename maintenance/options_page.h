@@ -14,8 +14,8 @@ class Desktop;
 class Prompts;
 class Workspace;
 
-// The Program Options page of the utilities window: Auto Add, the tool
-// bar, the input font and Restore Defaults.
+// The Program Options page of the utilities window: Auto Add, Calculate as
+// you type, the tool bar, the input font and Restore Defaults.
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ private:
 
     QCheckBox* AutoAdd = nullptr;
     QCheckBox* ShowToolBar = nullptr;
+    QCheckBox* CalcAsYouType = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* btnHelp = nullptr;
     QPushButton* Button2 = nullptr;

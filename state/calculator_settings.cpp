@@ -146,6 +146,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     s.Width = integer(values, "Width", s.Width, 1, kMaxWindowExtent);
     s.Height = integer(values, "Height", s.Height, 1, kMaxWindowExtent);
     s.AddWordOnCalc = flag(values, "Add Word on Calc", s.AddWordOnCalc);
+    s.CalculateAsYouType = flag(values, "Calculate as You Type", s.CalculateAsYouType);
     s.ShowTools = flag(values, "Show Tools", s.ShowTools);
     s.ShowHints = flag(values, "Show Hints", s.ShowHints);
     s.SortGridsByWord = flag(values, "Sort Grids by Word", s.SortGridsByWord);
@@ -226,6 +227,7 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Search Max Words", std::to_string(s.SearchTexts.maxWords)},
         {"Search Across Verses", flagText(s.SearchTexts.acrossVerses)},
         {"Search Whole Verses", flagText(s.SearchTexts.wholeVerses)},
+        {"Calculate as You Type", flagText(s.CalculateAsYouType)},
     };
 }
 

@@ -38,6 +38,7 @@ struct CalculatorSettings {
     int Width = 395;
     int Height = 190;
     bool AddWordOnCalc = false;
+    bool CalculateAsYouType = false;  // every change of the input shows its total
     bool ShowTools = true;
     bool ShowHints = true;
     bool SortGridsByWord = false;

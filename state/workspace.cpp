@@ -195,6 +195,7 @@ bool Workspace::procSaveWordList() {
     if (!mayRewriteAsUtf8(prompts, dialogParent_, Words)) return true;  // the user keeps the UTF-16 file as it is
     PanelMsg(QStringLiteral("Saving words"));
     try {
+        Words.tellEntriesApartBy(&Table);
         Words.save();
         if (Words.recreated())
             prompts.warning(dialogParent_, QStringLiteral("The word list %1 was deleted or moved by another program; "
@@ -223,6 +224,7 @@ bool Workspace::procStoreWord(const std::string& word, const std::string& descri
     awaitWordList();
     lastStoreRefusal_ = whyWordsCannotBeStored();
     if (!lastStoreRefusal_.isEmpty()) return false;
+    Words.tellEntriesApartBy(&Table);
     StoredWord stored = storeTypedWord(Words, word, description, total);
     if (!stored.needsUtf8) {
         if (!stored.line.empty()) emit wordListChanged(WordListFile());

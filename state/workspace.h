@@ -136,6 +136,8 @@ public:
     std::string EnglishTable, EnochianTable, GreekTable, HebrewTable, CustomTable;
     bool Busy = false;
     bool AddWordOnCalc = false;
+    // Every change of the input shows its total and decisions, storing nothing.
+    bool CalculateAsYouType = false;
     bool ShowHintsOption = true;
     bool SortGridsByWord = false;
     QString InputFontName = QStringLiteral("Arial");

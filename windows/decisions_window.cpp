@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/fonts.h"
@@ -25,6 +29,8 @@ DecisionsWindow::DecisionsWindow(QWidget& calculator) : QWidget(&calculator, Qt:
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    // Typed lines are rewritten at every key: no undo history piles up.
+    Memo1->setUndoRedoEnabled(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(fontNamed(QStringLiteral("Courier New"), QFont::TypeWriter, 13));
     useToolTipColours(*Memo1);
@@ -75,12 +81,94 @@ QString shownDecision(const std::string& line) {
 
 }  // namespace
 
-void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) Memo1->appendPlainText(shownDecision(line));
-    Memo1->appendPlainText(QString());
+void DecisionsWindow::appendBlock(const std::vector<std::string>& lines, size_t from) {
+    // One insertion for all the lines: a long input's lines are shown at once.
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(lines.size() - from) + 1);
+    for (size_t i = from; i < lines.size(); ++i) shown << shownDecision(lines[i]);
+    shown << QString();
+    Memo1->appendPlainText(shown.join(QLatin1Char('\n')));
 }
 
-void DecisionsWindow::clearDecisions() { Memo1->clear(); }
+void DecisionsWindow::appendDecisions(const std::vector<std::string>& lines) {
+    dropTypedDecisions();
+    appendBlock(lines);
+}
+
+void DecisionsWindow::clearDecisions() {
+    pendingTyped_.reset();
+    Memo1->clear();
+    typedFrom_.reset();
+    typedLines_.clear();
+}
+
+size_t DecisionsWindow::unchangedTypedLines(const std::vector<std::string>& lines) const {
+    if (!typedFrom_) return 0;
+    size_t same = 0;
+    while (same < lines.size() && same < typedLines_.size() && lines[same] == typedLines_[same]) ++same;
+    return same;
+}
+
+void DecisionsWindow::showTypedDecisions(std::vector<std::string> lines) {
+    // Many lines to write (a key early in a long input) are written once
+    // the total has been drawn, and only the last of quick keys is.
+    if (lines.size() - unchangedTypedLines(lines) >= writtenLaterFrom_) {
+        const bool scheduled = pendingTyped_.has_value();
+        pendingTyped_ = std::move(lines);
+        if (!scheduled) {
+            QTimer::singleShot(0, this, [this] {
+                if (!pendingTyped_) return;
+                const std::vector<std::string> pending = std::move(*pendingTyped_);
+                pendingTyped_.reset();
+                writeTypedDecisions(pending);
+            });
+        }
+        return;
+    }
+    pendingTyped_.reset();
+    writeTypedDecisions(lines);
+}
+
+void DecisionsWindow::writeTypedDecisions(const std::vector<std::string>& lines) {
+    if (!typedFrom_) {
+        typedFrom_ = Memo1->document()->characterCount() - 1;
+        appendBlock(lines);
+        typedLines_ = lines;
+        return;
+    }
+    // A key changes the lines from the letter it touched on: those before it
+    // stay, so a key at the end of a long input rewrites a line or two.
+    const size_t same = unchangedTypedLines(lines);
+    if (same == 0) {
+        dropTypedDecisions();
+        writeTypedDecisions(lines);
+        return;
+    }
+    const QTextBlock kept = Memo1->document()->findBlock(*typedFrom_ + (*typedFrom_ > 0 ? 1 : 0));
+    const QTextBlock last = Memo1->document()->findBlockByNumber(kept.blockNumber() + static_cast<int>(same) - 1);
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(last.position() + last.length() - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (Memo1->document()->isEmpty()) {  // only an empty line was kept: written anew
+        typedFrom_.reset();
+        writeTypedDecisions(lines);
+        return;
+    }
+    appendBlock(lines, same);
+    typedLines_ = lines;
+}
+
+void DecisionsWindow::dropTypedDecisions() {
+    pendingTyped_.reset();
+    if (!typedFrom_) return;
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(*typedFrom_);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    typedFrom_.reset();
+    typedLines_.clear();
+}
 
 void DecisionsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

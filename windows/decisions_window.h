@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,32 @@ public:
     // The lines of one evaluation (bytes) and an empty line after them.
     void appendDecisions(const std::vector<std::string>& lines);
     void clearDecisions();
+    // The lines of the input as it is being typed, written as a calculation's
+    // are; each call replaces the lines of the one before, and the next
+    // calculation's lines take their place. When writtenLaterFrom lines or
+    // more are to be written, they are written on the next turn of the event
+    // loop, so the total shows first; a calculation, a clear or a drop
+    // before then writes none of them.
+    void showTypedDecisions(std::vector<std::string> lines);
+    void dropTypedDecisions();
+    void setTypedLinesWrittenLater(size_t writtenLaterFrom) { writtenLaterFrom_ = writtenLaterFrom; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void appendBlock(const std::vector<std::string>& lines, size_t from = 0);
+    void writeTypedDecisions(const std::vector<std::string>& lines);
+    // How many of the typed lines shown begin these lines.
+    size_t unchangedTypedLines(const std::vector<std::string>& lines) const;
+
     QWidget& calculator_;
     QPlainTextEdit* Memo1 = nullptr;
+    // Where the typed input's lines begin in the text, while they are shown.
+    std::optional<int> typedFrom_;
+    std::vector<std::string> typedLines_;  // the lines shown there
+    std::optional<std::vector<std::string>> pendingTyped_;  // to be written on the next turn
+    size_t writtenLaterFrom_ = 2000;
 };
 
 }  // namespace numerel

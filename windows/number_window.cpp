@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/number_properties.h"
+#include "core/numerals.h"
 #include "core/table.h"
 #include "platform/desktop.h"
 #include "platform/own_key.h"
@@ -92,6 +93,11 @@ void NumberPropertiesWindow::numberTyped() {
     try {
         lblProperties->showNumber(parseValueText(text.toStdString()));
     } catch (const ConvertError& error) {
+        // A Hebrew or Greek numeral typed in is explained as its number.
+        if (const std::optional<int32_t> number = parseNumeral(text.toStdString())) {
+            lblProperties->showNumber(number);
+            return;
+        }
         lblProperties->showNumber(std::nullopt);
         if (!text.isEmpty())
             lblProperties->setText(QString::fromStdString(error.what()) +

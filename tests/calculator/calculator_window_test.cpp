@@ -503,7 +503,7 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
                            "Custom Table", "Last Table", "Data Path", "Version", "Input Font Name",
                            "Input Font Size", "Input Window Size", "Compare All Systems", "Compare Words",
                            "Search Texts", "Search Tables", "Search Min Words", "Search Max Words",
-                           "Search Across Verses", "Search Whole Verses"}));
+                           "Search Across Verses", "Search Whole Verses", "Calculate as You Type"}));
 
     start();  // no message this time
     EXPECT_EQ(state().ActiveTable, data("Greek/Greek (Keypad).tab"));

@@ -11,6 +11,7 @@
 #include "calculator/calculator_window.h"
 #include "platform/desktop.h"
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/type_text.h"
 #include "windows/number_panel.h"
 
 namespace numerel {
@@ -64,6 +65,18 @@ TEST_F(NumberPropertiesFromCalculator, TheWindowFollowsCalcWhileTheCalculatorIsU
     QTest::keyClicks(typed, QStringLiteral("+0144"));
     EXPECT_TRUE(properties().startsWith(QStringLiteral("144: The square of 12; The 12th Fibonacci number")))
         << properties().toStdString();
+    // Its numerals, and a numeral typed in explained as its number.
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("5787"));
+    EXPECT_TRUE(properties().contains(QStringLiteral("Hebrew thousands form: ה׳תשפ״ז; "
+                                                     "Greek numeral: ͵εψπζʹ")))
+        << properties().toStdString();
+    typed->selectAll();
+    typeText(typed, QStringLiteral("ט״ו"));
+    EXPECT_TRUE(properties().startsWith(QStringLiteral("15: "))) << properties().toStdString();
+    EXPECT_TRUE(properties().contains(QStringLiteral("Hebrew numeral: ט״ו"))) << properties().toStdString();
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("+0144"));
     QTest::keyClicks(typed, QStringLiteral("x"));
     EXPECT_EQ(properties(),
               QStringLiteral("'+0144x' is not a valid integer value (a number from -2147483648 to 2147483647)"));

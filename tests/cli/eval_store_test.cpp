@@ -161,6 +161,26 @@ TEST_F(CliCommands, StoreEvaluatesBeforeTheSeparatorAndAddsTheLine) {
     EXPECT_EQ(TempDir::read(gdb), "00003=ab  | th |\r\n00403=bath | my note\r\n");
 }
 
+// Spellings a table of letters cannot tell apart are one word: stored once,
+// and a list that holds both is recalculated to one line.
+TEST_F(CliCommands, SpellingsTheTableCannotTellApartAreStoredAndRecalculatedOnce) {
+    const std::string letters = dir.write("letters.tab", "λ=30\r\nο=70\r\nγ=3\r\nσ=200\r\nς=200\r\n");
+    const std::string gdb = dir.file("letters.gdb");
+    EXPECT_EQ(runNumerelCli({"store", "--table", letters, "λόγος"}).out, "00373=λόγος |\n");
+    for (const char* other : {"ΛΌΓΟΣ", "λ\u1f79γος", "λο\u0301γος"}) {
+        const CliResult run = runNumerelCli({"store", "--table", letters, other});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "") << other;
+    }
+    EXPECT_EQ(TempDir::read(gdb), "00373=λόγος |\r\n");
+
+    dir.write("letters.gdb", "00001=ΛΌΓΟΣ |\r\n00002=λόγος |\r\n");
+    const CliResult run = runNumerelCli({"recalc", "--table", letters});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "kept 1\ndropped 1\n");
+    EXPECT_EQ(TempDir::read(gdb), "00373=ΛΌΓΟΣ |\r\n");
+}
+
 TEST_F(CliCommands, StoreOfAZeroTotalStoresNothingButCreatesTheList) {
     const std::string gdb = dir.file("bath.gdb");
     const CliResult run = runNumerelCli({"store", "--table", table, "xyz"});

@@ -14,7 +14,8 @@ using numerel::numberPropertyFields;
 
 // The fields in the order of numerel-cli number: number, prime, nth_prime,
 // triangular, nth_triangular, square, fibonacci, star, digital_root,
-// factors, divisors, divisor_sum, roman. Worked by hand.
+// factors, divisors, divisor_sum, roman, hebrew, hebrew_thousands, greek.
+// Worked by hand.
 struct WorkedNumber {
     const char* name;
     int32_t number;
@@ -33,34 +34,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 0 = T(0) = 0^2; no prime, Fibonacci (counted from 1) or star number;
         // its divisors are not a finite list.
-        WorkedNumber{"Zero", 0, {"0", "", "", "0", "0", "0", "", "", "0", "", "", "", ""}},
+        WorkedNumber{"Zero", 0, {"0", "", "", "0", "0", "0", "", "", "0", "", "", "", "", "", "", ""}},
         // 1 is no prime but the first triangular, square, Fibonacci and star number.
-        WorkedNumber{"One", 1, {"1", "", "2", "1", "1", "1", "1", "1", "1", "", "1", "1", "I"}},
-        WorkedNumber{"Two", 2, {"2", "1", "3", "", "3", "", "3", "", "2", "2", "2", "3", "II"}},
-        WorkedNumber{"Twelve", 12, {"12", "", "37", "", "78", "", "", "", "3", "2 2 3", "6", "28", "XII"}},
+        WorkedNumber{"One", 1, {"1", "", "2", "1", "1", "1", "1", "1", "1", "", "1", "1", "I", "א׳", "", "α\u0374"}},
+        WorkedNumber{"Two", 2, {"2", "1", "3", "", "3", "", "3", "", "2", "2", "2", "3", "II", "ב׳", "", "β\u0374"}},
+        WorkedNumber{"Twelve", 12, {"12", "", "37", "", "78", "", "", "", "3", "2 2 3", "6", "28", "XII", "י״ב", "", "ιβ\u0374"}},
         // The 21st prime and the 4th star number (6*4*3+1).
         WorkedNumber{"SeventyThree", 73,
-                     {"73", "21", "367", "", "2701", "", "", "4", "1", "73", "2", "74", "LXXIII"}},
+                     {"73", "21", "367", "", "2701", "", "", "4", "1", "73", "2", "74", "LXXIII", "ע״ג", "", "ογ\u0374"}},
         WorkedNumber{"OneFortyFour", 144,
-                     {"144", "", "827", "", "10440", "12", "12", "", "9", "2 2 2 2 3 3", "15", "403", "CXLIV"}},
+                     {"144", "", "827", "", "10440", "12", "12", "", "9", "2 2 2 2 3 3", "15", "403", "CXLIV", "קמ״ד", "", "ρμδ\u0374"}},
         WorkedNumber{"ThreeSeventySix", 376,
-                     {"376", "", "2579", "", "70876", "", "", "", "7", "2 2 2 47", "8", "720", "CCCLXXVI"}},
+                     {"376", "", "2579", "", "70876", "", "", "", "7", "2 2 2 47", "8", "720", "CCCLXXVI", "שע״ו", "", "τοϛ\u0374"}},
         // T(36) = 666.
         WorkedNumber{"SixSixSix", 666,
-                     {"666", "", "4973", "36", "222111", "", "", "", "9", "2 3 3 37", "12", "1482", "DCLXVI"}},
+                     {"666", "", "4973", "36", "222111", "", "", "", "9", "2 3 3 37", "12", "1482", "DCLXVI", "תרס״ו", "", "χξϛ\u0374"}},
         WorkedNumber{"NineThirteen", 913,
-                     {"913", "", "7127", "", "417241", "", "", "", "4", "11 83", "4", "1008", "CMXIII"}},
+                     {"913", "", "7127", "", "417241", "", "", "", "4", "11 83", "4", "1008", "CMXIII", "תתקי״ג", "", "ϡιγ\u0374"}},
         WorkedNumber{"ThreeThousandNineHundredNinetyNine", 3999,
-                     {"3999", "", "37811", "", "7998000", "", "", "", "3", "3 31 43", "8", "5632", "MMMCMXCIX"}},
+                     {"3999", "", "37811", "", "7998000", "", "", "", "3", "3 31 43", "8", "5632", "MMMCMXCIX", "", "ג׳תתקצ״ט", "͵γϡϟθ\u0374"}},
         // The largest total: a prime (the 105,097,565th), beyond the
         // N-th prime's limit and the Roman numerals.
         WorkedNumber{"LargestTotal", 2147483647,
                      {"2147483647", "105097565", "", "", "2305843008139952128", "", "", "", "1", "2147483647", "2",
-                      "2147483648", ""}},
+                      "2147483648", "", "", "", ""}},
         // Negative totals: only the digital root applies, with the sign.
-        WorkedNumber{"MinusSeventyThree", -73, {"-73", "", "", "", "", "", "", "", "-1", "", "", "", ""}},
+        WorkedNumber{"MinusSeventyThree", -73, {"-73", "", "", "", "", "", "", "", "-1", "", "", "", "", "", "", ""}},
         WorkedNumber{"SmallestTotal", INT32_MIN,
-                     {"-2147483648", "", "", "", "", "", "", "", "-2", "", "", "", ""}}),
+                     {"-2147483648", "", "", "", "", "", "", "", "-2", "", "", "", "", "", "", ""}}),
     [](const testing::TestParamInfo<WorkedNumber>& info) { return std::string(info.param.name); });
 
 // References of their own: trial division and the sequences built term by term.
@@ -178,7 +179,8 @@ TEST(NumberProperties, OrdinalsAndRomanNumerals) {
 TEST(NumberProperties, DescriptionNamesWhatApplies) {
     EXPECT_EQ(numerel::describeNumber(numberProperties(73)),
               (std::vector<std::string>{"The 21st prime", "The 4th star number", "Divisors: 2, their sum 74",
-                                        "Digital root: 1", "Roman numeral: LXXIII", "The 73rd prime is 367",
+                                        "Digital root: 1", "Roman numeral: LXXIII", "Hebrew numeral: ע״ג",
+                                        "Greek numeral: ογ\u0374", "The 73rd prime is 367",
                                         "The 73rd triangular number is 2701"}));
     EXPECT_EQ(numerel::describeNumber(numberProperties(-12)), (std::vector<std::string>{"Digital root: -3"}));
 }

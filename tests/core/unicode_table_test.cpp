@@ -133,12 +133,12 @@ TEST(UnicodeTable, AByteOrderMarkAloneKeepsAnAsciiTablePlain) {
 // ---- Keys, order and case --------------------------------------------------
 
 TEST(UnicodeTable, KeysAreOrderedByTheirComparedLength) {
-    // Written, the two wide alefs are as long as the three letters; compared,
-    // they are two letters, so the three-letter key must be tried first.
-    const EvalTable table = tableOf("\uFB21\uFB21=7\nאאב=5\n");
-    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"אאב", "\uFB21\uFB21"}));
-    EXPECT_EQ(funcEvaluate("אאב", table), 5);
-    EXPECT_EQ(funcEvaluate("\uFB21\uFB21", table), 7);
+    // Written, the two Ohm signs are as long as the three letters; compared,
+    // they are two omegas, so the three-letter key must be tried first.
+    const EvalTable table = tableOf("\u2126\u2126=7\nωωα=5\n");
+    EXPECT_EQ(table.KeyList, (std::vector<std::string>{"ωωα", "\u2126\u2126"}));
+    EXPECT_EQ(funcEvaluate("ωωα", table), 5);
+    EXPECT_EQ(funcEvaluate("\u2126\u2126", table), 7);
 }
 
 TEST(UnicodeTable, PointedKeysMatchOnlyLettersWithThosePoints) {
@@ -330,6 +330,115 @@ INSTANTIATE_TEST_SUITE_P(
         // Without the note the table compares bytes: é counts nothing.
         LetterCase{"WithoutTheNoteAccentsCountNothing", "a=1\nc=3\ne=5\nf=6\n", "café", 10}),
     [](const testing::TestParamInfo<LetterCase>& info) { return info.param.name; });
+
+// ---- Letters that compatibility reads as other letters ---------------------
+
+namespace {
+
+// Abjad values of the letters of الله.
+const char* const kArabicLetters = "ا=1\nل=30\nه=5\n";
+// Latin letters in a table that is Unicode (é) and ignores case.
+const char* const kLatinLetters = "a=1\nb=2\nd=4\ne=5\nf=6\nh=8\ni=9\nj=10\nl=12\no=15\nt=20\né=50\n";
+// Upper and lower case with values of their own: a case-sensitive table.
+const char* const kCaseSensitiveLatin = "A=1\na=2\nF=3\nf=4\nI=5\ni=6\nJ=7\nj=8\nÉ=9\n";
+const char* const kGreekSigmaUpsilon = "σ=200\nυ=400\n";
+const char* const kCaseSensitiveGreek = "Σ=1\nσ=2\nς=5\nΥ=3\nυ=4\n";
+// Keys of their own for such letters.
+const char* const kOwnKeys = "æ=100\na=1\ne=5\nﬁ=50\nf=6\ni=9\nϲ=7\nσ=200\n\uFB21=70\nא=1\n";
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Compatibility, LetterRule,
+    testing::Values(
+        // ا 1 + ل 30 + ل 30 + ه 5.
+        LetterCase{"AllahLigatureIsItsFourLetters", kArabicLetters, "\uFDF2", 66},
+        LetterCase{"AllahInPresentationFormsIsAllah", kArabicLetters, "\uFE8D\uFEDF\uFEE0\uFEEA", 66},
+        LetterCase{"LamAlefLigatureIsLamAndAlef", kArabicLetters, "\uFEFB", 31},
+        LetterCase{"LamAlefFinalFormIsLamAndAlef", kArabicLetters, "\uFEFC", 31},
+        LetterCase{"WideLatinLettersAreLetters", kLatinLetters, "\uFF21\uFF42", 3},
+        LetterCase{"FiLigatureIsFAndI", kLatinLetters, "\uFB01", 15},
+        LetterCase{"IjDigraphIsIAndJ", kLatinLetters, "\u0133", 19},
+        // Case kept: ﬁ is f 4 + i 6; Ĳ is I 5 + J 7; wide A and a keep theirs.
+        LetterCase{"FiLigatureInACaseSensitiveTable", kCaseSensitiveLatin, "\uFB01", 10},
+        LetterCase{"CapitalIjInACaseSensitiveTable", kCaseSensitiveLatin, "\u0132", 12},
+        LetterCase{"SmallIjInACaseSensitiveTable", kCaseSensitiveLatin, "\u0133", 14},
+        LetterCase{"WideCapitalAndSmallAInACaseSensitiveTable", kCaseSensitiveLatin, "\uFF21\uFF41", 3},
+        LetterCase{"LunateSigmaIsSigma", kGreekSigmaUpsilon, "ϲ", 200},
+        LetterCase{"CapitalLunateSigmaIsSigma", kGreekSigmaUpsilon, "Ϲ", 200},
+        LetterCase{"UpsilonWithHookIsUpsilon", kGreekSigmaUpsilon, "ϒ", 400},
+        LetterCase{"UpsilonWithHookAndAcuteIsUpsilon", kGreekSigmaUpsilon, "ϓ", 400},
+        LetterCase{"UpsilonWithHookAndDiaeresisIsUpsilon", kGreekSigmaUpsilon, "ϔ", 400},
+        LetterCase{"CapitalLunateSigmaInACaseSensitiveTable", kCaseSensitiveGreek, "Ϲ", 1},
+        // By compatibility the small lunate sigma is the final sigma ς.
+        LetterCase{"LunateSigmaInACaseSensitiveTable", kCaseSensitiveGreek, "ϲ", 5},
+        LetterCase{"UpsilonWithHookInACaseSensitiveTable", kCaseSensitiveGreek, "ϒ", 3},
+        // Letters without a decomposition: a 1 + e 5, o 15 + e 5, t 20 + h 8.
+        LetterCase{"AeIsAAndE", kLatinLetters, "æ", 6},
+        LetterCase{"CapitalAeIsAAndE", kLatinLetters, "Æ", 6},
+        LetterCase{"OeIsOAndE", kLatinLetters, "œ", 20},
+        LetterCase{"OWithStrokeIsO", kLatinLetters, "ø", 15},
+        LetterCase{"CapitalOWithStrokeIsO", kLatinLetters, "Ø", 15},
+        LetterCase{"LWithStrokeIsL", kLatinLetters, "ł", 12},
+        LetterCase{"DWithStrokeIsD", kLatinLetters, "đ", 4},
+        LetterCase{"ThornIsTAndH", kLatinLetters, "þ", 28},
+        LetterCase{"DotlessIIsI", kLatinLetters, "ı", 9},
+        // d 4 + a 1 + n: no key; f 6 + j 10 + o 15 + r: no key + d 4 (fjørd).
+        LetterCase{"InAWord", kLatinLetters, "fjørd", 35},
+        LetterCase{"CapitalAeInACaseSensitiveTableIsAE", "A=1\na=2\nE=3\ne=4\nÉ=9\n", "Æ", 4},
+        // A table with a key of its own for such a letter keeps it.
+        LetterCase{"AeWithAKeyOfItsOwn", kOwnKeys, "æ", 100},
+        LetterCase{"CapitalAeFoldsToTheKeyOfSmallAe", kOwnKeys, "Æ", 100},
+        LetterCase{"AAndEBesideTheAeKey", kOwnKeys, "ae", 6},
+        LetterCase{"FiLigatureWithAKeyOfItsOwn", kOwnKeys, "\uFB01", 50},
+        LetterCase{"FAndIBesideTheFiKey", kOwnKeys, "fi", 15},
+        LetterCase{"LunateSigmaWithAKeyOfItsOwn", kOwnKeys, "ϲ", 7},
+        LetterCase{"SigmaBesideTheLunateKey", kOwnKeys, "σ", 200},
+        LetterCase{"WideAlefWithAKeyOfItsOwn", kOwnKeys, "\uFB21", 70},
+        LetterCase{"AlefBesideTheWideAlefKey", kOwnKeys, "א", 1},
+        LetterCase{"WideAlefWithoutAKeyIsAlef", "א=1\n", "\uFB21", 1}),
+    [](const testing::TestParamInfo<LetterCase>& info) { return info.param.name; });
+
+// The English ciphers are plain tables (keys of ASCII letters): they read
+// ligatures and wide letters as the letters, and accented letters still
+// count nothing there. Worked by hand from the keys.
+TEST(UnicodeTable, PlainTablesReadLigaturesAndWideLettersAsTheirLetters) {
+    const EvalTable caseSensitive = tableOf("A=1\na=2\nF=3\nf=4\nI=5\ni=6\nJ=7\nj=8\nE=9\n");
+    const EvalTable folding = tableOf("a=1\nb=2\ne=5\nf=6\ni=9\n");
+    ASSERT_FALSE(caseSensitive.Unicode);
+    ASSERT_TRUE(caseSensitive.CaseSensitive);
+    ASSERT_FALSE(folding.Unicode);
+    struct Case {
+        const char* name;
+        const EvalTable& table;
+        std::string text;
+        int32_t total;
+    };
+    for (const Case& c : {
+             Case{"fi ligature, f 4 + i 6", caseSensitive, "\uFB01", 10},
+             Case{"capital IJ, I 5 + J 7", caseSensitive, "\u0132", 12},
+             Case{"small ij, i 6 + j 8", caseSensitive, "\u0133", 14},
+             Case{"wide A and a, 1 + 2", caseSensitive, "\uFF21\uFF41", 3},
+             Case{"capital AE, A 1 + E 9", caseSensitive, "\u00C6", 10},
+             Case{"an accented letter counts nothing", caseSensitive, "\u00C9", 0},
+             Case{"fi ligature folded, f 6 + i 9", folding, "\uFB01", 15},
+             Case{"wide capitals folded, a 1 + b 2", folding, "\uFF21\uFF22", 3},
+             Case{"ae, a 1 + e 5", folding, "\u00E6", 6},
+             Case{"fi in a word with an accent, f 6 + i 9 + a 1", folding, "\uFB01\u00E9a", 16},
+         }) {
+        EXPECT_EQ(funcEvaluate(c.text, c.table), c.total) << c.name;
+        DecisionLog log;
+        EXPECT_EQ(funcEvaluateLogged(c.text, c.table, log), c.total) << c.name;
+    }
+    EXPECT_EQ(logOf("\uFB01", folding), (DecisionLog{"[\uFB01] 0 + 6 = 6", "[\uFB01] 6 + 9 = 15"}));
+    // The percent form of a plain table counts the bytes as typed: ﬁ is three.
+    EXPECT_EQ(funcEvaluate("\uFB01%a", folding), 15 * 1 + 1 * 3);
+}
+
+TEST(UnicodeTable, LigaturesAreQuotedAsTyped) {
+    EXPECT_EQ(logOf("\uFB01", tableOf(kLatinLetters)), (DecisionLog{"[\uFB01] 0 + 6 = 6", "[\uFB01] 6 + 9 = 15"}));
+    EXPECT_EQ(logOf("æ", tableOf(kLatinLetters)), (DecisionLog{"[æ] 0 + 1 = 1", "[æ] 1 + 5 = 6"}));
+}
 
 TEST(UnicodeTable, DecisionLinesQuoteLettersWithMarksAsTyped) {
     EXPECT_EQ(logOf("Йи", tableOf(kRussianPairs)), (DecisionLog{"[Й] 0 + 11 = 11", "[и] 11 + 10 = 21"}));

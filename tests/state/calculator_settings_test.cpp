@@ -40,6 +40,7 @@ TEST(CalculatorSettingsTest, AMissingFileGivesTheDefaultsAndTheFirstRun) {
     EXPECT_EQ(s.Height, 190);
     EXPECT_TRUE(s.ShowTools);
     EXPECT_FALSE(s.AddWordOnCalc);
+    EXPECT_FALSE(s.CalculateAsYouType);
     EXPECT_EQ(s.InputFontName, "Arial");
     EXPECT_EQ(s.InputFontSize, 12);
     EXPECT_EQ(s.InputWindowSize, 24);
@@ -58,7 +59,8 @@ TEST(CalculatorSettingsTest, AnotherVersionResetsAllButTheOptionsAndTheInputHeig
     const Values values{{"Version", "2.1a"},      {"Top", "300"},           {"Width", "700"},
                         {"Add Word on Calc", "7"}, {"Show Tools", "0"},      {"Sort Grids by Word", "1"},
                         {"Last Table", "/t/x.tab"}, {"Hebrew Table", "/t/h.tab"}, {"Input Font Name", "Courier"},
-                        {"Input Font Size", "20"}, {"Input Window Size", "60"}, {"Compare All Systems", "1"}};
+                        {"Input Font Size", "20"}, {"Input Window Size", "60"}, {"Compare All Systems", "1"},
+                        {"calculate as you type", "1"}};
     const CalculatorSettings s = readCalculatorSettings(values, "/opt/numerel");
     EXPECT_TRUE(s.NewVersion);
     EXPECT_EQ(s.Top, 10);
@@ -71,6 +73,7 @@ TEST(CalculatorSettingsTest, AnotherVersionResetsAllButTheOptionsAndTheInputHeig
     EXPECT_FALSE(s.ShowTools);
     EXPECT_TRUE(s.SortGridsByWord);
     EXPECT_TRUE(s.CompareAllSystems);
+    EXPECT_TRUE(s.CalculateAsYouType);
     EXPECT_EQ(s.InputWindowSize, 60);
 }
 
@@ -98,7 +101,7 @@ TEST(CalculatorSettingsTest, KeysAreWrittenInTheirOrder) {
               "Top;Left;Width;Height;Add Word on Calc;Show Hints;Show Tools;Sort Grids by Word;English Table;"
               "Enochian Table;Hebrew Table;Greek Table;Custom Table;Last Table;Data Path;Version;Input Font Name;"
               "Input Font Size;Input Window Size;Compare All Systems;Compare Words;Search Texts;Search Tables;"
-              "Search Min Words;Search Max Words;Search Across Verses;Search Whole Verses;");
+              "Search Min Words;Search Max Words;Search Across Verses;Search Whole Verses;Calculate as You Type;");
     EXPECT_EQ(written[13].second, "/d/x.tab");
     EXPECT_EQ(written[14].second, "/d");
     EXPECT_EQ(written[15].second, "2.1b");

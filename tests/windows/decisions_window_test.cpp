@@ -106,6 +106,60 @@ TEST_F(DecisionsWindowTest, AppendsEachEvaluationWithAnEmptyLineAfterIt) {
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("h = 8\n"));
 }
 
+// The lines of the input as it is typed: each change replaces the last
+// change's lines, after the calculations' lines, and Calc's lines take their
+// place. The text after every step is what the calculations' lines and then
+// the typed ones would show, each block with its empty line.
+TEST_F(DecisionsWindowTest, TypedLinesReplaceEachOtherAndGiveWayToACalculation) {
+    using Lines = std::vector<std::string>;
+    struct Step {
+        const char* name;
+        enum { Typed, Calculated, Dropped } kind;
+        Lines lines;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"a letter typed", Step::Typed, {"[a] 0 + 1 = 1"}, "[a] 0 + 1 = 1\n"},
+        {"a letter added at the end", Step::Typed, {"[a] 0 + 1 = 1", "[b] 1 + 2 = 3"}, "[a] 0 + 1 = 1\n[b] 1 + 2 = 3\n"},
+        {"a letter changed at the start", Step::Typed, {"[b] 0 + 2 = 2", "[b] 2 + 2 = 4"}, "[b] 0 + 2 = 2\n[b] 2 + 2 = 4\n"},
+        {"Calc", Step::Calculated, {"[b] 0 + 2 = 2", "[b] 2 + 2 = 4"}, "[b] 0 + 2 = 2\n[b] 2 + 2 = 4\n"},
+        {"typing after Calc", Step::Typed, {"[b] 0 + 2 = 2", "[a] 2 + 1 = 3"},
+         "[b] 0 + 2 = 2\n[b] 2 + 2 = 4\n\n[b] 0 + 2 = 2\n[a] 2 + 1 = 3\n"},
+        {"the last letter deleted", Step::Typed, {"[b] 0 + 2 = 2"}, "[b] 0 + 2 = 2\n[b] 2 + 2 = 4\n\n[b] 0 + 2 = 2\n"},
+        {"nothing to evaluate", Step::Typed, {}, "[b] 0 + 2 = 2\n[b] 2 + 2 = 4\n\n"},
+        {"the input emptied", Step::Dropped, {}, "[b] 0 + 2 = 2\n[b] 2 + 2 = 4\n"},
+    };
+    for (const Step& step : steps) {
+        if (step.kind == Step::Typed) panel->showTypedDecisions(step.lines);
+        else if (step.kind == Step::Calculated) panel->appendDecisions(step.lines);
+        else panel->dropTypedDecisions();
+        EXPECT_EQ(memo()->toPlainText(), QString::fromUtf8(step.shown)) << step.name;
+    }
+
+    // A percent form's lines begin with an empty line; only that one kept.
+    panel->clearDecisions();
+    panel->showTypedDecisions({"", "[a] 0 + 1 = 1"});
+    panel->showTypedDecisions({"", "[b] 0 + 2 = 2"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("\n[b] 0 + 2 = 2\n"));
+}
+
+// Many typed lines to write are written on the next turn of the event loop,
+// the last of quick changes only; a calculation before then writes its own.
+TEST_F(DecisionsWindowTest, ManyTypedLinesAreWrittenOnceTheEventLoopTurns) {
+    panel->setTypedLinesWrittenLater(3);
+    panel->showTypedDecisions({"[a] 0 + 1 = 1"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[a] 0 + 1 = 1\n")) << "a line or two at once";
+    panel->showTypedDecisions({"[b] 0 + 2 = 2", "[a] 2 + 1 = 3", "[a] 3 + 1 = 4"});
+    panel->showTypedDecisions({"[c] 0 + 3 = 3", "[a] 3 + 1 = 4", "[a] 4 + 1 = 5"});
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[a] 0 + 1 = 1\n")) << "not yet";
+    QTRY_COMPARE(memo()->toPlainText(), QStringLiteral("[c] 0 + 3 = 3\n[a] 3 + 1 = 4\n[a] 4 + 1 = 5\n"));
+
+    panel->showTypedDecisions({"[b] 0 + 2 = 2", "[b] 2 + 2 = 4", "[b] 4 + 2 = 6"});
+    panel->appendDecisions({"[c] 0 + 3 = 3"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("[c] 0 + 3 = 3\n"));
+}
+
 TEST_F(DecisionsWindowTest, LinesOfHebrewLettersReadLeftToRight) {
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));

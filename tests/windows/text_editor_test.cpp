@@ -25,6 +25,7 @@
 #include "core/lines.h"
 #include "platform/print_margins.h"
 #include "platform/qt_prompts.h"
+#include "tests/support/type_text.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -223,16 +224,6 @@ TEST_F(TextEditorTest, TypingSetsTheModifiedFlagAndEveryCloseKeepsIt) {
     prompts.showModal(*editor);
     EXPECT_FALSE(editor->modified()) << "closing without typing set the flag";
     EXPECT_FALSE(editor->isVisible());
-}
-
-// Typing as a keyboard does, also letters that QTest::keyClicks cannot send.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 class Latin1File : public TextEditorTest {
