@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/wordlist.h"
 
@@ -62,6 +63,41 @@ std::vector<std::string> linesToUtf8(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     out.reserve(lines.size());
     for (const std::string& line : lines) out.push_back(lineToUtf8(line));
+    return out;
+}
+
+std::string_view withoutUtf8Mark(std::string_view text) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+    return text;
+}
+
+std::optional<std::string> textToUtf8(std::string_view whole, size_t* latin1Lines) {
+    if (latin1Lines) *latin1Lines = 0;
+    std::string_view text = withoutUtf8Mark(whole);
+    const bool marked = text.size() != whole.size();
+    if (isValidUtf8(text)) return marked ? std::optional<std::string>(std::string(text)) : std::nullopt;
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    LineEnds ends(text);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = ends.next(start);
+        const std::string_view line = text.substr(start, end - start);
+        if (isValidUtf8(line)) {
+            out += line;
+        } else {
+            out += latin1ToUtf8(line);
+            if (latin1Lines) ++*latin1Lines;
+        }
+        // The line end itself (CR, LF or CR LF) as it was.
+        size_t next = end;
+        if (next < text.size()) {
+            ++next;
+            if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        }
+        out += text.substr(end, next - end);
+        start = next;
+    }
     return out;
 }
 

@@ -24,6 +24,16 @@ std::string latin1ToUtf8(std::string_view latin1);
 std::string lineToUtf8(std::string_view line);
 std::vector<std::string> linesToUtf8(const std::vector<std::string>& lines);
 
+// The text without the UTF-8 byte-order mark it may start with.
+std::string_view withoutUtf8Mark(std::string_view text);
+
+// A whole text (one to import) in UTF-8, its line ends as they were: a UTF-8
+// byte-order mark at its start is dropped, and each line that is not valid
+// UTF-8 is Latin-1 text and converted, as lineToUtf8 does. Nothing when the
+// text is UTF-8 already and has no mark, so a large text is not copied.
+// latin1Lines, when given, counts the lines converted.
+std::optional<std::string> textToUtf8(std::string_view text, size_t* latin1Lines = nullptr);
+
 // UTF-8 text as Latin-1 bytes; nothing when it holds a character above
 // U+00FF (or is not valid UTF-8).
 std::optional<std::string> utf8ToLatin1(std::string_view utf8);

@@ -18,7 +18,16 @@ bool SortedTextList::add(std::string line) {
     return true;
 }
 
-void SortedTextList::assign(std::vector<std::string> lines) {
+void SortedTextList::assign(std::vector<std::string> lines, bool caseCounts) {
+    if (caseCounts) {
+        std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            const int order = compareNoCase(a, b);
+            return order != 0 ? order < 0 : a < b;
+        });
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        lines_ = std::move(lines);
+        return;
+    }
     // A stable sort keeps the first of equal lines in front, so unique keeps it.
     std::stable_sort(lines.begin(), lines.end(), LessNoCase{});
     lines.erase(std::unique(lines.begin(), lines.end(),

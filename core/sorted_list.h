@@ -23,8 +23,11 @@ public:
     bool add(std::string line);
 
     // Replaces the content by lines as if each were added in turn, in
-    // O(n log n) rather than one insertion at a time.
-    void assign(std::vector<std::string> lines);
+    // O(n log n) rather than one insertion at a time. With caseCounts, only
+    // lines equal byte for byte are one (a case-sensitive table's LORD and
+    // lord are two); those equal with case ignored then follow each other
+    // in byte order.
+    void assign(std::vector<std::string> lines, bool caseCounts = false);
 
     bool contains(std::string_view line) const;
     void clear() { lines_.clear(); }

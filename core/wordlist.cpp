@@ -26,6 +26,13 @@ std::string formatValueField(int32_t value) {
     return negative ? "-" + digits : digits;
 }
 
+size_t valueFieldLength(std::string_view line) {
+    size_t at = !line.empty() && line[0] == '-' ? 1 : 0;
+    const size_t digits = at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    return at > digits && at < line.size() && line[at] == '=' ? at + 1 : 0;
+}
+
 std::string buildWordLine(std::string_view word, std::string_view description, int32_t value) {
     if (value == 0) return {};
     std::string text(word);

@@ -22,6 +22,11 @@ inline constexpr std::string_view kDescSeparator = "|";
 // a negative value (5 -> 00005, -5 -> -00005, 123456 -> 123456).
 std::string formatValueField(int32_t value);
 
+// The length of the value field and "=" a line begins with (an optional
+// minus, one digit or more, then "="), as a word-list line does; 0 when it
+// begins otherwise ("15 fathoms = 90 feet", "key=b").
+size_t valueFieldLength(std::string_view line);
+
 // The line stored for a word: value field, "=", then word + " | " +
 // description with its outer non-printable characters trimmed. A CR or LF
 // inside them (pasted text) becomes a space, so one word is one line of the

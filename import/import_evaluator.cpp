@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "core/checked_int.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "core/list_encoding.h"
 #include "core/table.h"
 #include "core/text.h"
 #include "core/unicode_text.h"
@@ -50,24 +52,19 @@ private:
     size_t effort_ = 0;
 };
 
-uint64_t foldedHash(std::string_view text) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded bytes
-    for (const char c : text) {
-        hash ^= foldAscii(static_cast<unsigned char>(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // Gathers entries in the order they are cut and keeps the first of those
-// equal with case ignored, as one insertion after the other into Entries
-// would; only distinct entries take memory, however long the text. An open
-// hash table of positions in the kept list finds an equal entry in O(1).
+// equal (with case ignored unless case counts), as one insertion after the
+// other into Entries would; only distinct entries take memory, however long
+// the text. An open hash table of positions in the kept list finds an equal
+// entry in O(1).
 class FirstOfEqual {
 public:
+    explicit FirstOfEqual(bool caseCounts) : fold_(!caseCounts) {}
+
     void insert(std::string_view entry) {
+        ++inserted_;
         if (2 * (kept_.size() + 1) > slots_.size()) grow();
-        const uint64_t hash = foldedHash(entry);
+        const uint64_t hash = hashOf(entry);
         const auto tag = static_cast<uint32_t>(hash >> 32);
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -78,9 +75,11 @@ public:
                 slot = {tag, static_cast<uint32_t>(kept_.size())};
                 return;
             }
-            if (slot.tag == tag && equalNoCase(kept_[slot.position - 1], entry)) return;
+            if (slot.tag == tag && equal(kept_[slot.position - 1], entry)) return;
         }
     }
+
+    size_t inserted() const { return inserted_; }
 
     std::vector<std::string> take() {
         slots_.clear();
@@ -97,7 +96,7 @@ private:
         std::vector<Slot> slots(std::max<size_t>(1024, 2 * slots_.size()), Slot{0, 0});
         const size_t mask = slots.size() - 1;
         for (uint32_t k = 0; k < kept_.size(); ++k) {
-            const uint64_t hash = foldedHash(kept_[k]);
+            const uint64_t hash = hashOf(kept_[k]);
             size_t i = hash & mask;
             while (slots[i].position != 0) i = (i + 1) & mask;
             slots[i] = {static_cast<uint32_t>(hash >> 32), k + 1};
@@ -105,6 +104,11 @@ private:
         slots_ = std::move(slots);
     }
 
+    uint64_t hashOf(std::string_view text) const { return hashOn(kHashStart, text, fold_); }
+    bool equal(std::string_view a, std::string_view b) const { return fold_ ? equalNoCase(a, b) : a == b; }
+
+    bool fold_;
+    size_t inserted_ = 0;
     std::vector<std::string> kept_;
     std::vector<Slot> slots_;
 };
@@ -210,23 +214,32 @@ void ImportEvaluator::procUseEntries(TableEntries table) {
     OptionWarnings = std::move(table.optionWarnings);
 }
 
-bool ImportEvaluator::funcLoadWords(const std::string& path) {
-    return funcLoadWords(path, readTextFile(path, kMaxWordFileBytes));
+bool ImportEvaluator::funcLoadWords(const std::string& path, TextBytes bytes) {
+    return funcLoadWords(path, readTextFile(path, kMaxWordFileBytes), bytes);
 }
 
-bool ImportEvaluator::funcLoadWords(const std::string& path, const ReadResult& read) {
+bool ImportEvaluator::funcLoadWords(const std::string& path, const ReadResult& read, TextBytes bytes) {
     WordFile = path;
     LoadError = read.error;
     if (read.status == ReadStatus::Missing) return false;
     WordFileName = fileNameOf(path);
     if (read.status != ReadStatus::Ok) return false;
-    procParseText(read.bytes);
+    procParseText(read.bytes, bytes);
     return true;
 }
 
-void ImportEvaluator::procParseText(std::string_view text) {
+void ImportEvaluator::procParseText(std::string_view read, TextBytes bytes) {
+    Counts made;
+    std::optional<std::string> utf8;
+    if (bytes == TextBytes::InUtf8) {
+        // Evaluated in UTF-8, as every window takes what is typed.
+        utf8 = textToUtf8(read, &made.latin1Lines);
+    } else {
+        read = withoutUtf8Mark(read);
+    }
+    const std::string_view text = utf8 ? std::string_view(*utf8) : read;
     ProgressTicker ticker(progress, text.size());
-    FirstOfEqual entries;
+    FirstOfEqual entries(MatchCase);
     std::string pending;  // the entry being built
 
     switch (ParseMode) {
@@ -268,7 +281,11 @@ void ImportEvaluator::procParseText(std::string_view text) {
         break;
     }
     ticker.finish();
-    Entries.assign(entries.take());
+    made.cut = entries.inserted();
+    std::vector<std::string> kept = entries.take();
+    made.equal = made.cut - kept.size();
+    Entries.assign(std::move(kept), MatchCase);
+    Made = made;
 }
 
 void ImportEvaluator::procSetParseMode(int mode) {
@@ -282,6 +299,7 @@ void ImportEvaluator::procRecalc(std::string_view separator) {
     std::vector<std::string> lines;
     lines.reserve(total);
     size_t i = 0;
+    size_t worthZero = 0;
     size_t scanned = 0;  // characters of entry i reported so far
     const std::function<void(size_t)> onScan = [&](size_t done) {
         ticker.work(done - scanned, i);
@@ -289,21 +307,27 @@ void ImportEvaluator::procRecalc(std::string_view separator) {
     };
     for (; i < total; ++i) {
         const std::string_view entry = Entries[i];
-        // The text after the first "=": a word-list line loses its old value.
-        const size_t equals = entry.find('=');
-        const std::string_view text = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
+        // A word-list line loses its old value; any other text stays whole.
+        const std::string_view text = entry.substr(valueFieldLength(entry));
         scanned = 0;
         const int32_t value = unicode_ ? scannedTotal(comparedForm(leftOf(text, separator), !MatchCase, marks_), onScan)
                                        : scannedTotal(leftOf(text, separator), onScan);
         ticker.work(1, i + 1);
-        if (value == 0) continue;
+        if (value == 0) {
+            ++worthZero;
+            continue;
+        }
         std::string line = formatValueField(value);
         line += '=';
         line += text;
         lines.push_back(std::move(line));
     }
     ticker.finish();
+    const size_t valued = lines.size();
     Entries.assign(std::move(lines));
+    Made.worthZero += worthZero;
+    Made.recalculated = true;
+    Made.equal += valued - Entries.size();
 }
 
 int32_t ImportEvaluator::funcValueOf(std::string_view text, std::string_view separator) const {

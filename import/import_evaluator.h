@@ -45,6 +45,19 @@ public:
     // notes say that cannot hold together.
     TableOptions Options;
     std::vector<std::string> OptionWarnings;
+    // What the last cut and recalculation did: entries cut from the text
+    // (equal ones included), those dropped as equal to an entry before them
+    // (when cut, or as equal value lines), those dropped as worth 0, and the
+    // lines of the text read as Latin-1 and converted to UTF-8. Entries
+    // holds the rest: cut - equal - worthZero.
+    struct Counts {
+        size_t cut = 0;
+        size_t equal = 0;
+        size_t worthZero = 0;
+        size_t latin1Lines = 0;
+        bool recalculated = false;  // worthZero counts only then
+    };
+    Counts Made;
     // The system's reason when the last funcLoadTable or funcLoadWords
     // returned false (for messages); empty after a success.
     std::string LoadError;
@@ -60,18 +73,29 @@ public:
     // Loads a table file; false when it does not exist or cannot be read.
     // Once a table is loaded, a failure changes nothing but LoadError.
     bool funcLoadTable(const std::string& path);
+    // How a text's bytes are cut: InUtf8 for entries to be evaluated (a
+    // line that is not UTF-8 is Latin-1 text and converted first, so its
+    // letters count as typed ones do); AsRead for entries shown as they are
+    // (a word list shown without recalculation, written back byte for byte).
+    // Either way a UTF-8 byte-order mark at the start of the text is dropped.
+    enum class TextBytes { InUtf8, AsRead };
+
     // Loads a word file into Entries, cut by ParseMode; false when it does
     // not exist or cannot be read (Entries then stay as they were). A text
     // saved as UTF-16 with its byte-order mark is read as UTF-8.
-    bool funcLoadWords(const std::string& path);
+    // In a case-sensitive table (MatchCase) entries that differ in case are
+    // different entries; otherwise the first of them is kept.
+    bool funcLoadWords(const std::string& path, TextBytes bytes = TextBytes::InUtf8);
     // The same for the file's bytes as already read (readTextFile with
     // kMaxWordFileBytes), so that a caller that keeps them too holds the
     // very bytes shown.
-    bool funcLoadWords(const std::string& path, const ReadResult& read);
+    bool funcLoadWords(const std::string& path, const ReadResult& read, TextBytes bytes = TextBytes::InUtf8);
     // 0 paragraph, 1 sentence, 2 word; any other value changes nothing.
     void procSetParseMode(int mode);
     // Replaces Entries by the value lines of the entries ("%.5d=" and the
-    // text after the entry's first "="), dropping those worth 0. Throws
+    // entry without the value field it may begin with, as a word-list line
+    // does: "00007=c | x" gives c | x, "15 fathoms = 90 feet" stays whole),
+    // dropping those worth 0 and the later of equal lines. Throws
     // IntegerOverflow when a value leaves the signed 32-bit range; Entries
     // then stay as they were.
     void procRecalc(std::string_view separator);
@@ -89,9 +113,9 @@ public:
     // The working halves of the loads, for text already in memory.
     // procBuildTable makes Keys, KeyValues and MatchCase from table lines;
     // procParseText fills Entries from the text of a word file, read whole
-    // (a NUL is a byte of its entry).
+    // (a NUL is a byte of its entry), as funcLoadWords cuts it.
     void procBuildTable(const std::vector<std::string>& lines);
-    void procParseText(std::string_view text);
+    void procParseText(std::string_view text, TextBytes bytes = TextBytes::InUtf8);
 
 private:
     void procNameTable(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/sorted_list.h"
 #include "core/text.h"
@@ -9,7 +11,17 @@
 
 namespace numerel {
 
-std::vector<std::string> funcMergeResults(std::vector<std::string> newLines, const std::vector<std::string>& shownLines) {
+std::vector<std::string> funcMergeResults(std::vector<std::string> newLines, const std::vector<std::string>& shownLines,
+                                          bool caseCounts, size_t* alreadyShown) {
+    const auto hash = [caseCounts](std::string_view line) { return hashOn(kHashStart, line, !caseCounts); };
+    const auto equal = [caseCounts](std::string_view a, std::string_view b) {
+        return caseCounts ? a == b : equalNoCase(a, b);
+    };
+    const std::unordered_set<std::string_view, decltype(hash), decltype(equal)> shown(
+        shownLines.begin(), shownLines.end(), shownLines.size(), hash, equal);
+    const size_t before = newLines.size();
+    std::erase_if(newLines, [&](const std::string& line) { return shown.contains(line); });
+    if (alreadyShown) *alreadyShown = before - newLines.size();
     newLines.insert(newLines.end(), shownLines.begin(), shownLines.end());
     std::stable_sort(newLines.begin(), newLines.end(), LessNoCase{});
     return newLines;

@@ -12,9 +12,12 @@
 namespace numerel {
 
 // The new lines, then the shown ones, sorted in the program's one
-// case-insensitive order. Duplicates stay: a line in both lists appears
-// twice, the new one first.
-std::vector<std::string> funcMergeResults(std::vector<std::string> newLines, const std::vector<std::string>& shownLines);
+// case-insensitive order. A new line that is shown already (equal with case
+// ignored, or byte for byte when caseCounts) is not added again;
+// alreadyShown, when given, counts those. Lines the shown list holds twice
+// stay as they are.
+std::vector<std::string> funcMergeResults(std::vector<std::string> newLines, const std::vector<std::string>& shownLines,
+                                          bool caseCounts = false, size_t* alreadyShown = nullptr);
 
 // The value as a word-list line begins: at least five digits, a minus sign
 // in front of negative values, then "=".

@@ -14,9 +14,10 @@ bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::v
     steps.status("Loading words...");
     bool loaded = false;
     ReadResult read;
+    // Shown as read unless recalculated: a list is written back byte for byte.
     steps.whileBusy(false, [&] {
         read = readTextFile(path, kMaxWordFileBytes);
-        loaded = zel.funcLoadWords(path, read);
+        loaded = zel.funcLoadWords(path, read, ImportEvaluator::TextBytes::AsRead);
     });
     if (!loaded) {
         steps.status("");
@@ -28,7 +29,7 @@ bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::v
         steps.chooseParseMode();
         steps.whileBusy(true, [&] {
             steps.status("Loading words...");
-            zel.funcLoadWords(path, read);  // again, cut the way just chosen
+            zel.funcLoadWords(path, read);  // again, cut the way just chosen, in UTF-8
             steps.status("Recalculating...");
             zel.procRecalc("|");
         });
@@ -40,6 +41,8 @@ bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::v
 // New results pass in memory, so no scratch file is needed.
 void procShowResults(const ImportEvaluator& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps) {
     std::vector<std::string> results = zel.Entries.lines();
+    size_t added = results.size();
+    size_t alreadyShown = 0;
     if (!shownLines.empty() && steps.ask(SivranoSteps::Question::Append, {})) {
         steps.whileWaiting([&] {
             steps.status("Loading file...");
@@ -49,12 +52,31 @@ void procShowResults(const ImportEvaluator& zel, const std::vector<std::string>&
             std::vector<std::string> oldLines = shownLines;
             putInOneEncoding(oldLines, results);
             steps.status("Sorting...");
-            results = funcMergeResults(std::move(results), oldLines);
+            results = funcMergeResults(std::move(results), oldLines, zel.MatchCase, &alreadyShown);
+            added -= alreadyShown;
             steps.status("Loading results...");
         });
     }
     steps.show(std::move(results));
-    steps.status("");
+    steps.status(importSummary(zel, added, alreadyShown).c_str());
+}
+
+namespace {
+
+std::string counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string importSummary(const ImportEvaluator& zel, size_t added, size_t alreadyShown) {
+    const ImportEvaluator::Counts& made = zel.Made;
+    if (made.cut == 0) return {};
+    std::string text = counted(added, "entry made", "entries made") + ", " +
+                       std::to_string(made.equal + alreadyShown) + " merged as equal";
+    if (made.recalculated) text += ", " + std::to_string(made.worthZero) + " dropped as worth 0";
+    if (made.latin1Lines > 0) text += ", " + counted(made.latin1Lines, "line", "lines") + " read as Latin-1";
+    return text;
 }
 
 bool funcMayExit(const std::string& tablePath, SivranoSteps& steps) {

@@ -52,8 +52,15 @@ bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::v
                      SivranoSteps& steps, WordList* tableWords = nullptr);
 
 // The evaluator's entries replace the shown list, or are merged into it
-// when there is one and the user wants them appended.
+// when there is one and the user wants them appended. The status then says
+// what the import made of the text (importSummary).
 void procShowResults(const ImportEvaluator& zel, const std::vector<std::string>& shownLines, SivranoSteps& steps);
+
+// What an import made, for the status: the lines it gave the shown list, the
+// entries merged as equal to another (or to a line shown already), those
+// dropped as worth 0 when they were recalculated, and the lines read as
+// Latin-1. Empty when the text held no entry.
+std::string importSummary(const ImportEvaluator& zel, size_t added, size_t alreadyShown);
 
 // At the exit: the table's word list is replaced by the shown list when the
 // user wants; if it cannot be written, the list may still be saved

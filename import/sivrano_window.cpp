@@ -69,16 +69,21 @@ constexpr int kValuePixels = 19;
 
 }  // namespace
 
-// Clears the status text when it goes, also when an error ends the work.
+// Clears the status text when it goes, also when an error ends the work;
+// a finished import's summary is kept.
 class SivranoWindow::StatusCleaner {
 public:
     explicit StatusCleaner(SivranoWindow& window) : window_(window) {}
-    ~StatusCleaner() { window_.setStatus(QString()); }
+    ~StatusCleaner() {
+        if (!keep_) window_.setStatus(QString());
+    }
     StatusCleaner(const StatusCleaner&) = delete;
     StatusCleaner& operator=(const StatusCleaner&) = delete;
+    void keep() { keep_ = true; }
 
 private:
     SivranoWindow& window_;
+    bool keep_ = false;
 };
 
 SivranoWindow::SivranoWindow(ImportEvaluator& zel, Prompts& prompts, const std::string& settingsPath,
@@ -212,15 +217,17 @@ void SivranoWindow::FormCreate(const std::optional<std::string>& tableArgument) 
         {
             BusyState busy(*this, false);
             read = readTextFile(Zel.WordFile, kMaxWordFileBytes);
-            loaded = Zel.funcLoadWords(Zel.WordFile, read);
+            loaded = Zel.funcLoadWords(Zel.WordFile, read, ImportEvaluator::TextBytes::AsRead);
         }
         if (loaded || read.status == ReadStatus::Missing) {
             // What is shown is what the exit's merge starts from: one read.
             rememberTableWords(Zel.WordFile, std::move(read));
-            if (loaded)
+            if (loaded) {
                 procShowResults();
-            else
+                setStatus(QString());  // the table's own list, not an import
+            } else {
                 procShowEmptyWordList();
+            }
         } else {
             prompts.error(this, QStringLiteral("Words too big or not found"));
         }
@@ -253,12 +260,15 @@ bool SivranoWindow::funcOpenTable(const std::string& path) {
 }
 
 bool SivranoWindow::funcImportWords(const std::string& path) {
-    // No status of this import stays on an idle window, whatever ends it.
-    const StatusCleaner cleaner(*this);
+    // No progress of this import stays on an idle window, whatever ends it:
+    // only the summary of what it made.
+    StatusCleaner cleaner(*this);
     Steps steps(*this);
     // The table's own list keeps the bytes shown as the base of the exit's merge.
     const bool tablesList = path == replaceExtension(Zel.TablePath, ".gdb");
-    return numerel::funcImportWords(Zel, path, ShownLines, steps, tablesList ? &TableWords : nullptr);
+    const bool imported = numerel::funcImportWords(Zel, path, ShownLines, steps, tablesList ? &TableWords : nullptr);
+    if (imported) cleaner.keep();
+    return imported;
 }
 
 // New results replace the shown list, or are merged into it when the user wants.
@@ -271,6 +281,7 @@ void SivranoWindow::procShowResults() {
 // shown so far stay only if the user wants.
 void SivranoWindow::procShowEmptyWordList() {
     Zel.Entries.clear();
+    Zel.Made = {};
     procShowResults();
 }
 

@@ -46,6 +46,19 @@ TEST_F(ImportCommand, WordListLinesKeepTheirDescription) {
     EXPECT_EQ(run.out, "00403=bath | the old value\n");
 }
 
+TEST_F(ImportCommand, KeepsWhatTheTextSaysAsEvalCountsIt) {
+    // LORD 153, Lord 75, lord 49 in a table whose capitals make case count;
+    // é is a key of its own.
+    const std::string cased = dir.write("Cased.tab", "L=36\nO=60\nR=50\nD=7\nl=10\no=20\nr=9\nd=10\n\xc3\xa9=1000\n");
+    // A Latin-1 text behind a byte-order mark; a line with an "=" that is no value field.
+    const std::string words = dir.write("bible.txt", "\xef\xbb\xbfLORD\r\nLord\r\nlord\r\nd\xe9 = lord\r\n00001=old\r\n");
+    const CliResult run = runNumerelCli({"import", "--table", cased, "--mode", "paragraph", words});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00040=old\n00049=lord\n00075=Lord\n00153=LORD\n01059=d\xc3\xa9 = lord\n");
+    EXPECT_EQ(runNumerelCli({"eval", "--table", cased, "d\xc3\xa9 = lord"}).out, "1059\n");
+    EXPECT_EQ(runNumerelCli({"eval", "--table", cased, "old"}).out, "40\n");
+}
+
 TEST_F(ImportCommand, NothingWorthAValuePrintsNothing) {
     const CliResult run = import("word", dir.write("empty.txt", ""));
     EXPECT_EQ(run.code, 0) << run.err;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,3 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"BothUtf8", {"00001=" + kAlef + " |"}, {"00002=" + kShalom + " |"}, {"00001=" + kAlef + " |"},
                   {"00002=" + kShalom + " |"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct TextToUtf8Case {
+    const char* name;
+    std::string text;
+    std::optional<std::string> utf8;  // nothing: the text is UTF-8 as it is
+    size_t latin1Lines;
+};
+
+class TextToUtf8 : public testing::TestWithParam<TextToUtf8Case> {};
+
+TEST_P(TextToUtf8, DropsTheMarkAndConvertsOnlyTheLinesThatAreNotUtf8) {
+    const TextToUtf8Case& c = GetParam();
+    size_t converted = 99;
+    EXPECT_EQ(textToUtf8(c.text, &converted), c.utf8);
+    EXPECT_EQ(converted, c.latin1Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToUtf8,
+    testing::Values(
+        TextToUtf8Case{"Utf8TextIsNotCopied", "fu\xc3\xa9\r\n" + kShalom, std::nullopt, 0},
+        TextToUtf8Case{"Latin1SpanishLineConverted", "fu\xe9 ni\xf1o\n", "fu\xc3\xa9 ni\xc3\xb1o\n", 1},
+        TextToUtf8Case{"MixedTextEveryLineItsOwn", "\xe9tat\r\n" + kShalom + "\rcaf\xe9",
+                       kEtatUtf8 + "\r\n" + kShalom + "\rcaf\xc3\xa9", 2},
+        TextToUtf8Case{"MarkDroppedFromUtf8Text", "\xef\xbb\xbfthe cat\n", "the cat\n", 0},
+        TextToUtf8Case{"MarkDroppedFromLatin1Text", "\xef\xbb\xbf" "caf\xe9", "caf\xc3\xa9", 1},
+        TextToUtf8Case{"MarkOnlyInsideIsText", "a\n\xef\xbb\xbf" "b", std::nullopt, 0},
+        TextToUtf8Case{"EmptyText", "", std::nullopt, 0}),
+    [](const testing::TestParamInfo<TextToUtf8Case>& info) { return std::string(info.param.name); });

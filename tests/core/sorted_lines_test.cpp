@@ -139,3 +139,11 @@ TEST(SortedLines, WritesEveryLineWithCrLfInPieces) {
     EXPECT_FALSE(list.writeCrLf([&](std::string_view) { return ++calls < 2; }));
     EXPECT_EQ(calls, 2u);
 }
+
+TEST(SortedTextList, WhereCaseCountsOnlyEqualBytesAreOneLine) {
+    SortedTextList list;
+    list.assign({"lord", "LORD", "Lord", "lord", "ark"}, true);
+    EXPECT_EQ(list.lines(), (Lines{"ark", "LORD", "Lord", "lord"}));
+    list.assign({"lord", "LORD", "Lord", "ark"});
+    EXPECT_EQ(list.lines(), (Lines{"ark", "lord"})) << "case ignored: the first stays";
+}

@@ -23,6 +23,17 @@ TEST(WordLine, ValueFieldHasAtLeastFiveDigits) {
     EXPECT_EQ(formatValueField(INT32_MIN), "-2147483648");
 }
 
+TEST(WordLine, ValueFieldAtTheStartIsToldFromOtherTextBeforeAnEquals) {
+    const struct {
+        const char* line;
+        size_t length;
+    } cases[] = {
+        {"00007=c | x", 6}, {"-00005=a b |", 7}, {"123456=x", 7}, {"7=", 2},
+        {"15 fathoms = 90 feet", 0}, {"key=b", 0}, {"=b", 0}, {"-=b", 0}, {" 00007=c", 0}, {"00007", 0}, {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(valueFieldLength(c.line), c.length) << c.line;
+}
+
 TEST(WordLine, BuildsWordSeparatorAndDescriptionTrimmed) {
     EXPECT_EQ(buildWordLine("abc", "", 6), "00006=abc |");
     EXPECT_EQ(buildWordLine("abc", "my note", 6), "00006=abc | my note");

@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"LinesKeptExactly", ImportEvaluator::Paragraph, "  a  b \t\nc", {"  a  b \t", "c"}},
                     ParseCase{"EveryLineEndCounts", ImportEvaluator::Paragraph, "a\rb\r\n\r\nc\n", {"", "a", "b", "c"}},
                     ParseCase{"NulIsPartOfItsLine", ImportEvaluator::Paragraph, "ab\0cd\nef"s, {"ab\0cd"s, "ef"}},
-                    ParseCase{"BytesAbove126Kept", ImportEvaluator::Paragraph, "\xFF\xFE\x01", {"\xFF\xFE\x01"}},
+                    ParseCase{"Latin1BytesBecomeUtf8", ImportEvaluator::Paragraph, "\xFF\xFE\x01", {"\xC3\xBF\xC3\xBE\x01"}},
                     ParseCase{"EmptyText", ImportEvaluator::Paragraph, "", {}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
@@ -438,6 +438,9 @@ TEST(ZelParse, WordFileWithBadBytesLoads) {
     ImportEvaluator zel;
     zel.procSetParseMode(ImportEvaluator::Word);
     ASSERT_TRUE(zel.funcLoadWords(dir.write("Bad Bytes.txt", "a\rb\xFF c\0d e"s)));
+    EXPECT_EQ(entriesOf(zel), (Lines{"", "a ", "b\xC3\xBF ", "c\0d "s, "e "}));
+    // Shown without evaluation, the bytes stay as they are.
+    ASSERT_TRUE(zel.funcLoadWords(dir.file("Bad Bytes.txt"), ImportEvaluator::TextBytes::AsRead));
     EXPECT_EQ(entriesOf(zel), (Lines{"", "a ", "b\xFF ", "c\0d "s, "e "}));
     EXPECT_EQ(zel.WordFile, dir.file("Bad Bytes.txt"));
     EXPECT_EQ(zel.WordFileName, "Bad Bytes.txt");
@@ -484,8 +487,11 @@ TEST_F(ZelRecalc, WordListLineKeepsItsWordAndDescription) {
               (Lines{"00003=ab | b", "00015=c | worth a lot"}));
 }
 
-TEST_F(ZelRecalc, TextUpToTheFirstEqualsIsStripped) {
-    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, "key=b=a\nab"), (Lines{"00003=ab", "00003=b=a"}));
+TEST_F(ZelRecalc, OnlyAValueFieldIsStrippedOtherTextBeforeAnEqualsIsKept) {
+    // a=1, th=400, m=-5: "15 fathoms = 90 feet" is worth 396 as a whole.
+    EXPECT_EQ(recalc(ImportEvaluator::Paragraph, "key=b=a\nab\n-00007=b\n15 fathoms = 90 feet\n=b"),
+              (Lines{"00002==b", "00002=b", "00003=ab", "00003=key=b=a", "00396=15 fathoms = 90 feet"}));
+    EXPECT_EQ(zel.funcValueOf("15 fathoms = 90 feet", "|"), 396) << "the same as the line evaluated";
 }
 
 TEST_F(ZelRecalc, LinesEqualAfterRecalcKeepTheFirst) {
@@ -659,4 +665,74 @@ TEST(ZelTableOptions, OptionsThatCannotHoldTogetherAreSaid) {
     EXPECT_EQ(zel.Options.position, numerel::PositionWeight::FromStart);
     ASSERT_EQ(zel.OptionWarnings.size(), 1u);
     EXPECT_NE(zel.OptionWarnings[0].find("cannot be used with"), std::string::npos);
+}
+
+// ---- Texts as their words are: encoding, mark, case ------------------------
+
+// A table of Spanish letters in UTF-8, with the accented ones worth 100 more.
+constexpr const char* kSpanishTable = "f=6\nu=21\ne=5\n\xc3\xa9=105\nn=40\n\xc3\xb1=140\no=50\ni=9\n\xc3\xad=109\n";
+
+TEST(ZelImportedText, Latin1TextCountsItsLettersAsTheCalculatorLineDoes) {
+    ImportEvaluator zel = zelWithTable(kSpanishTable);
+    zel.procSetParseMode(ImportEvaluator::Word);
+    // "fué niño así" saved by a Latin-1 editor, then a UTF-8 line of the same words.
+    zel.procParseText("fu\xe9 ni\xf1o\r\nfu\xc3\xa9 ni\xc3\xb1o\n");
+    zel.procRecalc("|");
+    const int32_t fue = zel.funcValueOf("fu\xc3\xa9 ", "|"), nino = zel.funcValueOf("ni\xc3\xb1o ", "|");
+    EXPECT_EQ(fue, 6 + 21 + 105);
+    EXPECT_EQ(nino, 40 + 9 + 140 + 50);
+    EXPECT_EQ(entriesOf(zel), (Lines{"00132=fu\xc3\xa9 ", "00239=ni\xc3\xb1o "}))
+        << "both lines give the same UTF-8 entries, none encoded twice";
+    EXPECT_EQ(zel.Made.latin1Lines, 1u);
+}
+
+TEST(ZelImportedText, ByteOrderMarkIsNoPartOfTheFirstEntry) {
+    for (const auto bytes : {ImportEvaluator::TextBytes::InUtf8, ImportEvaluator::TextBytes::AsRead}) {
+        ImportEvaluator zel = zelWithTable("t=100\nh=8\ne=5\nc=3\na=1\n");
+        zel.procSetParseMode(ImportEvaluator::Word);
+        zel.procParseText("\xef\xbb\xbfthe cat the\n", bytes);
+        EXPECT_EQ(entriesOf(zel), (Lines{"", "cat ", "the "}));
+        zel.procRecalc("|");
+        EXPECT_EQ(entriesOf(zel), (Lines{"00104=cat ", "00113=the "})) << "the first word stored once";
+    }
+}
+
+TEST(ZelImportedText, InACaseSensitiveTableEntriesThatDifferInCaseAreThreeLines) {
+    // LORD 153, Lord 75, lord 49; the capitals make the table case-sensitive.
+    ImportEvaluator zel = zelWithTable("L=36\nO=60\nR=50\nD=7\nl=10\no=20\nr=9\nd=10\n");
+    ASSERT_TRUE(zel.MatchCase);
+    zel.procParseText("LORD\nLord\nlord\nLORD\n");
+    EXPECT_EQ(entriesOf(zel), (Lines{"LORD", "Lord", "lord"}));
+    zel.procRecalc("|");
+    EXPECT_EQ(entriesOf(zel), (Lines{"00049=lord", "00075=Lord", "00153=LORD"}));
+
+    // Without capital keys case does not count: the first of them stands for all.
+    ImportEvaluator folding = zelWithTable("l=10\no=20\nr=9\nd=10\n");
+    folding.procParseText("LORD\nLord\nlord\n");
+    folding.procRecalc("|");
+    EXPECT_EQ(entriesOf(folding), (Lines{"00049=LORD"}));
+}
+
+TEST(ZelImportedText, CountsWhatWasMadeMergedAndDroppedAsWorthZero) {
+    ImportEvaluator zel = zelWithTable("a=1\nb=2\n");
+    zel.procSetParseMode(ImportEvaluator::Word);
+    // Entries: "ab " twice, "AB " (equal case ignored), "ba ", "x ", "y ", and the empty remainder.
+    zel.procParseText("ab ab AB ba x y");
+    EXPECT_EQ(zel.Made.cut, 7u);
+    EXPECT_EQ(zel.Made.equal, 2u);
+    EXPECT_FALSE(zel.Made.recalculated);
+    zel.procRecalc("|");
+    // "ab " and "ba " are both worth 3: as value lines they differ, so both stay.
+    EXPECT_EQ(entriesOf(zel), (Lines{"00003=ab ", "00003=ba "}));
+    EXPECT_EQ(zel.Made.worthZero, 3u);
+    EXPECT_EQ(zel.Made.equal, 2u);
+    EXPECT_EQ(zel.Made.cut - zel.Made.equal - zel.Made.worthZero, zel.Entries.size());
+
+    // Word-list lines that become equal once recalculated are merged too.
+    zel.procSetParseMode(ImportEvaluator::Paragraph);
+    zel.procParseText("00001=ab\n00009=AB\n");
+    zel.procRecalc("|");
+    EXPECT_EQ(entriesOf(zel), (Lines{"00003=ab"}));
+    EXPECT_EQ(zel.Made.equal, 1u);
+    EXPECT_EQ(zel.Made.worthZero, 0u);
 }

@@ -10,11 +10,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(MergeResults, SortsBothListsTogetherAndKeepsDuplicates) {
-    const Lines merged = funcMergeResults({"00012=bath ", "00003=ab "}, {"00012=bath ", "00007=cat | pet", "00012=BATH "});
-    // The line in both lists shows twice; lines equal but for case stay in
-    // the order they came: the new ones first.
-    EXPECT_EQ(merged, (Lines{"00003=ab ", "00007=cat | pet", "00012=bath ", "00012=bath ", "00012=BATH "}));
+TEST(MergeResults, SortsBothListsTogetherAndAddsNoLineShownAlready) {
+    size_t alreadyShown = 0;
+    const Lines shown = {"00012=bath ", "00007=cat | pet", "00012=BATH ", "00009=Ox "};
+    const Lines merged = funcMergeResults({"00012=bath ", "00003=ab ", "00009=ox "}, shown, false, &alreadyShown);
+    // A new line equal to a shown one, case ignored, is not added; the shown
+    // list's own lines stay as they are.
+    EXPECT_EQ(merged, (Lines{"00003=ab ", "00007=cat | pet", "00009=Ox ", "00012=bath ", "00012=BATH "}));
+    EXPECT_EQ(alreadyShown, 2u);
+    // Where case counts, only a line equal byte for byte is shown already.
+    const Lines caseCounts = funcMergeResults({"00012=bath ", "00009=ox "}, shown, true, &alreadyShown);
+    EXPECT_EQ(caseCounts, (Lines{"00007=cat | pet", "00009=ox ", "00009=Ox ", "00012=bath ", "00012=BATH "}));
+    EXPECT_EQ(alreadyShown, 1u);
 }
 
 TEST(MergeResults, UsesTheProgramsCaseInsensitiveOrder) {

@@ -100,7 +100,8 @@ TEST_F(SivranoFlowTest, ImportWithoutRecalcShowsTheFileAsItIsAndAsksNothingMoreO
     steps.planned = {{Question::Recalc, false}};
     ASSERT_TRUE(funcImportWords(zel, words, {}, steps));
     EXPECT_EQ(steps.shown, (Lines{"00003=ab |", "00111=bath |"}));
-    const Lines expected = {"status Loading words...", "busy", "idle", "ask 0", "show", "status "};
+    const Lines expected = {"status Loading words...", "busy", "idle", "ask 0", "show",
+                            "status 2 entries made, 0 merged as equal"};
     EXPECT_EQ(steps.log, expected);
 }
 
@@ -132,7 +133,7 @@ TEST_F(SivranoFlowTest, RecalcChoosesTheModeThenReadsAgainInItAndRecalculatesWhi
     const Lines expected = {"status Loading words...", "busy",    "idle",
                             "ask 0",                   "parse mode", "busy grey",
                             "status Loading words...", "status Recalculating...", "idle",
-                            "show",                    "status "};
+                            "show",                    "status 2 entries made, 0 merged as equal, 1 dropped as worth 0"};
     EXPECT_EQ(steps.log, expected);
 }
 
@@ -163,8 +164,8 @@ TEST_F(SivranoFlowTest, NewResultsAreMergedIntoTheShownListOnlyWhenTheUserWants)
     steps.log.clear();
     steps.planned = {{Question::Append, true}};
     procShowResults(zel, shownBefore, steps);
-    // Duplicates stay, the new line first.
-    EXPECT_EQ(steps.shown, (Lines{"00003=AB |", "00111=bath |", "00111=bath |"}));
+    // The new line is shown already: it is not added a second time.
+    EXPECT_EQ(steps.shown, (Lines{"00003=AB |", "00111=bath |"}));
     const Lines expected = {"ask 1",
                             "wait",
                             "status Loading file...",
@@ -173,7 +174,7 @@ TEST_F(SivranoFlowTest, NewResultsAreMergedIntoTheShownListOnlyWhenTheUserWants)
                             "status Loading results...",
                             "done waiting",
                             "show",
-                            "status "};
+                            "status 0 entries made, 1 merged as equal"};
     EXPECT_EQ(steps.log, expected);
 }
 

@@ -590,12 +590,33 @@ TEST_F(SivranoWindowTest, LoadWordsAnsweredNoShowsTheEntriesAsRead) {
     action("Loadwords1")->trigger();
     EXPECT_EQ(shown(), (Lines{"Ace!", "bath cab."}));
     EXPECT_EQ(prompts.lastFileOptions().defaultExtension, "GDB");
-    EXPECT_EQ(statusText(), "");
+    EXPECT_EQ(statusText(), "2 entries made, 1 merged as equal");
 
     // Agreeing at exit makes those raw lines the word list.
     expectExitQuestion(path("eng.gdb"), Answer::Yes);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(read("eng.gdb"), crlf({"Ace!", "bath cab."}));
+}
+
+TEST_F(SivranoWindowTest, ALatin1TextIsEvaluatedAsTheSameWordsTypedIntoTheCalculatorLine) {
+    // f 6, u 21, é 105, n 40, i 9, ñ 140, o 50, in a UTF-8 table.
+    write("es.tab", "f=6\nu=21\n\xc3\xa9=105\nn=40\ni=9\n\xc3\xb1=140\no=50\n");
+    write("es.gdb", "");
+    start(path("es.tab"));
+    // Saved by a Latin-1 editor, with a byte-order mark from another one on top.
+    write("biblia.txt", "fu\xe9 ni\xf1o\r\n");
+    loadWords("biblia.txt", "es.tab", Answer::Yes, 2);
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(shown(), (Lines{"00132=fu\xc3\xa9 ", "00239=ni\xc3\xb1o "}));
+    EXPECT_EQ(window->shownLines(), (Lines{"00132=fu\xc3\xa9 ", "00239=ni\xc3\xb1o "})) << "kept as UTF-8";
+    EXPECT_EQ(statusText(), "2 entries made, 0 merged as equal, 1 dropped as worth 0, 1 line read as Latin-1");
+
+    alphaSource()->setEditText(QString::fromUtf8("ni\xc3\xb1o"));
+    QTest::keyClick(alphaSource()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>("NumberSource")->text(), "239");
+    EXPECT_EQ(results()->textCursor().selectedText(), "00239=");
+    expectExitQuestion(path("es.gdb"), Answer::No);
+    EXPECT_TRUE(window->close());
 }
 
 struct ModeCase {
@@ -647,13 +668,20 @@ TEST_F(SivranoWindowTest, ParseChoiceStaysForTheNextLoad) {
     EXPECT_EQ(shown(), (Lines{"00006=cab ", "00111=bath "}));
 }
 
-TEST_F(SivranoWindowTest, MergeShowsLinesOfBothListsAndTheirDuplicates) {
+TEST_F(SivranoWindowTest, MergeAddsOnlyTheLinesNotShownYetAndSaysWhatItMade) {
     startWithWords({"00111=bath | x", "00003=ab"});
     write("more.gdb", crlf({"00111=bath | x", "00005=ae"}));
     loadWords("more.gdb", "eng.tab", Answer::No);
     prompts.expectQuestion("Append to open Words list?", Answer::Yes);
     action("Loadwords1")->trigger();
-    EXPECT_EQ(shown(), (Lines{"00003=ab", "00005=ae", "00111=bath | x", "00111=bath | x"}));
+    EXPECT_EQ(shown(), (Lines{"00003=ab", "00005=ae", "00111=bath | x"}));
+    EXPECT_EQ(statusText(), "1 entry made, 1 merged as equal");
+    // Appended again, nothing is new.
+    loadWords("more.gdb", "eng.tab", Answer::No);
+    prompts.expectQuestion("Append to open Words list?", Answer::Yes);
+    action("Loadwords1")->trigger();
+    EXPECT_EQ(shown(), (Lines{"00003=ab", "00005=ae", "00111=bath | x"}));
+    EXPECT_EQ(statusText(), "0 entries made, 2 merged as equal");
 
     // No replaces the shown list by the new results.
     loadWords("more.gdb", "eng.tab", Answer::Yes);
@@ -661,6 +689,7 @@ TEST_F(SivranoWindowTest, MergeShowsLinesOfBothListsAndTheirDuplicates) {
     action("Loadwords1")->trigger();
     // Recalculated with "|": the word and the space before it, 111 + 0.
     EXPECT_EQ(shown(), (Lines{"00006=ae", "00111=bath | x"}));
+    EXPECT_EQ(statusText(), "2 entries made, 0 merged as equal, 0 dropped as worth 0");
 }
 
 // Over a list no other program changed, Yes at the exit writes the shown
