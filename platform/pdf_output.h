@@ -5,8 +5,9 @@
 namespace numerel {
 
 // A PDF printed to a file the user chose: QPrinter writes it under a
-// temporary name beside that file, and only a print that succeeded takes
-// the file's place, so a failed print leaves the old file as it was.
+// temporary name beside that file, and only a print that succeeded and was
+// written whole takes the file's place, so a failed, cancelled or killed
+// print, or a full disk, leaves the old file as it was.
 class PdfOutput {
 public:
     explicit PdfOutput(const QString& target);
@@ -18,7 +19,8 @@ public:
     // the target (why() says why).
     const QString& temporaryPath() const { return temporary_; }
     // Puts the printed file in place when printed is true and it holds a
-    // document; false, with the target untouched, otherwise: why() says what
+    // whole document (not empty, ending as a PDF ends, on the disk once
+    // synced); false, with the target untouched, otherwise: why() says what
     // failed, and is empty when nothing was printed at all (no page).
     bool commit(bool printed);
     const QString& why() const { return why_; }

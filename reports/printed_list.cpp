@@ -174,6 +174,31 @@ double PrintedList::rowHeight(const PageGeometry& page, const PrintedRow& row) c
                      wrappedHeight(page.descMetrics, shownText(row.description), page.mm(kDescWidth), kWrap)});
 }
 
+// Lays the records out from the first, one page after the other, up to
+// lastWanted pages (0: all of them) or until progress is cancelled.
+PrintedList::PageBreaks PrintedList::layOutPages(const PageGeometry& geometry, int lastWanted, WorkProgress& progress) {
+    PageBreaks breaks;
+    breaks.starts.push_back(0);
+    double y = geometry.mm(kTitleHeight);
+    PrintedRow row;
+    size_t index = 0;
+    for (; QuickReportNeedData(row); ++index) {
+        const double height = rowHeight(geometry, row);
+        if (y + height > geometry.bottom && y > 0) {
+            if (lastWanted > 0 && static_cast<int>(breaks.starts.size()) == lastWanted) break;
+            breaks.starts.push_back(index);
+            y = 0;
+        }
+        y += height;
+        if ((index & 255) == 0 && !progress.step(static_cast<long long>(index))) {
+            ++index;  // this record is laid out
+            break;
+        }
+    }
+    breaks.end = index;
+    return breaks;
+}
+
 bool PrintedList::wholeReportWanted(int pageCount, bool previewing) {
     if (pageCount <= askAbovePages) return true;
     const QString count = QString::fromStdString(pageCountText(pageCount));
@@ -200,31 +225,22 @@ bool PrintedList::runReport(QPrinter& printer) {
                           progressDelayMs);
 
     // Where each page starts, as far as the request needs: a range stops at
-    // its last page, so "pages 1 to 2" of a huge report costs two pages.
-    std::vector<size_t> starts{0};
-    {
-        const int lastWanted = request.lastWanted();
-        double y = geometry.mm(kTitleHeight);
-        PrintedRow row;
-        for (size_t index = 0; QuickReportNeedData(row); ++index) {
-            const double height = rowHeight(geometry, row);
-            if (y + height > geometry.bottom && y > 0) {
-                if (lastWanted > 0 && static_cast<int>(starts.size()) == lastWanted) break;
-                starts.push_back(index);
-                y = 0;
-            }
-            y += height;
-            if ((index & 255) == 0 && !progress.step(static_cast<long long>(index))) break;
-        }
-    }
+    // its last page, so "pages 1 to 2" of a huge report costs two pages, and
+    // that page ends where the next would begin, not at the last record.
+    const PageBreaks breaks = layOutPages(geometry, request.lastWanted(), progress);
+    const std::vector<size_t>& starts = breaks.starts;
     if (progress.cancelled() && !previewing) {
         QuickReportAfterPrint();
         return false;
     }
     const bool layoutComplete = !progress.cancelled();
-    int pageCount = static_cast<int>(starts.size());
-    // A preview cut short shows the pages laid out whole.
-    if (!layoutComplete && pageCount > 1) --pageCount;
+    // A preview cut short shows the pages laid out whole; with none, it closes.
+    const int pageCount = static_cast<int>(starts.size()) - (layoutComplete ? 0 : 1);
+    if (pageCount == 0) {
+        QuickReportAfterPrint();
+        emit previewCutShort();
+        return false;
+    }
 
     PageRequest wanted = request;
     if (request.allPages() && layoutComplete && !wholeReportWanted(pageCount, previewing)) {
@@ -265,7 +281,7 @@ bool PrintedList::runReport(QPrinter& printer) {
         }
         next_ = starts[static_cast<size_t>(pageNumber - 1)];
         const size_t end = static_cast<size_t>(pageNumber) < starts.size() ? starts[static_cast<size_t>(pageNumber)]
-                                                                            : records_.size();
+                                                                            : breaks.end;
         PrintedRow row;
         while (next_ < end && QuickReportNeedData(row)) {
             const QString word = shownText(row.word);
@@ -355,9 +371,17 @@ void PrintedList::Preview() {
         dialog.setObjectName(QStringLiteral("PreviewDialog"));
         dialog.setWindowTitle(ReportTitle);
         // The printer keeps what the print dialog set (range, copies,
-        // collation): printing from the preview runs with those.
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { runReport(*target); });
+        // collation): printing from the preview runs with those, and a PDF
+        // takes the safe way as every other print does.
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+            if (isPreview(*target)) runReport(*target);
+            else runToPrinter(*target);
+        });
+        // Cancelled before a whole page was laid out: nothing to show.
+        const QMetaObject::Connection cutShort =
+            connect(this, &PrintedList::previewCutShort, &dialog, &QDialog::reject, Qt::QueuedConnection);
         prompts_.showModal(dialog);
+        disconnect(cutShort);
     }
     // The pages of the preview were many small blocks: hand them back to the
     // system rather than keep them for the rest of the run.

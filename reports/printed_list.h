@@ -17,6 +17,7 @@ namespace numerel {
 
 class FontMap;
 class Prompts;
+class WorkProgress;
 
 // The utilities window's options that a printed report reads.
 struct PrintedListOptions {
@@ -76,9 +77,20 @@ public:
     const QFont& wordFont() const { return wordFont_; }
     Qt::Alignment wordAlignment() const { return wordAlignment_; }
 
+signals:
+    // A preview's layout was cancelled before its first page was whole.
+    void previewCutShort();
+
 private:
     void setUpPrinter(QPrinter& printer) const;
     struct PageGeometry;
+    // Where each laid-out page starts (record indexes), and the first record
+    // that was not laid out: the end of the last page.
+    struct PageBreaks {
+        std::vector<size_t> starts;
+        size_t end = 0;
+    };
+    PageBreaks layOutPages(const PageGeometry& geometry, int lastWanted, WorkProgress& progress);
     double rowHeight(const PageGeometry& page, const PrintedRow& row) const;
     bool wholeReportWanted(int pageCount, bool previewing);
 

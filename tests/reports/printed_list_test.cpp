@@ -4,8 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <QPrintPreviewWidget>
@@ -16,6 +20,8 @@
 #include "reports/font_map.h"
 #include "reports/page_order.h"
 #include "reports/printed_list.h"
+#include "tests/support/cancel_progress.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/print_dialog.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -158,6 +164,21 @@ std::vector<int> footerNumbers(const std::string& pdf) {
     return numbers;
 }
 
+// The records (by their numbers, wordNNN) that each page of the PDF holds.
+std::vector<std::vector<int>> rowsByPage(const std::string& pdf) {
+    std::vector<std::vector<int>> pages;
+    const int count = pdfPages(pdf);
+    for (int page = 1; page <= count; ++page) {
+        const QString number = QString::number(page);
+        const std::string text = runTool("pdftotext", {"-layout", "-f", number, "-l", number, QString::fromStdString(pdf), "-"});
+        std::vector<int> rows;
+        for (size_t at = text.find("word"); at != std::string::npos; at = text.find("word", at + 4))
+            rows.push_back(std::stoi(text.substr(at + 4)));
+        pages.push_back(rows);
+    }
+    return pages;
+}
+
 class PrintedPages : public PrintedListTest {
 protected:
     // A report of several pages, its records numbered so pages can be told apart.
@@ -184,6 +205,12 @@ protected:
         EXPECT_TRUE(form.printToPdf(QString::fromStdString(whole)));
         return pdfPages(whole);
     }
+    // The rows of every page when all pages are printed.
+    std::vector<std::vector<int>> wholeRows() {
+        const std::string whole = dir.file("rows.pdf");
+        EXPECT_TRUE(form.printToPdf(QString::fromStdString(whole)));
+        return rowsByPage(whole);
+    }
 
     const FontMap noMap;
     std::string pdf;
@@ -196,6 +223,18 @@ TEST_F(PrintedPages, CreateHardCopyPrintsTheRangeAndCopiesChosenInThePrintDialog
     EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{2, 2}));
 }
 
+TEST_F(PrintedPages, APageRangePrintsExactlyTheRowsOfItsPages) {
+    const std::vector<std::vector<int>> whole = wholeRows();
+    ASSERT_GE(whole.size(), 4u);
+    ASSERT_EQ(whole.front().front(), 100);
+    ASSERT_EQ(whole.back().back(), 249) << "every record on some page";
+    print({nextPdf(), 2, 3, 2, true});
+    EXPECT_EQ(rowsByPage(pdf), (std::vector<std::vector<int>>{whole[1], whole[2], whole[1], whole[2]}))
+        << "each copy of the range's last page holds its own rows, not every record after it";
+    print({nextPdf(), 1, 1, 1, true});
+    EXPECT_EQ(rowsByPage(pdf), (std::vector<std::vector<int>>{whole[0]}));
+}
+
 TEST_F(PrintedPages, CopiesAreCollatedOrNotAsChosen) {
     print({nextPdf(), 2, 3, 2, true});
     EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{2, 3, 2, 3}));
@@ -204,7 +243,8 @@ TEST_F(PrintedPages, CopiesAreCollatedOrNotAsChosen) {
 }
 
 TEST_F(PrintedPages, PrintingFromThePreviewKeepsTheRangeAndCopies) {
-    ASSERT_GE(allPages(), 3);
+    const std::vector<std::vector<int>> whole = wholeRows();
+    ASSERT_GE(whole.size(), 3u);
     prompts.expectModal("All Words Report", [&](QDialog& preview) {
         QAction* printAction = nullptr;
         for (QAction* action : preview.findChildren<QAction*>())
@@ -227,6 +267,7 @@ TEST_F(PrintedPages, PrintingFromThePreviewKeepsTheRangeAndCopies) {
     prompts.expectAllAnswered();
     EXPECT_EQ(pdfPages(pdf), 2);
     EXPECT_EQ(footerNumbers(pdf), (std::vector<int>{3, 3}));
+    EXPECT_EQ(rowsByPage(pdf), (std::vector<std::vector<int>>{whole[2], whole[2]}));
 }
 
 TEST_F(PrintedPages, ALongReportAsksBeforeEveryPageIsPrinted) {
@@ -263,6 +304,24 @@ TEST_F(PrintedPages, APreviewOfALongReportCanShowOnlyTheFirstPages) {
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(PrintedPages, CancelBeforeAWholePageIsLaidOutClosesThePreview) {
+    form.progressDelayMs = 0;
+    CancelOnShow cancel;
+    qApp->installEventFilter(&cancel);
+    bool closedByItself = false;
+    int shown = -1;
+    prompts.expectModal("All Words Report", [&](QDialog& dialog) {
+        closedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
+        shown = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+    });
+    form.Preview();
+    qApp->removeEventFilter(&cancel);
+    prompts.expectAllAnswered();
+    EXPECT_EQ(cancel.pressed, 1);
+    EXPECT_TRUE(closedByItself) << "no page of all the records, nor a page cut short";
+    EXPECT_EQ(shown, 0);
+}
+
 TEST_F(PrintedPages, ARangeBeyondTheLastPageSaysSoAndPrintsNothing) {
     const int pages = allPages();
     print({nextPdf(), pages + 2, pages + 5, 1, true}, [&] {
@@ -282,6 +341,57 @@ TEST_F(PrintedListTest, AFailedPrintLeavesTheOldFileAndSaysWhy) {
     prompts.expectErrorStartingWith(QString::fromStdString("Cannot print " + old + ": "));
     EXPECT_FALSE(form.printToPdf(QString::fromStdString(old)));
     EXPECT_EQ(TempDir::read(old), "the PDF printed last week");
+}
+
+TEST_F(PrintedPages, AFullDiskLeavesTheOldFileAndSaysWhyFromEveryWayToPrint) {
+    const std::string old = dir.write("list.pdf", "the PDF printed last week");
+    const QString reason = QString::fromStdString("Cannot print " + old + ": the PDF could not be written whole (" +
+                                                  std::strerror(EFBIG) + ")");
+    {
+        const FileSizeLimit diskFull(4096);
+        ASSERT_TRUE(diskFull.holds());
+        prompts.expectError(reason);
+        EXPECT_FALSE(form.printToPdf(QString::fromStdString(old)));
+        prompts.expectAllAnswered();
+    }
+    EXPECT_EQ(TempDir::read(old), "the PDF printed last week");
+
+    // From the preview, which printed into the chosen file itself.
+    prompts.expectModal("All Words Report", [&](QDialog& preview) {
+        QAction* printAction = nullptr;
+        for (QAction* action : preview.findChildren<QAction*>())
+            if (action->text().remove('&') == "Print") printAction = action;
+        ASSERT_NE(printAction, nullptr);
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || answered) return;
+            answered = true;
+            fillPrintDialog(*dialog, {QString::fromStdString(old)});
+        });
+        // The print dialog's own question before it replaces the file: Yes.
+        QTimer replace;
+        QObject::connect(&replace, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+        });
+        poll.start(10);
+        replace.start(10);
+        const FileSizeLimit diskFull(4096);
+        printAction->trigger();
+        EXPECT_TRUE(answered);
+    });
+    prompts.expectError(reason);
+    form.Preview();
+    prompts.expectAllAnswered();
+    EXPECT_EQ(TempDir::read(old), "the PDF printed last week");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("numerel-print"), std::string::npos) << "left behind: " << entry.path();
+
+    // Once the disk has room, the print takes the old file's place.
+    EXPECT_TRUE(form.printToPdf(QString::fromStdString(old)));
+    EXPECT_GE(pdfPages(old), 3);
 }
 
 TEST_F(PrintedListTest, AReportWithoutRecordsPrintsNothing) {

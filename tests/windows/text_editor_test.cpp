@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "core/lines.h"
 #include "platform/print_margins.h"
 #include "platform/qt_prompts.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/type_text.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -549,6 +551,25 @@ TEST_F(TextEditorTest, APrintFileThatCannotBeWrittenIsReported) {
     prompts.expectSaveFile(QString::fromStdString(pdf));
     prompts.expectErrorStartingWith("Cannot print " + QString::fromStdString(pdf));
     button("SpeedButton5")->click();
+}
+
+TEST_F(TextEditorTest, AFullDiskLeavesTheOldPdfAndSaysWhy) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed; nothing goes to a file";
+    Lines lines;
+    for (int i = 1; i <= 150; ++i) lines.push_back("line number " + std::to_string(i));
+    editor->setLines(lines);
+    const std::string pdf = dir.write("printed.pdf", "the PDF printed last week");
+    prompts.expectSaveFile(QString::fromStdString(pdf), "PDF File|*.pdf");
+    prompts.expectError(QString::fromStdString("Cannot print " + pdf + ": the PDF could not be written whole (" +
+                                               std::strerror(EFBIG) + ")"));
+    {
+        const FileSizeLimit diskFull(4096);
+        ASSERT_TRUE(diskFull.holds());
+        button("SpeedButton5")->click();
+    }
+    prompts.expectAllAnswered();
+    EXPECT_EQ(TempDir::read(pdf), "the PDF printed last week");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
 // The real find and replace dialogs, modeless beside the editor.
