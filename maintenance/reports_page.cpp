@@ -70,6 +70,8 @@ ReportsPage::ReportsPage(Workspace& workspace, Prompts& prompts, Desktop& deskto
                          QWidget* parent)
     : QWidget(parent), state(workspace), prompts(prompts), desktop(desktop), QRListForm(printedList) {
     setObjectName(QStringLiteral("TabSheet2"));
+    // Work files of a run that ended without removing them (each as large as its report).
+    ReportGenerator::removeLeftoverWorkFiles(state.DataPath);
     const auto [row, column] = buttonColumnRow(this, 250);
     btnRAll = columnButton(column, "btnRAll", QStringLiteral("&All Words"),
                            QStringLiteral("View all the words in selected table(s)"), 8);

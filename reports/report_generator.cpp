@@ -1,7 +1,13 @@
 #include "reports/report_generator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "core/errors.h"
@@ -99,13 +105,56 @@ GeneratedReport ReportGenerator::procGenReport(const std::string& dataPath,
         report.error = e.what();
         return report;
     }
-    if (ReportCount > keptWorkFiles) {
-        // Only a name this run made itself; a missing file is no news.
-        std::error_code ignored;
-        std::filesystem::remove(reportWorkFile(dataPath, ReportCount - keptWorkFiles), ignored);
-    }
+    hold(report.workFile);
+    // Only names this run made itself, in whatever folder they were made.
+    while (held_.size() > static_cast<size_t>(std::max(keptWorkFiles, 0))) release(held_.front().path);
     if (report.records.empty()) report.status = GeneratedReport::Status::NothingSelected;
     return report;
+}
+
+ReportGenerator::~ReportGenerator() {
+    while (!held_.empty()) release(held_.front().path);
+}
+
+void ReportGenerator::hold(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) ::flock(fd, LOCK_SH);
+    held_.push_back({path, fd});
+}
+
+// Removes a work file this run made (a missing one is no news) and lets it go.
+void ReportGenerator::release(const std::string& path) {
+    const auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldFile& file) { return file.path == path; });
+    if (it == held_.end()) return;
+    ::unlink(it->path.c_str());
+    if (it->fd >= 0) ::close(it->fd);
+    held_.erase(it);
+}
+
+std::vector<std::string> ReportGenerator::heldWorkFiles() const {
+    std::vector<std::string> paths;
+    for (const HeldFile& file : held_) paths.push_back(file.path);
+    return paths;
+}
+
+void ReportGenerator::removeLeftoverWorkFiles(const std::string& dataPath) {
+    DIR* dir = ::opendir(dataPath.empty() ? "." : dataPath.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        constexpr std::string_view kStart = "report", kEnd = ".$$$";
+        if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd)) continue;
+        const std::string_view number = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+        if (number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        const std::string path = joinPath(dataPath, std::string(name));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A running program holds its own: only unheld regular files go.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void ReportGenerator::discard(GeneratedReport& report) {
@@ -113,8 +162,9 @@ void ReportGenerator::discard(GeneratedReport& report) {
     if (!report.workFile.empty()) {
         // A work file is named only after its number was counted.
         --ReportCount;
+        release(report.workFile);
         std::error_code ignored;
-        std::filesystem::remove(report.workFile, ignored);
+        std::filesystem::remove(report.workFile, ignored);  // written, but not held (a failed write)
     }
     report = GeneratedReport{};
     report.status = GeneratedReport::Status::Cancelled;

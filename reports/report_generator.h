@@ -74,9 +74,23 @@ struct GeneratedReport {
 };
 
 // The generation state of the utilities window: ReportCount numbers the
-// work files of one run, starting at 1.
+// work files of one run, starting at 1. Each work file this run keeps is
+// held (a shared lock on it) so that no other run takes it for a leftover,
+// and goes when the generator goes, at the end of the program.
 class ReportGenerator {
 public:
+    ReportGenerator() = default;
+    ~ReportGenerator();
+    ReportGenerator(const ReportGenerator&) = delete;
+    ReportGenerator& operator=(const ReportGenerator&) = delete;
+
+    // Removes the work files in dataPath that no running program holds:
+    // those a run that ended without removing its own (a crash, a kill)
+    // left behind. Only names of the form report<number>.$$$ are touched.
+    static void removeLeftoverWorkFiles(const std::string& dataPath);
+    // The work files this run holds now, oldest first.
+    std::vector<std::string> heldWorkFiles() const;
+
     // Collects, sorts, counts the report and writes its work file (also
     // when nothing matched). Running out of memory or a cancel ends the
     // report before the count; a work file that cannot be written ends it
@@ -94,6 +108,16 @@ public:
     // The work files of this many of the latest reports stay; older ones of
     // this run (each as large as its report) are removed as new ones come.
     int keptWorkFiles = 3;
+
+private:
+    struct HeldFile {
+        std::string path;
+        int fd = -1;
+    };
+    void hold(const std::string& path);
+    void release(const std::string& path);
+
+    std::vector<HeldFile> held_;
 };
 
 }  // namespace numerel

@@ -194,6 +194,18 @@ TEST_F(ReportCommandsTest, ReportsAreNumberedAcrossTheRunAndAnEmptyOneStillUsesI
     EXPECT_FALSE(state().Busy);
 }
 
+TEST_F(ReportCommandsTest, WorkFilesGoAtTheEndAndACrashedRunsAtTheNextStart) {
+    // Left by a run that was killed before it could remove its own.
+    temp.write("Numerel program/Data/Test/report5.$$$", "00111=bath | a washing\x01letters\x02\r\n");
+    openReports();
+    EXPECT_FALSE(fs::exists(workFile(5))) << "a leftover no running program holds";
+    press("btnRAll");
+    ASSERT_TRUE(fs::exists(workFile(1)));
+    ASSERT_TRUE(exitProgram());
+    EXPECT_FALSE(fs::exists(workFile(1)));
+    EXPECT_TRUE(fs::exists(data("Test/letters.gdb")));
+}
+
 TEST_F(ReportCommandsTest, FontMappingIsClearedAfterShowingAndFollowsClicksInTheList) {
     temp.write("Numerel program/Data/Test/letters.map", "fontname=Courier\r\na=X\r\n");
     openReports();

@@ -197,4 +197,39 @@ TEST_F(ReportGeneration, OnlyTheLatestWorkFilesStay) {
     EXPECT_TRUE(fileExists(dir.file("Latin.gdb")));
 }
 
+TEST_F(ReportGeneration, WorkFilesGoWhenTheRunEndsInEveryFolderTheyWereMadeIn) {
+    TempDir other;
+    other.write("Latin.tab", "a=1\r\n");
+    other.write("Latin.gdb", "00005=beta\r\n");
+    std::vector<std::string> made;
+    {
+        ReportGenerator run;
+        for (const std::string& folder : {folder(), other.path().string()}) {
+            const GeneratedReport report = run.procGenReport(folder, {"Latin.tab"}, ReportSelection::fromEntries("", "", ""),
+                                                             RecordLayout::ValueFirst);
+            ASSERT_EQ(report.status, Status::Ready);
+            made.push_back(report.workFile);
+        }
+        EXPECT_EQ(run.heldWorkFiles(), made);
+        for (const std::string& file : made) EXPECT_TRUE(fileExists(file));
+    }
+    for (const std::string& file : made) EXPECT_FALSE(fileExists(file)) << file;
+    EXPECT_TRUE(fileExists(other.file("Latin.gdb")));
+}
+
+TEST_F(ReportGeneration, LeftoversOfAnEndedRunGoAtTheNextStartThoseOfARunningOneStay) {
+    ASSERT_EQ(run({"Latin.tab"}).workFile, dir.file("report1.$$$"));  // this run's, held
+    dir.write("report7.$$$", "left by a run that crashed\r\n");
+    dir.write("report.$$$", "no number: not a work file\r\n");
+    dir.write("report7.$$$.txt", "the user's\r\n");
+    dir.write("reportx7.$$$", "the user's\r\n");
+    std::filesystem::create_directory(dir.path() / "report8.$$$");
+    ReportGenerator::removeLeftoverWorkFiles(folder());
+    EXPECT_FALSE(fileExists(dir.file("report7.$$$")));
+    EXPECT_TRUE(fileExists(dir.file("report1.$$$"))) << "a running program's work file is held";
+    for (const char* kept : {"report.$$$", "report7.$$$.txt", "reportx7.$$$", "Latin.gdb", "Latin.tab"})
+        EXPECT_TRUE(fileExists(dir.file(kept))) << kept;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "report8.$$$"));
+}
+
 }  // namespace
