@@ -1,6 +1,7 @@
 #include "reports/result_grid_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <malloc.h>
 
 #include "core/errors.h"
 #include "platform/prompts.h"
@@ -46,6 +48,13 @@ void ReportGridModel::setContent(GridContent content, std::array<QFont, 4> cellF
     cellFonts_ = std::move(cellFonts);
     cellAlignment_ = cellAlignment;
     headerFont_ = std::move(headerFont);
+    endResetModel();
+}
+
+void ReportGridModel::release() {
+    beginResetModel();
+    GridContent().rows.swap(content_.rows);
+    content_ = GridContent{};
     endResetModel();
 }
 
@@ -288,6 +297,17 @@ void ResultGridWindow::saveGrid() {
 }
 
 void ResultGridWindow::closeWindow() { close(); }
+
+void ResultGridWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    model_->release();
+    LargestWord->clear();
+    released_ = true;
+    // The rows were many small blocks: hand them back rather than keep them
+    // for the rest of the run.
+    malloc_trim(0);
+}
 
 void ResultGridWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

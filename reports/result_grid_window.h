@@ -32,6 +32,8 @@ public:
     void setContent(GridContent content, std::array<QFont, 4> cellFonts,
                     std::array<Qt::Alignment, 4> cellAlignment, QFont headerFont);
     const GridContent& content() const { return content_; }
+    // Empties the model and gives the memory of its rows back.
+    void release();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -61,6 +63,9 @@ public:
               const std::string& title);
 
     const GridContent& content() const { return model_->content(); }
+    // Closed, the window is never shown again: its rows (hundreds of
+    // megabytes for a large report) are given back to the system.
+    bool released() const { return released_; }
 
     void FormResize();
     void copySelection();
@@ -73,6 +78,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -93,6 +99,7 @@ private:
     // The widest word as drawn in the word column's own font, measured once
     // when the grid is filled.
     int largestWordWidth_ = 0;
+    bool released_ = false;
 };
 
 }  // namespace numerel

@@ -212,11 +212,22 @@ TEST_F(ResultGrid, ResizeTakesTheValueWidthFromTheColumnTheFlagNamesNow) {
     EXPECT_EQ(width(2), metrics.horizontalAdvance("") + 15);
 }
 
-TEST_F(ResultGrid, ExitHidesTheWindowForGood) {
+TEST_F(ResultGrid, ExitHidesTheWindowForGoodAndGivesItsRowsBack) {
     grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    ASSERT_EQ(view->model()->rowCount(), 3);
     trigger("Exit1");
     EXPECT_FALSE(grid->isVisible());
-    EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_TRUE(grid->released());
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    EXPECT_TRUE(grid->content().rows.empty());
+    EXPECT_EQ(grid->content().rows.capacity(), 0u) << "the rows' memory is given back, not only emptied";
+}
+
+TEST_F(ResultGrid, TheCloseBoxGivesTheRowsBackToo) {
+    grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    EXPECT_TRUE(grid->close());
+    EXPECT_TRUE(grid->released());
+    EXPECT_EQ(view->model()->rowCount(), 0);
 }
 
 
