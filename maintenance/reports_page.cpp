@@ -345,8 +345,13 @@ void ReportsPage::showGeneratedReport(const GeneratedReport& report) {
         auto* grid = new ResultGridWindow(prompts, [this] { return state.SortGridsByWord; }, state.DataPath, window());
         // Beside the utilities window, off the windows already open (earlier grids among them).
         keepBeside(*grid, *window());
-        grid->fill(report.records, GridOptions{report.layout, mapping, includeTable}, Map, report.title);
+        grid->progressDelayMs = reportProgressDelayMs;
+        const bool shown = grid->fill(report.records, GridOptions{report.layout, mapping, includeTable}, Map, report.title);
         state.PanelMsg({});
+        if (!shown) {
+            delete grid;  // cancelled: no window, no rows kept
+            return;
+        }
         prompts.beep();
         return;
     }

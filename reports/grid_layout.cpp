@@ -1,5 +1,7 @@
 #include "reports/grid_layout.h"
 
+#include "reports/report_generator.h"
+
 #include <algorithm>
 
 #include "reports/font_map.h"
@@ -28,11 +30,13 @@ ReportRow gridRow(RecordFields fields, const GridOptions& options, const FontMap
     return {std::move(fields.value), std::move(word), std::move(description), std::move(table)};
 }
 
-GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map) {
+GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+                     const std::atomic<bool>* cancel) {
     GridContent content;
     content.headers = gridHeaders(options);
     content.rows.reserve(records.size());
     for (const auto& record : records) {
+        if (cancel != nullptr && (content.rows.size() & 4095) == 0 && cancel->load()) throw ReportCancelled{};
         RecordFields fields = splitRecord(record, options.layout);
         if (fields.hasDescription) content.hadDescription = true;
         content.rows.push_back(gridRow(std::move(fields), options, map));

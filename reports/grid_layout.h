@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <array>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ struct GridContent {
     bool hadDescription = false;  // at least one record had a description part
 };
 
-GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map);
+// Throws ReportCancelled (report_generator.h) once cancel is set.
+GridContent fillGrid(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+                     const std::atomic<bool>* cancel = nullptr);
 
 // The copied text of rows: cells joined by ",", rows by CR LF, none after the last.
 std::string gridCopyText(const std::vector<ReportRow>& rows);

@@ -185,7 +185,7 @@ void ResultGridWindow::createMenus() {
             [this](const QPoint& at) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at)); });
 }
 
-void ResultGridWindow::fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+bool ResultGridWindow::fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
                     const std::string& title) {
     std::array<QFont, 4> cellFonts = {arial(10), arial(10), arial(10), arial(10)};
     std::array<Qt::Alignment, 4> alignment = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
@@ -196,7 +196,18 @@ void ResultGridWindow::fill(const std::vector<std::string>& records, const GridO
         if (map.MapRightToLeft()) alignment[word] = Qt::AlignRight;
     }
     setWindowTitle(shownText(title));
-    GridContent content = fillGrid(records, options, map);
+    // Until it shows, the progress window stands over the window that asked.
+    QWidget* asker = parentWidget() ? parentWidget() : this;
+    GridContent content;
+    try {
+        const bool finished = runWithProgress(asker, QStringLiteral("Loading grid..."), progressDelayMs,
+                                              [&](const std::atomic<bool>& cancel, const WorkStatus&) {
+                                                  content = fillGrid(records, options, map, &cancel);
+                                              });
+        if (!finished) return false;
+    } catch (const ReportCancelled&) {
+        return false;
+    }
     HadDescription1->setChecked(content.hadDescription);
     // The word column is as wide as its widest word drawn in that column's
     // font: a count of characters misjudges wide letters, combining marks
@@ -205,7 +216,11 @@ void ResultGridWindow::fill(const std::vector<std::string>& records, const GridO
     const QFontMetrics wordMetrics(cellFonts[wordColumn]);
     QString widest;
     largestWordWidth_ = 0;
-    for (const ReportRow& row : content.rows) {
+    WorkProgress measuring(asker, QStringLiteral("Loading grid..."), static_cast<long long>(content.rows.size()),
+                           progressDelayMs);
+    for (size_t r = 0; r < content.rows.size(); ++r) {
+        if ((r & 1023) == 0 && !measuring.step(static_cast<long long>(r))) return false;
+        const ReportRow& row = content.rows[r];
         const QString word = shownText(row[wordColumn]);
         const int drawn = wordMetrics.horizontalAdvance(word);
         if (drawn > largestWordWidth_) {
@@ -220,6 +235,7 @@ void ResultGridWindow::fill(const std::vector<std::string>& records, const GridO
     StringGrid1->setCurrentIndex(QModelIndex());
     show();
     FormResize();
+    return true;
 }
 
 void ResultGridWindow::FormResize() {

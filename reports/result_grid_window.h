@@ -58,8 +58,10 @@ public:
              QWidget* parent = nullptr);
 
     // Fills the grid from the sorted records (fields as options.layout
-    // reads them), takes title as its caption, and shows the window.
-    void fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
+    // reads them), takes title as its caption, and shows the window. A long
+    // fill shows "Loading grid..." with Cancel (after progressDelayMs);
+    // false, with nothing shown, when it was cancelled.
+    bool fill(const std::vector<std::string>& records, const GridOptions& options, const FontMap& map,
               const std::string& title);
 
     const GridContent& content() const { return model_->content(); }

@@ -223,6 +223,24 @@ TEST_F(ResultGrid, ExitHidesTheWindowForGoodAndGivesItsRowsBack) {
     EXPECT_EQ(grid->content().rows.capacity(), 0u) << "the rows' memory is given back, not only emptied";
 }
 
+TEST_F(ResultGrid, CancelWhileLoadingShowsNoGridAndKeepsNoRows) {
+    grid->progressDelayMs = 0;
+    CancelOnShow canceller;
+    qApp->installEventFilter(&canceller);
+    const bool shown =
+        grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.pressed, 1);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(view->model()->rowCount(), 0);
+
+    // Not cancelled, the same report loads and shows.
+    EXPECT_TRUE(grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t"));
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(view->model()->rowCount(), 3);
+}
+
 TEST_F(ResultGrid, TheCloseBoxGivesTheRowsBackToo) {
     grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, false}, FontMap(), "t");
     EXPECT_TRUE(grid->close());
