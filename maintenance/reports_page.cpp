@@ -366,9 +366,9 @@ void ReportsPage::showGeneratedReport(const GeneratedReport& report) {
     QRListForm->setReport(report.workFile, PrintedListOptions{report.layout, mapping, includeTable}, Map);
     if (cbPreview->isChecked()) {
         const CursorOverride normal(Qt::ArrowCursor);
-        QRListForm->Preview();
+        QRListForm->Preview(window());
     } else {
-        QRListForm->Print();
+        QRListForm->Print(window());
     }
     state.PanelMsg({});
 }

@@ -13,6 +13,7 @@
 #include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "core/lines.h"
 #include "platform/fonts.h"
 #include "platform/print_margins.h"
+#include "platform/window_frames.h"
 #include "platform/prompts.h"
 #include "platform/text_encoding.h"
 #include "platform/work_progress.h"
@@ -202,10 +204,10 @@ PrintedList::PageBreaks PrintedList::layOutPages(const PageGeometry& geometry, i
 bool PrintedList::wholeReportWanted(int pageCount, bool previewing) {
     if (pageCount <= askAbovePages) return true;
     const QString count = QString::fromStdString(pageCountText(pageCount));
-    if (!previewing) return prompts_.question(this, count + QStringLiteral(" Print all?")) == Answer::Yes;
+    if (!previewing) return prompts_.question(asker(), count + QStringLiteral(" Print all?")) == Answer::Yes;
     if (!previewAll_) {
         const QString first = QLocale().toString(askAbovePages);
-        previewAll_ = prompts_.question(this, count + QStringLiteral(" Show all in the preview? (No shows the first ") +
+        previewAll_ = prompts_.question(asker(), count + QStringLiteral(" Show all in the preview? (No shows the first ") +
                                                   first + QStringLiteral(".)")) == Answer::Yes;
     }
     return *previewAll_;
@@ -221,7 +223,7 @@ bool PrintedList::runReport(QPrinter& printer) {
     const PageRequest request = requestOf(printer);
     const QFont descFont = arial(10);
     const PageGeometry geometry(printer, wordFont_, descFont);
-    WorkProgress progress(this, QStringLiteral("Laying out pages..."), static_cast<long long>(records_.size()),
+    WorkProgress progress(asker(), QStringLiteral("Laying out pages..."), static_cast<long long>(records_.size()),
                           progressDelayMs);
 
     // Where each page starts, as far as the request needs: a range stops at
@@ -254,7 +256,7 @@ bool PrintedList::runReport(QPrinter& printer) {
     const std::vector<int> order = printedPageOrder(pageCount, wanted);
     if (order.empty()) {
         if (!previewing && layoutComplete)
-            prompts_.warning(this, QString::fromStdString(rangeBeyondLastPageMessage(pageCount, request)));
+            prompts_.warning(asker(), QString::fromStdString(rangeBeyondLastPageMessage(pageCount, request)));
         QuickReportAfterPrint();
         return false;
     }
@@ -342,7 +344,7 @@ bool PrintedList::runToPrinter(QPrinter& printer) {
     const QString target = printer.outputFileName();
     PdfOutput pdf(target);
     if (pdf.temporaryPath().isEmpty()) {
-        prompts_.error(this, QStringLiteral("Cannot print %1: %2").arg(target, pdf.why()));
+        prompts_.error(asker(), QStringLiteral("Cannot print %1: %2").arg(target, pdf.why()));
         return false;
     }
     printer.setOutputFileName(pdf.temporaryPath());
@@ -350,7 +352,7 @@ bool PrintedList::runToPrinter(QPrinter& printer) {
     printer.setOutputFileName(target);
     if (!ran) return false;  // nothing to print, or cancelled
     if (pdf.commit(printer.printerState() != QPrinter::Error)) return true;
-    if (!pdf.why().isEmpty()) prompts_.error(this, QStringLiteral("Cannot print %1: %2").arg(target, pdf.why()));
+    if (!pdf.why().isEmpty()) prompts_.error(asker(), QStringLiteral("Cannot print %1: %2").arg(target, pdf.why()));
     return false;
 }
 
@@ -362,14 +364,16 @@ bool PrintedList::printToPdf(const QString& path) {
     return runToPrinter(printer);
 }
 
-void PrintedList::Preview() {
+void PrintedList::Preview(QWidget* opener) {
     previewAll_.reset();
+    opener_ = opener;
     {
         QPrinter printer(QPrinter::HighResolution);
         setUpPrinter(printer);
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PreviewDialog"));
         dialog.setWindowTitle(ReportTitle);
+        sizePreview(dialog, opener);
         // The printer keeps what the print dialog set (range, copies,
         // collation): printing from the preview runs with those, and a PDF
         // takes the safe way as every other print does.
@@ -383,12 +387,27 @@ void PrintedList::Preview() {
         prompts_.showModal(dialog);
         disconnect(cutShort);
     }
+    opener_ = nullptr;
     // The pages of the preview were many small blocks: hand them back to the
     // system rather than keep them for the rest of the run.
     malloc_trim(0);
 }
 
-void PrintedList::Print() {
+// A Letter page stands upright: the preview is as tall as the screen
+// allows and as wide as the page then is, with room for its tool bar; it is
+// placed beside the window that asked, smaller rather than over it, and
+// shows the whole page.
+void PrintedList::sizePreview(QPrintPreviewDialog& dialog, QWidget* opener) {
+    const WindowBox screen = availableScreenOf(opener ? *opener->window() : dialog);
+    const int height = std::max(kSmallestPreview.height(), screen.height * 9 / 10);
+    const int pageWidth = static_cast<int>(height * 8.5 / 11.0);
+    const int width = std::clamp(pageWidth + 120, kSmallestPreview.width(), std::max(kSmallestPreview.width(), screen.width * 9 / 10));
+    dialog.resize(width, height);
+    if (opener) placeBeside(dialog, *opener->window(), kSmallestPreview);
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitInView);
+}
+
+void PrintedList::Print(QWidget* opener) {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     // Without a print queue the dialog offers a PDF file.
@@ -400,7 +419,9 @@ void PrintedList::Print() {
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialog.setMinMax(1, std::numeric_limits<int>::max() / 2);
     if (prompts_.showModal(dialog) != QDialog::Accepted) return;
+    opener_ = opener;
     runToPrinter(printer);
+    opener_ = nullptr;
 }
 
 }  // namespace numerel

@@ -11,6 +11,7 @@
 #include "reports/report_query.h"
 
 class QPainter;
+class QPrintPreviewDialog;
 class QPrinter;
 
 namespace numerel {
@@ -49,10 +50,13 @@ public:
     QString ReportTitle;
 
     // On-screen preview from which the user can print; returns when it closes
-    // and gives the memory of its pages back.
-    void Preview();
-    // The print dialog (a printer, or a PDF file), then the pages it asks for.
-    void Print();
+    // and gives the memory of its pages back. It opens beside opener (the
+    // window that asked), as large as the screen allows there, a whole page
+    // in view.
+    void Preview(QWidget* opener = nullptr);
+    // The print dialog (a printer, or a PDF file), then the pages it asks
+    // for; its questions and progress stand over opener.
+    void Print(QWidget* opener = nullptr);
     // Runs the report into a PDF file; false when nothing could be printed.
     bool printToPdf(const QString& path);
     bool runToPrinter(QPrinter& printer);
@@ -83,6 +87,9 @@ signals:
 
 private:
     void setUpPrinter(QPrinter& printer) const;
+    void sizePreview(QPrintPreviewDialog& dialog, QWidget* opener);
+    // The least size a preview is made, where the screen is small or full.
+    static constexpr QSize kSmallestPreview{320, 440};
     struct PageGeometry;
     // Where each laid-out page starts (record indexes), and the first record
     // that was not laid out: the end of the last page.
@@ -98,6 +105,10 @@ private:
     std::string workFile_;
     PrintedListOptions options_;
     const FontMap* map_ = nullptr;
+    // The window that asked for the preview or print now running; the
+    // progress and questions stand over it.
+    QWidget* opener_ = nullptr;
+    QWidget* asker() { return opener_ ? opener_ : this; }
 
     std::vector<std::string> records_;  // the work file, open for one run
     std::optional<bool> previewAll_;    // the answer for the preview now open

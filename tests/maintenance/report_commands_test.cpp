@@ -9,9 +9,11 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "maintenance/reports_page.h"
@@ -310,6 +312,34 @@ TEST_F(ReportCommandsTest, TheActiveWordListIsSavedBeforeAReportAndABusyCalculat
     state().Busy = false;
     EXPECT_EQ(grids().size(), 1) << "no dialog, no report while busy";
     EXPECT_EQ(utilities().reportsPage().Reports.ReportCount, 1);
+}
+
+TEST_F(ReportCommandsTest, ThePreviewOpensBesideTheUtilitiesAPageTallWithTheWholePageInView) {
+    openReports(false);
+    // At the screen's left edge, so that a page-sized preview has room on its right.
+    utilities().move(0, utilities().y());
+    QCoreApplication::processEvents();
+    QRect frame, opener = utilities().frameGeometry();
+    QRect screen;
+    double zoom = 0;
+    prompts.expectInput("Enter optional Report Title", "Words of letters");
+    prompts.expectModal("Words of letters", [&](QDialog& dialog) {
+        frame = dialog.frameGeometry();
+        screen = dialog.screen()->availableGeometry();
+        auto* page = dialog.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->zoomMode(), QPrintPreviewWidget::FitInView);
+        zoom = page->zoomFactor();
+    });
+    press("btnRAll");
+    EXPECT_GE(frame.height(), screen.height() * 2 / 3) << "a page tall, not a strip";
+    EXPECT_GT(frame.height(), frame.width() * 9 / 10) << "upright, as the page is";
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_FALSE(frame.intersects(opener)) << "beside the window that asked: " << frame.x() << "," << frame.y() << " "
+                                           << frame.width() << "x" << frame.height() << " opener " << opener.x() << ","
+                                           << opener.y() << " " << opener.width() << "x" << opener.height() << " screen "
+                                           << screen.width() << "x" << screen.height();
+    EXPECT_GT(zoom, 0.2) << "the page is readable, not a thumbnail";
 }
 
 TEST_F(ReportCommandsTest, APrintedListIsPreviewedWithTheNormalCursorOrPrintedWithTheEditedTitle) {
