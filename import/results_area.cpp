@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <string_view>
 
@@ -49,9 +50,32 @@ ResultsArea::ResultsArea(QWidget* parent) : QPlainTextEdit(parent) {
     setAccessibleName(QStringLiteral("Words and their totals"));
 }
 
-void ResultsArea::setLines(const std::vector<std::string>& lines) {
+void ResultsArea::setLines(const std::vector<std::string>& lines, const std::function<void(size_t, size_t)>& progress) {
     shown_ = bytesToShown(joinLines(lines)).text;
-    setPlainText(shown_);
+    if (lines.size() <= kSliceLines || !progress) {
+        setPlainText(shown_);
+        return;
+    }
+    clear();
+    QTextCursor end(document());
+    qsizetype from = 0;
+    for (size_t done = 0; done < lines.size();) {
+        progress(done, lines.size());
+        // The slice ends after kSliceLines line ends, or with the text.
+        qsizetype to = from;
+        size_t taken = 0;
+        while (taken < kSliceLines && to < shown_.size()) {
+            const qsizetype next = shown_.indexOf(QLatin1Char('\n'), to);
+            to = next < 0 ? shown_.size() : next + 1;
+            ++taken;
+        }
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown_.sliced(from, to - from));
+        from = to;
+        done += taken;
+    }
+    progress(lines.size(), lines.size());
+    moveCursor(QTextCursor::Start);
 }
 
 void ResultsArea::restartSearch() {

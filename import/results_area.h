@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,14 @@ class ResultsArea : public QPlainTextEdit {
 public:
     explicit ResultsArea(QWidget* parent = nullptr);
 
-    void setLines(const std::vector<std::string>& lines);
+    // Lists longer than this go into the area in slices, with progress.
+    static constexpr size_t kSliceLines = 20000;
+
+    // Shows the lines; a long list goes into the area in slices, with
+    // progress (lines done, lines in all) called between them, so that the
+    // window can repaint and show how far it is.
+    void setLines(const std::vector<std::string>& lines,
+                  const std::function<void(size_t done, size_t total)>& progress = {});
     // Find Next begins at the top again.
     void restartSearch();
     // Selects the next place of text (the letters A to Z folded) after the

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
     numerel::ImportEvaluator zel;
     numerel::SivranoWindow window(zel, prompts, folders.settingsFile("sivrano.INI"), table);
-    window.show();
+    window.start();
     app.exec();
     return 0;
 }

@@ -98,10 +98,17 @@ SivranoWindow::SivranoWindow(ImportEvaluator& zel, Prompts& prompts, const std::
     setMinimumSize(155, 78);
     resize(349, 336);
     Zel.progress = [this](size_t done, size_t total) { procProgress(done, total); };
-
-    FormCreate(tableArgument);
+    tableArgument_ = std::move(tableArgument);
     About = new SivranoAboutBox(this);
     fParse = new ParseDialog(Zel, this);
+}
+
+void SivranoWindow::start() {
+    // A large word list takes a while: the window is there first, and the
+    // load shows its progress in it.
+    show();
+    QCoreApplication::processEvents();
+    FormCreate(tableArgument_);
     AlphaSource->setFocus();
 }
 
@@ -287,7 +294,10 @@ void SivranoWindow::procShowEmptyWordList() {
 
 void SivranoWindow::procSetShown(std::vector<std::string> lines) {
     ShownLines = std::move(lines);
-    RichEdit1->setLines(ShownLines);
+    // A long list is shown with its progress, the window taking no input meanwhile.
+    std::optional<BusyState> busy;
+    if (!Busy && ShownLines.size() > ResultsArea::kSliceLines) busy.emplace(*this, false);
+    RichEdit1->setLines(ShownLines, [this](size_t done, size_t total) { procProgress(done, total); });
 }
 
 void SivranoWindow::openTable() {

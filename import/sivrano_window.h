@@ -39,6 +39,10 @@ public:
               std::optional<std::string> tableArgument, QWidget* parent = nullptr);
     ~SivranoWindow() override;
 
+    // Shows the window at once, then opens the table and loads its word
+    // list with progress (the start-up loading); call once, after creation.
+    void start();
+
     // The shown list, as the bytes that Save Results and the exit write.
     const std::vector<std::string>& shownLines() const { return ShownLines; }
 
@@ -120,6 +124,7 @@ private:
 
     bool Busy = false;  // the window is disabled while the evaluator works
     QElapsedTimer PumpClock;
+    std::optional<std::string> tableArgument_;
 };
 
 }  // namespace numerel

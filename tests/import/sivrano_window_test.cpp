@@ -87,7 +87,7 @@ protected:
 
     void start(std::optional<std::string> table) {
         window = std::make_unique<SivranoWindow>(zel, prompts, configFilePath("sivrano.INI"), std::move(table));
-        window->show();
+        window->start();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
@@ -177,6 +177,34 @@ TEST_F(SivranoWindowTest, StartsWithTheArgumentAndSavesItAsLastTable) {
     EXPECT_TRUE(window->close());
     EXPECT_EQ(settings().read("Tables", "Last Table", ""), path("eng.tab"));
     EXPECT_EQ(read("eng.gdb"), crlf({"00111=bath | x", "00003=ab", "00003=AB"}));
+}
+
+TEST_F(SivranoWindowTest, ALargeWordListLoadsInTheShownWindowWithProgress) {
+    Lines words;
+    for (int i = 0; i < 50000; ++i) words.push_back("00111=bath | verse " + std::to_string(100000 + i));
+    write("eng.tab", kTable);
+    write("eng.gdb", crlf(words));
+    window = std::make_unique<SivranoWindow>(zel, prompts, configFilePath("sivrano.INI"), path("eng.tab"));
+    EXPECT_FALSE(window->isVisible()) << "nothing loaded before the start";
+    bool done = false, shownWhileLoading = false;
+    std::function<void()> look = [&] {
+        const auto* bar = child<QProgressBar>("ProgressBar1");
+        shownWhileLoading |= window->isVisible() && bar->isVisible() && !window->isEnabled();
+        if (!done) QTimer::singleShot(0, window.get(), look);
+    };
+    QTimer::singleShot(0, window.get(), look);
+    window->start();
+    done = true;
+    EXPECT_TRUE(shownWhileLoading) << "the window showed, with the load's progress, before the list was in";
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_EQ(window->shownLines().size(), words.size());
+    const Lines lines = shown();
+    EXPECT_EQ(lines.size(), words.size());
+    EXPECT_EQ(lines.front(), words.front());
+    EXPECT_EQ(lines.back(), words.back());
+    expectExitQuestion(path("eng.gdb"), Answer::No);
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(SivranoWindowTest, StartsWithoutArgumentFromTheSavedLastTable) {
