@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "core/lines.h"
 #include "reports/font_map.h"
 #include "reports/page_order.h"
+#include "platform/work_progress.h"
 #include "reports/printed_list.h"
 #include "tests/support/cancel_progress.h"
 #include "tests/support/file_size_limit.h"
@@ -284,6 +286,29 @@ TEST_F(PrintedPages, ALongReportAsksBeforeEveryPageIsPrinted) {
     // A range asks nothing, however long the report.
     print({nextPdf(), 1, 1, 1, true});
     EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+TEST_F(PrintedPages, TheQuestionAnsweredWhileTheProgressShowsPrintsEveryPageWithOneProgressBox) {
+    const int pages = allPages();
+    form.askAbovePages = pages - 1;
+    form.progressDelayMs = 0;  // the progress box is up before the question comes
+    // Every progress box that shows, and whether it still shows when the question is answered.
+    struct Watch : QObject {
+        QSet<QObject*> boxes;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == WorkProgress::kObjectName) boxes.insert(watched);
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    print({nextPdf()}, [&] { prompts.expectQuestion(QString::fromStdString(pageCountText(pages)) + " Print all?", Answer::Yes); });
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(pdfPages(pdf), pages);
+    EXPECT_EQ(watch.boxes.size(), 1) << "one progress box from the layout to the last page";
+    for (const QWidget* box : QApplication::topLevelWidgets())
+        if (box->objectName() == WorkProgress::kObjectName) {
+            EXPECT_FALSE(box->isVisible()) << "none left behind";
+        }
 }
 
 TEST_F(PrintedPages, APreviewOfALongReportCanShowOnlyTheFirstPages) {
