@@ -76,6 +76,9 @@ void SivranoWindow::Steps::whileWaiting(const std::function<void()>& work) {
 }
 
 void SivranoWindow::Steps::show(std::vector<std::string> lines) {
+    // The evaluator's entries are shown now and not needed again: a list of
+    // a million lines is not held twice.
+    window_.Zel.Entries.assign({});
     window_.procSetShown(std::move(lines));
     window_.RichEdit1->setGrey(false);
 }

@@ -199,6 +199,8 @@ TEST_F(SivranoWindowTest, ALargeWordListLoadsInTheShownWindowWithProgress) {
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
     EXPECT_EQ(window->shownLines().size(), words.size());
+    EXPECT_TRUE(zel.Entries.empty()) << "the evaluator's copy of the shown list is given back";
+    EXPECT_EQ(zel.Entries.lines().capacity(), 0u);
     const Lines lines = shown();
     EXPECT_EQ(lines.size(), words.size());
     EXPECT_EQ(lines.front(), words.front());
