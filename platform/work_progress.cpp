@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+
+#include "platform/window_frames.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -60,7 +62,12 @@ void WorkProgress::setTotal(long long total) {
 }
 
 void WorkProgress::keepAlive() {
-    if (!dialog_->isVisible() && started_.elapsed() >= showAfterMs_) dialog_->show();
+    if (!dialog_->isVisible() && started_.elapsed() >= showAfterMs_) {
+        // Beside the window that asked, not over what it shows.
+        if (const QWidget* opener = dialog_->parentWidget(); opener && opener->window()->isVisible())
+            placeBeside(*dialog_, *opener->window());
+        dialog_->show();
+    }
     QCoreApplication::processEvents();
     sinceEvents_.restart();
 }

@@ -14,8 +14,9 @@ namespace numerel {
 
 // A progress window with Cancel for long work done on the window's thread
 // in slices (or waited for while a worker thread runs). It appears only when
-// the work lasts longer than showAfterMs, and keeps the windows painting:
-// events run at most every few hundredths of a second.
+// the work lasts longer than showAfterMs, beside the window that asked (its
+// parent's window), and keeps the windows painting: events run at most
+// every few hundredths of a second.
 class WorkProgress {
 public:
     WorkProgress(QWidget* parent, const QString& label, long long total, int showAfterMs);

@@ -311,6 +311,33 @@ TEST_F(PrintedPages, TheQuestionAnsweredWhileTheProgressShowsPrintsEveryPageWith
         }
 }
 
+TEST_F(PrintedPages, TheProgressBoxStandsBesideTheWindowThatAsked) {
+    QWidget opener;
+    opener.setWindowTitle("Utilities");
+    opener.setGeometry(10, 40, 300, 200);
+    opener.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+    form.progressDelayMs = 0;
+    QRect box;
+    struct Watch : QObject {
+        QRect* box;
+        explicit Watch(QRect* b) : box(b) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == WorkProgress::kObjectName)
+                *box = static_cast<QWidget*>(watched)->frameGeometry();
+            return false;
+        }
+    } watch(&box);
+    qApp->installEventFilter(&watch);
+    prompts.expectModal("Print", [this](QDialog& dialog) { fillPrintDialog(dialog, {nextPdf()}); });
+    form.Print(&opener);
+    qApp->removeEventFilter(&watch);
+    prompts.expectAllAnswered();
+    ASSERT_FALSE(box.isNull()) << "the progress box showed";
+    EXPECT_FALSE(box.intersects(opener.frameGeometry()));
+    EXPECT_GT(pdfPages(pdf), 1);
+}
+
 TEST_F(PrintedPages, APreviewOfALongReportCanShowOnlyTheFirstPages) {
     const int pages = allPages();
     form.askAbovePages = 2;
