@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "platform/text_encoding.h"
 
 namespace numerel {
@@ -40,6 +43,27 @@ QString whyIncomplete(int fd, off_t size) {
     return QStringLiteral("the PDF could not be written whole");
 }
 
+constexpr std::string_view kTempMark = ".numerel-print-";
+
+// Temporary files of earlier prints of target that no running print holds.
+void removeStalePrints(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string prefix = fileNameOf(target) + std::string(kTempMark);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string stale = joinPath(folder, std::string(name));
+        const int fd = ::open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(stale.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 void syncFolderOf(const std::string& path) {
     const std::string folder = folderOf(path);
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -60,12 +84,14 @@ PdfOutput::PdfOutput(const QString& target) : target_(target) {
         return;
     }
     target_ = shownText(resolved);
-    std::string temp = resolved + ".numerel-print-XXXXXX";
+    removeStalePrints(resolved);
+    std::string temp = resolved + std::string(kTempMark) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         why_ = systemReason(errno);
         return;
     }
+    ::flock(fd, LOCK_EX);  // not stale while this print runs
     struct stat old {};
     if (::stat(resolved.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 0777);  // the new file keeps who may read it
@@ -74,12 +100,13 @@ PdfOutput::PdfOutput(const QString& target) : target_(target) {
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    ::close(fd);
+    lock_ = fd;
     temporary_ = shownText(temp);
 }
 
 PdfOutput::~PdfOutput() {
     if (!temporary_.isEmpty()) ::unlink(pathToBytes(temporary_).c_str());
+    if (lock_ >= 0) ::close(lock_);
 }
 
 bool PdfOutput::commit(bool printed) {

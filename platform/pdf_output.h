@@ -7,7 +7,9 @@ namespace numerel {
 // A PDF printed to a file the user chose: QPrinter writes it under a
 // temporary name beside that file, and only a print that succeeded and was
 // written whole takes the file's place, so a failed, cancelled or killed
-// print, or a full disk, leaves the old file as it was.
+// print, or a full disk, leaves the old file as it was. The temporary file
+// is locked while it lives; those of the same file that a killed print
+// left (no lock held) are removed by the next print of that file.
 class PdfOutput {
 public:
     explicit PdfOutput(const QString& target);
@@ -29,6 +31,7 @@ private:
     QString target_;
     QString temporary_;
     QString why_;
+    int lock_ = -1;  // the temporary file, held
 };
 
 }  // namespace numerel

@@ -20,6 +20,7 @@
 #include "core/lines.h"
 #include "reports/font_map.h"
 #include "reports/page_order.h"
+#include "platform/pdf_output.h"
 #include "platform/work_progress.h"
 #include "reports/printed_list.h"
 #include "tests/support/cancel_progress.h"
@@ -444,6 +445,22 @@ TEST_F(PrintedPages, AFullDiskLeavesTheOldFileAndSaysWhyFromEveryWayToPrint) {
     // Once the disk has room, the print takes the old file's place.
     EXPECT_TRUE(form.printToPdf(QString::fromStdString(old)));
     EXPECT_GE(pdfPages(old), 3);
+}
+
+TEST_F(PrintedListTest, APrintRemovesWhatAKilledPrintOfTheSameFileLeftButNotARunningOnes) {
+    writeWorkFile({"00026=YHVH |"}, RecordLayout::ValueFirst);
+    const FontMap noMap;
+    form.setReport(workFile, {}, noMap);
+    const std::string target = dir.write("list.pdf", "the PDF printed last week");
+    const std::string killed = dir.write("list.pdf.numerel-print-Ab12Cd", "%PDF-1.4 cut short");
+    const std::string other = dir.write("other.pdf.numerel-print-Ab12Cd", "another file's");
+    const PdfOutput running(QString::fromStdString(target));  // a print of it still under way
+    ASSERT_FALSE(running.temporaryPath().isEmpty());
+    EXPECT_TRUE(form.printToPdf(QString::fromStdString(target)));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(running.temporaryPath().toStdString())) << "held by the print that runs";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "another file's print is none of this one's business";
+    EXPECT_GE(pdfPages(target), 1);
 }
 
 TEST_F(PrintedListTest, AReportWithoutRecordsPrintsNothing) {
