@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <string_view>
 
 #include "import/results.h"
@@ -51,9 +52,10 @@ ResultsArea::ResultsArea(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void ResultsArea::setLines(const std::vector<std::string>& lines, const std::function<void(size_t, size_t)>& progress) {
-    shown_ = bytesToShown(joinLines(lines)).text;
+    // The document holds the text; no second copy of a long list is kept.
+    const QString shown = bytesToShown(joinLines(lines)).text;
     if (lines.size() <= kSliceLines || !progress) {
-        setPlainText(shown_);
+        setPlainText(shown);
         return;
     }
     clear();
@@ -64,13 +66,13 @@ void ResultsArea::setLines(const std::vector<std::string>& lines, const std::fun
         // The slice ends after kSliceLines line ends, or with the text.
         qsizetype to = from;
         size_t taken = 0;
-        while (taken < kSliceLines && to < shown_.size()) {
-            const qsizetype next = shown_.indexOf(QLatin1Char('\n'), to);
-            to = next < 0 ? shown_.size() : next + 1;
+        while (taken < kSliceLines && to < shown.size()) {
+            const qsizetype next = shown.indexOf(QLatin1Char('\n'), to);
+            to = next < 0 ? shown.size() : next + 1;
             ++taken;
         }
         end.movePosition(QTextCursor::End);
-        end.insertText(shown_.sliced(from, to - from));
+        end.insertText(shown.sliced(from, to - from));
         from = to;
         done += taken;
     }
@@ -83,20 +85,33 @@ void ResultsArea::restartSearch() {
     lastSearch_.clear();
 }
 
+// A search text is one line (the find dialog's and the calculator line's
+// fields hold no line end), so it is looked for line by line.
+qsizetype ResultsArea::findFrom(const QString& text, qsizetype from) const {
+    if (text.isEmpty() || text.contains(QLatin1Char('\n'))) return -1;
+    for (QTextBlock block = document()->findBlock(static_cast<int>(from)); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        const qsizetype start = std::max<qsizetype>(0, from - block.position());
+        const size_t found = funcFindFolded(view(line), view(text), static_cast<size_t>(start));
+        if (found != std::u16string_view::npos) return block.position() + static_cast<qsizetype>(found);
+    }
+    return -1;
+}
+
 bool ResultsArea::findNext(const QString& text) {
     if (text != lastSearch_) searchFrom_ = 0;
     lastSearch_ = text;
-    const size_t found = funcFindFolded(view(shown_), view(text), static_cast<size_t>(searchFrom_));
-    if (found == std::u16string_view::npos) return false;
-    selectAndScroll(static_cast<qsizetype>(found), text.size());
-    searchFrom_ = static_cast<qsizetype>(found) + text.size();
+    const qsizetype found = findFrom(text, searchFrom_);
+    if (found < 0) return false;
+    selectAndScroll(found, text.size());
+    searchFrom_ = found + text.size();
     return true;
 }
 
 bool ResultsArea::selectFirst(const QString& text) {
-    const size_t found = funcFindFolded(view(shown_), view(text), 0);
-    if (found == std::u16string_view::npos) return false;
-    selectAndScroll(static_cast<qsizetype>(found), text.size());
+    const qsizetype found = findFrom(text, 0);
+    if (found < 0) return false;
+    selectAndScroll(found, text.size());
     return true;
 }
 

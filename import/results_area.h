@@ -38,9 +38,12 @@ private:
     // below the first visible line.
     void selectAndScroll(qsizetype position, qsizetype length);
 
-    QString shown_;
+    // Where text occurs first at or after from (a position in the
+    // document), the letters A to Z folded; -1 when it does not.
+    qsizetype findFrom(const QString& text, qsizetype from) const;
+
     QString lastSearch_;
-    qsizetype searchFrom_ = 0;  // where Find Next goes on, in characters of shown_
+    qsizetype searchFrom_ = 0;  // where Find Next goes on, a position in the document
 };
 
 }  // namespace numerel
