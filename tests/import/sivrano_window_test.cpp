@@ -731,7 +731,8 @@ TEST_F(SivranoWindowTest, ExitYesOverAnUnchangedListWritesTheShownLinesAsShown) 
     prompts.expectQuestion("Append to open Words list?", Answer::Yes);
     action("Loadwords1")->trigger();
     const Lines shownNow = shown();
-    ASSERT_EQ(shownNow, (Lines{"00003=ab", "00005=ae", "00111=bath | x", "00111=bath | x"}));
+    // The line in both lists is shown once.
+    ASSERT_EQ(shownNow, (Lines{"00003=ab", "00005=ae", "00111=bath | x"}));
     expectExitQuestion(path("eng.gdb"), Answer::Yes);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(read("eng.gdb"), crlf(shownNow));
