@@ -478,6 +478,8 @@ void SivranoWindow::setStatus(const QString& text) {
     } else {
         StatusBar1->showMessage(text);
     }
+    // A summary longer than the narrow window can be read whole in the tip.
+    StatusBar1->setToolTip(text);
     StatusBar1->repaint();
 }
 

@@ -640,6 +640,7 @@ TEST_F(SivranoWindowTest, ALatin1TextIsEvaluatedAsTheSameWordsTypedIntoTheCalcul
     EXPECT_EQ(shown(), (Lines{"00132=fu\xc3\xa9 ", "00239=ni\xc3\xb1o "}));
     EXPECT_EQ(window->shownLines(), (Lines{"00132=fu\xc3\xa9 ", "00239=ni\xc3\xb1o "})) << "kept as UTF-8";
     EXPECT_EQ(statusText(), "2 entries made, 0 merged as equal, 1 dropped as worth 0, 1 line read as Latin-1");
+    EXPECT_EQ(child<QStatusBar>("StatusBar1")->toolTip(), statusText()) << "read whole where the window cuts it";
 
     alphaSource()->setEditText(QString::fromUtf8("ni\xc3\xb1o"));
     QTest::keyClick(alphaSource()->lineEdit(), Qt::Key_Return);
