@@ -53,7 +53,12 @@ void InputField::keyPressEvent(QKeyEvent* event) {
 }
 
 CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), state(workspace), prompts(prompts), desktop(desktop) {
+    : QMainWindow(parent),
+      state(workspace),
+      prompts(prompts),
+      desktop(desktop),
+      // A gesture is over once the event loop turns again.
+      CloseRequests([this](std::function<void()> run) { QTimer::singleShot(0, this, std::move(run)); }) {
     setObjectName(QStringLiteral("frmNumerel"));
     state.setDialogParent(this);
     connect(&state, &Workspace::busyBegins, this, &CalculatorWindow::busyBegins);
@@ -194,39 +199,19 @@ void CalculatorWindow::FormShow() {
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event) {
-    if (AddOnRunning) {
-        event->ignore();
-        return;
-    }
-    // One close gesture can reach the window more than once (the window
-    // system's request, then the closing of every window as the program
-    // quits, or a request while a message of the sequence is open): the
-    // sequence runs once and every further request gets its answer.
-    if (!CloseAnswer) {
-        if (Closing) {
-            event->ignore();
-            return;
-        }
-        Closing = true;
-        CloseAnswer = FormClose();
-        Closing = false;
-        // A refusal holds for this gesture only; the next one asks again.
-        if (!*CloseAnswer) QTimer::singleShot(0, this, [this] { CloseAnswer.reset(); });
-    }
-    if (!*CloseAnswer) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QMainWindow::closeEvent(event);
+    // The add-on's run keeps the calculator open; otherwise the close sequence answers, once a gesture.
+    if (!AddOnRunning && CloseRequests.close([this] { return FormClose(); })) event->accept();
+    else event->ignore();
 }
 
 bool CalculatorWindow::sessionEnds(bool mayAsk) {
-    if (mayAsk) return FormClose();
-    // No message may show: the words are written if they can be, silently.
-    writeSettings();
-    state.saveWithoutMessages();
-    return true;
+    return CloseRequests.sessionEnds([this, mayAsk] {
+        if (mayAsk) return FormClose();
+        // No message may show: the words are written if they can be, silently.
+        writeSettings();
+        state.saveWithoutMessages();
+        return true;
+    });
 }
 
 bool CalculatorWindow::FormClose() {

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "maintenance/calculator_view.h"
+#include "platform/close_gesture.h"
 #include "platform/cursor_override.h"
 #include "reports/stored_words.h"
 #include "state/calculator_settings.h"
@@ -218,8 +219,8 @@ private:
     Desktop& desktop;
     std::optional<CursorOverride> busyCursor_;  // the hourglass while the state is busy
     bool Shown = false;
-    bool Closing = false;
-    std::optional<bool> CloseAnswer;  // the answer of the close sequence now running out
+    // The close and the logout of one gesture run the close sequence once.
+    CloseGesture CloseRequests;
     bool AddOnRunning = false;
     DecisionsWindow* ZelD = nullptr;
     NumberPropertiesWindow* NumberWindow = nullptr;  // created on first use

@@ -1281,6 +1281,14 @@ TEST_F(CalculatorWritingFails, TheCloseSequenceRunsOnceForRepeatedCloseRequests)
     prompts.expectAllAnswered();
     EXPECT_TRUE(calc().isVisible());
 
+    // A logout the user keeps back, then the desktop's close of the same gesture.
+    QCoreApplication::processEvents();
+    expectTheSequence(Answer::No);
+    EXPECT_FALSE(calc().sessionEnds(true));
+    calc().close();
+    prompts.expectAllAnswered();
+    EXPECT_TRUE(calc().isVisible());
+
     // The next close asks again.
     QCoreApplication::processEvents();
     expectTheSequence(Answer::Yes);
