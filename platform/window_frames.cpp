@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 namespace numerel {
@@ -28,13 +29,14 @@ FrameMargins ownMargins(const QWidget& window) {
 // Watches one window: for a short while after each showing it checks the
 // frame often, and places the window again each time the window manager has
 // framed it or its frame has changed (some desktops settle a new window in
-// more than one step, without telling the program of every step).
+// more than one step, without telling the program of every step). The
+// watch ends as soon as the frame has settled.
 class FrameWatch : public QObject {
 public:
-    // settledOnly: place only once, at the end of the watch.
-    FrameWatch(QWidget& window, std::function<void()> place, bool settledOnly)
-        : QObject(&window), window_(window), place_(std::move(place)), settledOnly_(settledOnly) {
-        timer_.setInterval(kCheckMilliseconds);
+    // settledOnly: place only once, when the frame has settled.
+    FrameWatch(QWidget& window, std::function<void()> place, bool settledOnly, FrameWatchTimes times)
+        : QObject(&window), window_(window), place_(std::move(place)), settledOnly_(settledOnly), times_(times) {
+        timer_.setInterval(times_.checkMilliseconds);
         connect(&timer_, &QTimer::timeout, this, &FrameWatch::check);
         window.installEventFilter(this);
     }
@@ -43,7 +45,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Show) {
             checks_ = 0;
+            rested_ = 0;
             placedAt_.reset();
+            seenAt_.reset();
             timer_.start();
         } else if (watched == &window_ && event->type() == QEvent::Hide) {
             timer_.stop();
@@ -52,31 +56,46 @@ protected:
     }
 
 private:
-    static constexpr int kCheckMilliseconds = 20;
-    static constexpr int kChecks = 100;
+    // A window manager frames a window before it shows it on the screen; a
+    // window that shows without a frame has none to wait for.
+    bool frameKnown() const {
+        if (ownMargins(window_) != FrameMargins{}) return true;
+        const QWindow* handle = window_.windowHandle();
+        return handle && handle->isExposed();
+    }
 
     void check() {
-        const bool last = ++checks_ >= kChecks;
-        if (last) timer_.stop();
-        if (settledOnly_) {
-            if (last) place_();
+        const bool last = ++checks_ >= times_.mostChecks;
+        if (!frameKnown()) {
+            if (last) finish();
             return;
         }
-        const bool framed = ownMargins(window_) != FrameMargins{};
-        // Without a frame by the end (no window manager), placed once all the same.
-        if (!framed && !(last && !placedAt_)) return;
         const WindowBox frame = frameBoxOf(window_);
-        if (placedAt_ && *placedAt_ == frame) return;
-        place_();
-        placedAt_ = frameBoxOf(window_);
+        if (!settledOnly_ && placedAt_ != frame) {
+            place_();
+            placedAt_ = frameBoxOf(window_);
+        }
+        const WindowBox now = frameBoxOf(window_);
+        rested_ = seenAt_ == now ? rested_ + 1 : 0;
+        seenAt_ = now;
+        if (last || rested_ >= times_.restChecks) finish();
+    }
+
+    // Also where no frame ever came: placed once all the same.
+    void finish() {
+        timer_.stop();
+        if (settledOnly_ || !placedAt_) place_();
     }
 
     QWidget& window_;
     std::function<void()> place_;
     bool settledOnly_;
+    FrameWatchTimes times_;
     QTimer timer_;
     int checks_ = 0;
+    int rested_ = 0;
     std::optional<WindowBox> placedAt_;
+    std::optional<WindowBox> seenAt_;
 };
 
 // Gathers the moves and size changes of one window into one placement, run
@@ -159,10 +178,12 @@ void setFrameBox(QWidget& window, const WindowBox& frame, const FrameMargins& ma
         window.setGeometry(client.left, client.top, client.width, client.height);
 }
 
-void whenFrameKnown(QWidget& window, std::function<void()> place) { new FrameWatch(window, std::move(place), false); }
+void whenFrameKnown(QWidget& window, std::function<void()> place, FrameWatchTimes times) {
+    new FrameWatch(window, std::move(place), false, times);
+}
 
-void whenFrameSettled(QWidget& window, std::function<void()> place) {
-    new FrameWatch(window, std::move(place), true);
+void whenFrameSettled(QWidget& window, std::function<void()> place, FrameWatchTimes times) {
+    new FrameWatch(window, std::move(place), true, times);
 }
 
 void whenMovedOrResized(QWidget& window, std::function<void()> place, int restMilliseconds) {

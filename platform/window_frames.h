@@ -32,15 +32,26 @@ WindowBox availableScreenOf(const QWidget& window);
 // fixed size keeps its size.
 void setFrameBox(QWidget& window, const WindowBox& frame, const FrameMargins& margins);
 
-// Runs `place` once the window manager has framed the window after each
-// showing, and again whenever the frame changes in the two seconds after
-// the showing, so that a place worked out from guessed margins, or from a
-// frame the desktop was still settling, is put right. Where no frame ever
-// comes (no window manager), it runs once at the end of those seconds.
-void whenFrameKnown(QWidget& window, std::function<void()> place);
-// Runs `place` once, at the end of those seconds after each showing, when
-// the desktop has settled the window where it stays.
-void whenFrameSettled(QWidget& window, std::function<void()> place);
+// How a window's frame is watched after each showing: checked every
+// `checkMilliseconds`; the frame is known once the window manager has
+// framed the window or, where none frames it, once the window shows on the
+// screen; it has settled once it stayed the same for `restChecks` checks
+// after that. `mostChecks` ends the watch of a desktop that keeps moving
+// the window.
+struct FrameWatchTimes {
+    int checkMilliseconds = 20;
+    int restChecks = 10;
+    int mostChecks = 100;
+};
+
+// Runs `place` once the window's frame is known after each showing, and
+// again whenever the frame changes until it has settled, so that a place
+// worked out from guessed margins, or from a frame the desktop was still
+// settling, is put right.
+void whenFrameKnown(QWidget& window, std::function<void()> place, FrameWatchTimes times = {});
+// Runs `place` once after each showing, when the desktop has settled the
+// window where it stays.
+void whenFrameSettled(QWidget& window, std::function<void()> place, FrameWatchTimes times = {});
 // Runs `place` whenever the window has moved or changed its size, once the
 // events queued with the change have been handled: a move and a resize that
 // come in one step, or in several, are placed for once, from where the
