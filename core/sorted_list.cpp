@@ -47,32 +47,33 @@ namespace numerel {
 
 namespace {
 
-// Sorts stably; with many elements and a second core, the two halves are
-// sorted side by side and then merged, which keeps the sort stable.
+// Sorts stably; from `splitFrom` elements on and with a second core, the
+// two halves are sorted side by side and then merged, which keeps the sort
+// stable.
 template <typename Iterator, typename Less>
-void stableSortOnCores(Iterator first, Iterator last, Less less) {
-    constexpr std::ptrdiff_t kSplitFrom = std::ptrdiff_t{1} << 16;
-    if (last - first >= kSplitFrom && std::thread::hardware_concurrency() > 1) {
+SortRun stableSortOnCores(Iterator first, Iterator last, Less less, size_t splitFrom) {
+    if (static_cast<size_t>(last - first) >= splitFrom && std::thread::hardware_concurrency() > 1) {
         const Iterator middle = first + (last - first) / 2;
         std::thread half([&] { std::stable_sort(first, middle, less); });
         std::stable_sort(middle, last, less);
         half.join();
         std::inplace_merge(first, middle, last, less);
-    } else {
-        std::stable_sort(first, last, less);
+        return SortRun::TwoCores;
     }
+    std::stable_sort(first, last, less);
+    return SortRun::OneCore;
 }
 
 }  // namespace
 
-void sortLinesNoCase(std::vector<std::string>& lines) {
+SortRun sortLinesNoCase(std::vector<std::string>& lines, size_t splitFrom) {
     struct Keyed {
         uint64_t key;
         uint32_t at;
     };
     if (lines.size() > UINT32_MAX) {
         std::stable_sort(lines.begin(), lines.end(), LessNoCase{});
-        return;
+        return SortRun::OneCore;
     }
     std::vector<Keyed> order(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) order[i] = {linePrefixKey(lines[i]), static_cast<uint32_t>(i)};
@@ -80,12 +81,13 @@ void sortLinesNoCase(std::vector<std::string>& lines) {
         if (a.key != b.key) return a.key < b.key;
         return compareNoCase(lines[a.at], lines[b.at]) < 0;
     };
-    if (std::is_sorted(order.begin(), order.end(), less)) return;
-    stableSortOnCores(order.begin(), order.end(), less);
+    if (std::is_sorted(order.begin(), order.end(), less)) return SortRun::AlreadyInOrder;
+    const SortRun run = stableSortOnCores(order.begin(), order.end(), less, splitFrom);
     std::vector<std::string> sorted;
     sorted.reserve(lines.size());
     for (const Keyed& k : order) sorted.push_back(std::move(lines[k.at]));
     lines = std::move(sorted);
+    return run;
 }
 
 uint64_t linePrefixKey(std::string_view line) {
@@ -100,10 +102,10 @@ bool keyedLineLess(const KeyedLine& a, const KeyedLine& b) {
     return compareNoCase(a.view(), b.view()) < 0;
 }
 
-void sortKeyedLines(std::span<KeyedLine> lines) {
+SortRun sortKeyedLines(std::span<KeyedLine> lines, size_t splitFrom) {
     // A list read back from its own file is in order already: one pass.
-    if (std::is_sorted(lines.begin(), lines.end(), keyedLineLess)) return;
-    stableSortOnCores(lines.begin(), lines.end(), keyedLineLess);
+    if (std::is_sorted(lines.begin(), lines.end(), keyedLineLess)) return SortRun::AlreadyInOrder;
+    return stableSortOnCores(lines.begin(), lines.end(), keyedLineLess, splitFrom);
 }
 
 SortedLines& SortedLines::operator=(const SortedLines& other) {
@@ -123,12 +125,14 @@ SortedLines& SortedLines::operator=(const SortedLines& other) {
     block_ = std::move(block);
     added_.clear();
     index_ = std::move(index);
+    splitFrom_ = other.splitFrom_;
+    lastSort_ = other.lastSort_;
     return *this;
 }
 
 void SortedLines::sortIndex() {
     // Stable, so the first of equal lines stays in front.
-    sortKeyedLines(index_);
+    lastSort_ = sortKeyedLines(index_, splitFrom_);
     index_.erase(std::unique(index_.begin(), index_.end(),
                              [](const Entry& a, const Entry& b) {
                                  return a.key == b.key && equalNoCase(a.view(), b.view());

@@ -46,11 +46,18 @@ private:
 
 namespace numerel {
 
+// From this many lines on, a sort runs its two halves side by side on two
+// cores (where the machine has two) and merges them.
+inline constexpr size_t kSortSplitFrom = size_t{1} << 16;
+
+// How a sort ran.
+enum class SortRun { AlreadyInOrder, OneCore, TwoCores };
+
 // Sorts lines in the program's one case-insensitive order, equal lines
 // (case ignored) kept in the order they came, comparing a number made of
-// each line's first bytes before the lines themselves; with many lines the
-// two halves are sorted side by side on two cores.
-void sortLinesNoCase(std::vector<std::string>& lines);
+// each line's first bytes before the lines themselves; from `splitFrom`
+// lines on the two halves are sorted side by side on two cores.
+SortRun sortLinesNoCase(std::vector<std::string>& lines, size_t splitFrom = kSortSplitFrom);
 
 // The line's first eight bytes, case folded, big-endian: keys compare as
 // the lines' beginnings do, and unequal keys decide the order.
@@ -70,9 +77,9 @@ struct KeyedLine {
 bool keyedLineLess(const KeyedLine& a, const KeyedLine& b);
 
 // Sorts in that order, equal lines (case ignored) kept in the order they
-// came and none dropped; with many lines the two halves are sorted side by
-// side on two cores.
-void sortKeyedLines(std::span<KeyedLine> lines);
+// came and none dropped; from `splitFrom` lines on the two halves are
+// sorted side by side on two cores.
+SortRun sortKeyedLines(std::span<KeyedLine> lines, size_t splitFrom = kSortSplitFrom);
 
 // The same order and duplicate rule as SortedTextList for lists of a million
 // lines: the lines read from a file stay in one block of its bytes, lines
@@ -82,6 +89,8 @@ void sortKeyedLines(std::span<KeyedLine> lines);
 class SortedLines {
 public:
     SortedLines() = default;
+    // Sorts of `splitFrom` lines or more run on two cores.
+    explicit SortedLines(size_t splitFrom) : splitFrom_(splitFrom) {}
     SortedLines(SortedLines&&) noexcept = default;
     SortedLines& operator=(SortedLines&&) noexcept = default;
     // A copy holds its own bytes.
@@ -116,6 +125,9 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, index_.size()}; }
 
+    // How the last assign sorted the lines.
+    SortRun lastSort() const { return lastSort_; }
+
 private:
     using Entry = KeyedLine;
     static Entry entryOf(std::string_view line) { return KeyedLine::of(line); }
@@ -128,6 +140,8 @@ private:
     std::unique_ptr<std::string> block_;
     std::deque<std::string> added_;   // lines added one by one; a deque never moves them
     std::vector<Entry> index_;
+    size_t splitFrom_ = kSortSplitFrom;
+    SortRun lastSort_ = SortRun::AlreadyInOrder;
 };
 
 }  // namespace numerel

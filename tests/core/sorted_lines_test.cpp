@@ -2,11 +2,14 @@
 // one-string-per-line list, whatever the bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/sorted_list.h"
+#include "core/text.h"
 
 using namespace numerel;
 using Lines = std::vector<std::string>;
@@ -71,6 +74,63 @@ TEST(SortedLines, LargeRandomListsMatchTheStringList) {
         EXPECT_EQ(list.lines(), reference(lines)) << "seed " << seed;
     }
 }
+
+// The split size chosen by the test: a list of it or more is sorted on two
+// cores (where there are two), a smaller one on one; a list in order is not
+// sorted at all. Every way gives the string list's order.
+namespace {
+
+struct SortSplitCase {
+    const char* name;
+    size_t lines;
+    size_t splitFrom;
+    bool inOrder;
+    SortRun expected;
+};
+
+class SortSplit : public ::testing::TestWithParam<SortSplitCase> {
+protected:
+    SortRun expectedHere() const {
+        const SortRun expected = GetParam().expected;
+        return expected == SortRun::TwoCores && std::thread::hardware_concurrency() < 2 ? SortRun::OneCore : expected;
+    }
+    Lines lines() const {
+        Lines lines = randomLines(GetParam().lines, 7);
+        if (GetParam().inOrder) lines = reference(lines);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_P(SortSplit, TheWordListsLinesTakeThePathOfTheirSize) {
+    const Lines given = lines();
+    SortedLines list(GetParam().splitFrom);
+    list.assignText(joined(given, "\r\n"));
+    EXPECT_EQ(list.lastSort(), expectedHere());
+    EXPECT_EQ(list.lines(), reference(given));
+    const SortedLines copy = list;
+    EXPECT_EQ(copy.lastSort(), expectedHere());
+}
+
+TEST_P(SortSplit, LinesSortedAsTheyComeTakeThePathOfTheirSize) {
+    Lines sorted = lines();
+    const Lines given = sorted;
+    EXPECT_EQ(sortLinesNoCase(sorted, GetParam().splitFrom), expectedHere());
+    Lines expected = given;
+    std::stable_sort(expected.begin(), expected.end(), LessNoCase{});
+    EXPECT_EQ(sorted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SortSplit,
+    ::testing::Values(SortSplitCase{"OneLineShortOfTheSplitOnOneCore", 99, 100, false, SortRun::OneCore},
+                      SortSplitCase{"AtTheSplitOnTwoCores", 100, 100, false, SortRun::TwoCores},
+                      SortSplitCase{"OddSizeAboveTheSplitOnTwoCores", 1001, 100, false, SortRun::TwoCores},
+                      SortSplitCase{"InOrderAboveTheSplitNotSorted", 1001, 100, true, SortRun::AlreadyInOrder},
+                      SortSplitCase{"TheProgramsSplitKeepsASmallListOnOneCore", 1001, kSortSplitFrom, false,
+                                SortRun::OneCore}),
+    [](const ::testing::TestParamInfo<SortSplitCase>& info) { return std::string(info.param.name); });
 
 TEST(SortedLines, KeepsTheFirstOfEqualLinesOfTheText) {
     SortedLines list;
