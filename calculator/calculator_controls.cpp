@@ -30,23 +30,6 @@ namespace {
 
 using Command = CalculatorWindow::Command;
 
-// The systems, in the order the System menu lists them.
-struct SystemInfo {
-    NumerelSystem system;
-    const char* menuItem;
-    const char* menuCaption;
-    Qt::Key shortcut;
-    const char* keypadItem;  // Set Keypad Table; none for English
-};
-
-constexpr SystemInfo kSystems[] = {
-    {NumerelSystem::Enochian, "Enochian1", "&Enochian", Qt::Key_F5, "Enochian2"},
-    {NumerelSystem::Greek, "Greek1", "&Greek", Qt::Key_F6, "Greek2"},
-    {NumerelSystem::Hebrew, "Hebrew1", "&Hebrew", Qt::Key_F7, "Hebrew2"},
-    {NumerelSystem::Custom, "Custom1", "&Custom", Qt::Key_F8, "Custom2"},
-    {NumerelSystem::English, "English1", "E&nglish", Qt::Key_F9, nullptr},
-};
-
 // A tool-bar button: its face is a picture of the style, or a letter in a
 // font when letter is set. A null name is a separator.
 struct ToolButton {
@@ -60,6 +43,9 @@ struct ToolButton {
 
 constexpr const char* kSans = "DejaVu Sans";
 constexpr ToolButton kSeparator = {nullptr, nullptr, QStyle::SP_CustomBase, 0, nullptr, nullptr};
+// Where the systems' buttons go, in their tool-bar order.
+constexpr const char* kSystemButtonsHere = "systems";
+constexpr ToolButton kSystemButtons = {kSystemButtonsHere, nullptr, QStyle::SP_CustomBase, 0, nullptr, nullptr};
 
 void openUtilities(CalculatorWindow& window, UtilitiesWindow::Page page) {
     UtilitiesWindow* utilities = window.utilitiesWindow();
@@ -75,16 +61,7 @@ const ToolButton kToolBar[] = {
     {"SpeedButton8", "Paste from Clipboard", QStyle::SP_DialogOpenButton, 0, nullptr,
      [](CalculatorWindow& w) { w.pasteText(); }},
     kSeparator,
-    {"SpeedButton9", "Enochian System", QStyle::SP_CustomBase, u'A', "Enochian",
-     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Enochian); }},
-    {"SpeedButton10", "Greek System", QStyle::SP_CustomBase, u'\u0394', kSans,
-     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Greek); }},
-    {"SpeedButton11", "Hebrew System", QStyle::SP_CustomBase, u'\u05D0', kSans,
-     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Hebrew); }},
-    {"English", "English System", QStyle::SP_CustomBase, u'A', "Arial",
-     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::English); }},
-    {"SpeedButton13", "Custom System", QStyle::SP_CustomBase, u'?', "Arial",
-     [](CalculatorWindow& w) { w.runSystem(NumerelSystem::Custom); }},
+    kSystemButtons,
     kSeparator,
     {"btnShowEval", "Show evaluation", QStyle::SP_CustomBase, u'\u261B', kSans,
      [](CalculatorWindow& w) { w.showDecisions(); }},
@@ -389,42 +366,53 @@ void CalculatorWindow::createMenus() {
     edit->setProperty(kHelpProperty, kHelpEditMenu);
     addMenuItems(*edit, kEditMenu);
 
+    const auto addToolButton = [this](const char* name, const QString& hint, const QIcon& icon, auto run) {
+        auto* action = makeAction(name, hint, hint);
+        action->setIcon(icon);
+        connect(action, &QAction::triggered, this, run);
+        Toolbar->addAction(action);
+        Toolbar->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
+    };
     for (const ToolButton& button : kToolBar) {
         if (!button.name) {
             Toolbar->addSeparator();
-            continue;
+        } else if (button.name == kSystemButtonsHere) {
+            for (const SystemRow* row : systemsBy(&SystemRow::toolBarPlace)) {
+                const NumerelSystem system = row->system;
+                addToolButton(row->toolButton, QString::fromLatin1(row->name) + QStringLiteral(" System"),
+                              letterIcon(QString(QChar(row->toolFace)), QString::fromLatin1(row->toolFaceFamily), 14),
+                              [this, system] { runSystem(system); });
+            }
+        } else {
+            const QIcon icon = button.letter
+                                   ? letterIcon(QString(QChar(button.letter)), QString::fromLatin1(button.family), 14)
+                                   : style->standardIcon(button.picture);
+            const Command run = button.run;
+            addToolButton(button.name, QString::fromUtf8(button.hint), icon, [this, run] { run(*this); });
         }
-        const QString hint = QString::fromUtf8(button.hint);
-        auto* action = makeAction(button.name, hint, hint);
-        action->setIcon(button.letter ? letterIcon(QString(QChar(button.letter)), QString::fromLatin1(button.family), 14)
-                                      : style->standardIcon(button.picture));
-        const Command run = button.run;
-        connect(action, &QAction::triggered, this, [this, run] { run(*this); });
-        Toolbar->addAction(action);
-        Toolbar->widgetForAction(action)->setObjectName(QString::fromLatin1(button.name));
     }
 
     // System.
     QMenu* systemMenu = menuBar()->addMenu(QStringLiteral("S&ystem"));
     systemMenu->setObjectName(QStringLiteral("System1"));
-    for (const SystemInfo& info : kSystems) {
-        QAction* action = makeAction(info.menuItem, QString::fromLatin1(info.menuCaption), {}, QKeySequence(info.shortcut));
-        const NumerelSystem system = info.system;
+    for (const SystemRow& row : systemRows()) {
+        QAction* action = makeAction(row.menuItem, QString::fromLatin1(row.menuCaption), {}, QKeySequence(row.shortcut));
+        const NumerelSystem system = row.system;
         connect(action, &QAction::triggered, this, [this, system] { runSystem(system); });
         if (system == NumerelSystem::Custom) {
             action->setProperty(kHelpProperty, kHelpCustom);
-        } else if (system != NumerelSystem::English) {
+        } else if (row.hasKeypad()) {
             action->setProperty(kHelpProperty, kHelpSystems);
         }
         systemMenu->addAction(action);
     }
     QMenu* keypadTable = systemMenu->addMenu(QStringLiteral("&Set Keypad Table"));
     keypadTable->setObjectName(QStringLiteral("SetKeypadTable1"));
-    for (const SystemInfo& info : kSystems) {
-        if (!info.keypadItem) continue;
-        QAction* action = makeAction(info.keypadItem, QString::fromLatin1(systemName(info.system)),
+    for (const SystemRow& row : systemRows()) {
+        if (!row.hasKeypad()) continue;
+        QAction* action = makeAction(row.keypadItem, QString::fromLatin1(row.name),
                                      QStringLiteral("Sets Default Table for Keypad to current table"));
-        const NumerelSystem system = info.system;
+        const NumerelSystem system = row.system;
         connect(action, &QAction::triggered, this, [this, system] { setKeypadTable(system); });
         keypadTable->addAction(action);
     }

@@ -95,8 +95,8 @@ void CalculatorWindow::showContextHelp() {
     // pointer is over it (or, where a desktop made it active all the same,
     // when it has the keyboard).
     const QWidget* pointed = QApplication::widgetAt(QCursor::pos());
-    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad}) {
-        if (!pad || !pad->isVisible()) continue;
+    for (QWidget* pad : keypads()) {
+        if (!pad->isVisible()) continue;
         const bool hasKeyboard = pad->windowHandle() && pad->windowHandle() == QGuiApplication::focusWindow();
         if ((pointed && pointed->window() == pad) || hasKeyboard) start = pad;
     }

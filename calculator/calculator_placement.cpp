@@ -18,6 +18,12 @@
 // of those, again whenever it moves or resizes.
 namespace numerel {
 
+std::vector<const QWidget*> CalculatorWindow::companionGroup() const {
+    std::vector<const QWidget*> group{this, ZelD};
+    for (const QWidget* pad : keypads()) group.push_back(pad);
+    return group;
+}
+
 void CalculatorWindow::placeCompanions() {
     if (ZelD && ZelD->isVisible()) ZelD->dock();
     placeKeypads();
@@ -27,7 +33,7 @@ void CalculatorWindow::makeWay() {
     // A calculator that fills the screen leaves no place free of it: the
     // opened windows stay where the user had them until it is restored.
     if (isMaximized() || isFullScreen()) return;
-    const std::vector<WindowBox> group = visibleFrames({this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad});
+    const std::vector<WindowBox> group = visibleFrames(companionGroup());
     for (QWidget* window : {static_cast<QWidget*>(ZelU), static_cast<QWidget*>(ShownCompare.data()),
                             static_cast<QWidget*>(NumberWindow), static_cast<QWidget*>(ShownSearchTexts.data())})
         if (window && window->isVisible() && coversAny(frameBoxOf(*window), group)) placeAside(*window);
@@ -44,7 +50,7 @@ void CalculatorWindow::calculatorSettled() {
 
 void CalculatorWindow::placeAside(QWidget& window) {
     // The calculator first: the other side of it is tried before places elsewhere.
-    const std::initializer_list<const QWidget*> grouped{this, ZelD, HebrewPad, GreekPad, EnochianPad, CustomPad};
+    const std::vector<const QWidget*> grouped = companionGroup();
     const std::vector<WindowBox> group = visibleFrames(grouped);
     // Every other window of the program that shows (help, result grids among them).
     std::vector<WindowBox> openedFrames;

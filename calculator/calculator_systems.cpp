@@ -24,7 +24,7 @@ void CalculatorWindow::runSystem(NumerelSystem system) {
     // A refused switch leaves the keypads as they were.
     if (!state.switchToSystem(system)) return;
     hideKeypads();
-    if (system != NumerelSystem::English) openKeypad(system);
+    if (systemRow(system).hasKeypad()) openKeypad(system);
 }
 
 void CalculatorWindow::rebuildSelectTableMenu() {
@@ -56,26 +56,32 @@ void CalculatorWindow::changeFolder() { state.changeFolder(); }
 
 // ---------------------------------------------------------------- keypads
 
-QWidget* CalculatorWindow::keypadWindow(NumerelSystem system) const {
+QWidget** CalculatorWindow::keypadSlot(NumerelSystem system) {
     switch (system) {
-        case NumerelSystem::Enochian: return EnochianPad;
-        case NumerelSystem::Greek: return GreekPad;
-        case NumerelSystem::Hebrew: return HebrewPad;
-        case NumerelSystem::Custom: return CustomPad;
+        case NumerelSystem::Enochian: return &EnochianPad;
+        case NumerelSystem::Greek: return &GreekPad;
+        case NumerelSystem::Hebrew: return &HebrewPad;
+        case NumerelSystem::Custom: return &CustomPad;
         case NumerelSystem::English: break;
     }
     return nullptr;
 }
 
+QWidget* CalculatorWindow::keypadWindow(NumerelSystem system) const {
+    QWidget* const* slot = const_cast<CalculatorWindow*>(this)->keypadSlot(system);
+    return slot ? *slot : nullptr;
+}
+
+std::vector<QWidget*> CalculatorWindow::keypads() const {
+    std::vector<QWidget*> pads;
+    for (const SystemRow& row : systemRows())
+        if (QWidget* pad = keypadWindow(row.system)) pads.push_back(pad);
+    return pads;
+}
+
 void CalculatorWindow::openKeypad(NumerelSystem system) {
-    QWidget** slot = nullptr;
-    switch (system) {
-        case NumerelSystem::Enochian: slot = &EnochianPad; break;
-        case NumerelSystem::Greek: slot = &GreekPad; break;
-        case NumerelSystem::Hebrew: slot = &HebrewPad; break;
-        case NumerelSystem::Custom: slot = &CustomPad; break;
-        case NumerelSystem::English: return;
-    }
+    QWidget** slot = keypadSlot(system);
+    if (!slot) return;
     if (!*slot) {
         if (system == NumerelSystem::Custom) {
             *slot = createCustomPad();
@@ -117,13 +123,12 @@ QWidget* CalculatorWindow::createCustomPad() {
 }
 
 void CalculatorWindow::hideKeypads() {
-    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
-        if (pad) pad->hide();
+    for (QWidget* pad : keypads()) pad->hide();
 }
 
 void CalculatorWindow::placeKeypads() {
-    for (QWidget* pad : {HebrewPad, GreekPad, EnochianPad, CustomPad})
-        if (pad && pad->isVisible()) placeKeypadBelow(*pad, *this, {ZelD});
+    for (QWidget* pad : keypads())
+        if (pad->isVisible()) placeKeypadBelow(*pad, *this, {ZelD});
 }
 
 void CalculatorWindow::keypadClosed() {

@@ -99,10 +99,7 @@ CalculatorWindow::~CalculatorWindow() {
     delete ShownCompare.data();
     delete ShownSearchTexts.data();
     // The keypads belong to the calculator and go with it.
-    delete HebrewPad;
-    delete GreekPad;
-    delete EnochianPad;
-    delete CustomPad;
+    for (QWidget* pad : keypads()) delete pad;
 }
 
 // ---------------------------------------------------------------- start and end
@@ -114,9 +111,9 @@ void CalculatorWindow::FormCreate() {
 void CalculatorWindow::readSettings() {
     SettingsFile file(state.settingsReadPath());
     CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), state.folders().home);
-    for (std::string* path : {&s.DataPath, &s.EnglishTable, &s.EnochianTable, &s.GreekTable, &s.HebrewTable,
-                              &s.CustomTable, &s.LastTable})
-        *path = state.folders().toUserData(*path);
+    for (std::string* path : {&s.DataPath, &s.LastTable}) *path = state.folders().toUserData(*path);
+    for (const SystemRow& row : systemRows())
+        s.systemTable(row.system) = state.folders().toUserData(s.systemTable(row.system));
 
     // A window that would open off every screen comes back to its default
     // place; one partly off the screen, or larger than it, is brought onto
@@ -146,11 +143,7 @@ void CalculatorWindow::readSettings() {
     state.CompareWords = s.CompareWords;
     state.SearchTexts = s.SearchTexts;
     // Names that differ only in case from the files are found as they are.
-    state.EnglishTable = findFileNoCase(s.EnglishTable);
-    state.EnochianTable = findFileNoCase(s.EnochianTable);
-    state.GreekTable = findFileNoCase(s.GreekTable);
-    state.HebrewTable = findFileNoCase(s.HebrewTable);
-    state.CustomTable = findFileNoCase(s.CustomTable);
+    for (const SystemRow& row : systemRows()) state.systemTable(row.system) = findFileNoCase(s.systemTable(row.system));
     state.ActiveTable = findFileNoCase(s.LastTable);
     state.InputFontName = QString::fromStdString(s.InputFontName);
     state.InputFontSize = s.InputFontSize;
@@ -192,9 +185,8 @@ void CalculatorWindow::FormShow() {
     state.pointTableListsAt(state.DataPath);
     state.procLoadEvalTableAtStart();
     // The keypad of the active table's system opens with it.
-    for (NumerelSystem system : {NumerelSystem::Greek, NumerelSystem::Enochian, NumerelSystem::Hebrew,
-                                 NumerelSystem::Custom}) {
-        if (state.ActiveTable == state.systemTable(system)) openKeypad(system);
+    for (const SystemRow* row : systemsBy(&SystemRow::comparedPlace)) {
+        if (row->hasKeypad() && state.ActiveTable == state.systemTable(row->system)) openKeypad(row->system);
     }
 }
 
@@ -236,11 +228,7 @@ bool CalculatorWindow::writeSettings() {
     s.CompareWords = state.CompareWords;
     if (ShownSearchTexts) state.SearchTexts = ShownSearchTexts->choice();
     s.SearchTexts = state.SearchTexts;
-    s.EnglishTable = state.EnglishTable;
-    s.EnochianTable = state.EnochianTable;
-    s.HebrewTable = state.HebrewTable;
-    s.GreekTable = state.GreekTable;
-    s.CustomTable = state.CustomTable;
+    for (const SystemRow& row : systemRows()) s.systemTable(row.system) = state.systemTable(row.system);
     s.LastTable = state.ActiveTable;
     s.InputFontName = state.InputFontName.toStdString();
     s.InputFontSize = state.InputFontSize;

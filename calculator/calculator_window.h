@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -180,6 +181,12 @@ private:
     void PanelMsg(const QString& text);
     bool procStoreWord();
     void openKeypad(NumerelSystem system);
+    // Where a keypad system's window is kept (null until first opened); none for English.
+    QWidget** keypadSlot(NumerelSystem system);
+    // The keypad windows opened so far.
+    std::vector<QWidget*> keypads() const;
+    // The calculator with its decisions and keypads: the windows placed as one group.
+    std::vector<const QWidget*> companionGroup() const;
     QWidget* createCustomPad();
     void hideKeypads();
     void placeKeypads();

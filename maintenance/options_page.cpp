@@ -73,11 +73,8 @@ void OptionsPage::restoreDefaults() {
     state.ShowHintsOption = false;
     state.SortGridsByWord = false;
     const std::string data = defaultDataPath(state.folders().home);
-    const SystemTablePaths shipped = defaultSystemTables(data);
-    state.EnochianTable = findFileNoCase(shipped.Enochian);
-    state.GreekTable = findFileNoCase(shipped.Greek);
-    state.HebrewTable = findFileNoCase(joinPath(data, "Hebrew/Hebrew (KeyPad).tab"));
-    state.CustomTable = findFileNoCase(shipped.Custom);
+    for (const SystemRow& row : systemRows())
+        if (row.restoredTable) state.systemTable(row.system) = findFileNoCase(joinPath(data, row.restoredTable));
     state.ActiveTable = state.HebrewTable;
     state.DataPath = folderOf(state.ActiveTable) + "/";
     state.InputFontName = QStringLiteral("Arial");
@@ -88,7 +85,7 @@ void OptionsPage::restoreDefaults() {
     emit defaultsRestored();
 
     const QRect frame = calc.calculatorWindow().frameGeometry();
-    const std::vector<std::pair<std::string, std::string>> values = {
+    std::vector<std::pair<std::string, std::string>> values = {
         {"Top", std::to_string(frame.top())},
         {"Left", std::to_string(frame.left())},
         {"Width", std::to_string(calc.calculatorWindow().width())},
@@ -97,15 +94,16 @@ void OptionsPage::restoreDefaults() {
         {"Calculate as You Type", "0"},
         {"Show Hints", "0"},
         {"Sort Grids by Word", "0"},
-        {"Enochian Table", state.EnochianTable},
-        {"Hebrew Table", state.HebrewTable},
-        {"Greek Table", state.GreekTable},
-        {"Custom Table", state.CustomTable},
+    };
+    for (const SystemRow* row : systemsBy(&SystemRow::settingsPlace))
+        if (row->restoredTable) values.emplace_back(row->tableKey, state.systemTable(row->system));
+    const std::vector<std::pair<std::string, std::string>> rest = {
         {"Last Table", state.ActiveTable},
         {"Data Path", state.DataPath},
         {"Input Font Name", "Arial"},
         {"Input Font Size", "12"},
     };
+    values.insert(values.end(), rest.begin(), rest.end());
     state.writeSettingsValues(values);
 }
 

@@ -157,6 +157,10 @@ WindowBox frameBoxOf(const QWidget& window, const FrameMargins& margins) {
 }
 
 std::vector<WindowBox> visibleFrames(std::initializer_list<const QWidget*> windows) {
+    return visibleFrames(std::vector<const QWidget*>(windows));
+}
+
+std::vector<WindowBox> visibleFrames(const std::vector<const QWidget*>& windows) {
     std::vector<WindowBox> frames;
     for (const QWidget* window : windows)
         if (window && window->isVisible()) frames.push_back(frameBoxOf(*window));

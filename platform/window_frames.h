@@ -25,6 +25,7 @@ WindowBox frameBoxOf(const QWidget& window);
 WindowBox frameBoxOf(const QWidget& window, const FrameMargins& margins);
 // The frames of those windows that exist and are showing.
 std::vector<WindowBox> visibleFrames(std::initializer_list<const QWidget*> windows);
+std::vector<WindowBox> visibleFrames(const std::vector<const QWidget*>& windows);
 // The free area of the screen the window is on (the primary screen when it
 // is on none).
 WindowBox availableScreenOf(const QWidget& window);

@@ -129,14 +129,18 @@ std::vector<std::string> compareWordsFromText(std::string_view text) {
 
 std::string defaultDataPath(const std::string& home) { return joinPath(home, "Data"); }
 
+std::string& CalculatorSettings::systemTable(NumerelSystem system) {
+    return oneOfSystems(system, EnochianTable, GreekTable, HebrewTable, CustomTable, EnglishTable);
+}
+
+std::string& SystemTablePaths::of(NumerelSystem system) {
+    return oneOfSystems(system, Enochian, Greek, Hebrew, Custom, English);
+}
+
 SystemTablePaths defaultSystemTables(const std::string& dataPath) {
-    return {
-        joinPath(dataPath, "English/New Aeon English Qabala.tab"),
-        joinPath(dataPath, "Enochian/Enochian (Vantrel).tab"),
-        joinPath(dataPath, "Greek/Greek (Keypad).tab"),
-        joinPath(dataPath, "Hebrew/Hebrew (Keypad).tab"),
-        joinPath(dataPath, "Custom/Coptic (Custom Keypad).tab"),
-    };
+    SystemTablePaths paths;
+    for (const SystemRow& row : systemRows()) paths.of(row.system) = joinPath(dataPath, row.shippedTable);
+    return paths;
 }
 
 CalculatorSettings readCalculatorSettings(const Values& values, const std::string& home) {
@@ -162,11 +166,8 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
 
     const std::string dataPath = textOr(values, "Data Path", defaultDataPath(home));
     const SystemTablePaths defaults = defaultSystemTables(dataPath);
-    s.EnglishTable = textOr(values, "English Table", defaults.English);
-    s.EnochianTable = textOr(values, "Enochian Table", defaults.Enochian);
-    s.GreekTable = textOr(values, "Greek Table", defaults.Greek);
-    s.HebrewTable = textOr(values, "Hebrew Table", defaults.Hebrew);
-    s.CustomTable = textOr(values, "Custom Table", defaults.Custom);
+    for (const SystemRow& row : systemRows())
+        s.systemTable(row.system) = textOr(values, row.tableKey, defaults.of(row.system));
     s.LastTable = textOr(values, "Last Table", s.HebrewTable);
     const auto version = text(values, "Version");
     s.InputFontName = textOr(values, "Input Font Name", s.InputFontName);
@@ -182,11 +183,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
         s.Width = fresh.Width;
         s.Height = fresh.Height;
         const SystemTablePaths shipped = defaultSystemTables(defaultDataPath(home));
-        s.EnglishTable = shipped.English;
-        s.EnochianTable = shipped.Enochian;
-        s.GreekTable = shipped.Greek;
-        s.HebrewTable = shipped.Hebrew;
-        s.CustomTable = shipped.Custom;
+        for (const SystemRow& row : systemRows()) s.systemTable(row.system) = shipped.of(row.system);
         s.LastTable = s.HebrewTable;
         s.InputFontName = fresh.InputFontName;
         s.InputFontSize = fresh.InputFontSize;
@@ -199,7 +196,7 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
 std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const CalculatorSettings& s,
                                                                            const std::string& dataPath) {
     const auto flagText = [](bool on) { return std::string(on ? "1" : "0"); };
-    return {
+    std::vector<std::pair<std::string, std::string>> values = {
         {"Top", std::to_string(s.Top)},
         {"Left", std::to_string(s.Left)},
         {"Width", std::to_string(s.Width)},
@@ -208,11 +205,10 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Show Hints", flagText(s.ShowHints)},
         {"Show Tools", flagText(s.ShowTools)},
         {"Sort Grids by Word", flagText(s.SortGridsByWord)},
-        {"English Table", s.EnglishTable},
-        {"Enochian Table", s.EnochianTable},
-        {"Hebrew Table", s.HebrewTable},
-        {"Greek Table", s.GreekTable},
-        {"Custom Table", s.CustomTable},
+    };
+    for (const SystemRow* row : systemsBy(&SystemRow::settingsPlace))
+        values.emplace_back(row->tableKey, s.systemTable(row->system));
+    const std::vector<std::pair<std::string, std::string>> rest = {
         {"Last Table", s.LastTable},
         {"Data Path", dataPath},
         {"Version", kProgramVersion},
@@ -229,6 +225,8 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Search Whole Verses", flagText(s.SearchTexts.wholeVerses)},
         {"Calculate as You Type", flagText(s.CalculateAsYouType)},
     };
+    values.insert(values.end(), rest.begin(), rest.end());
+    return values;
 }
 
 }  // namespace numerel

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "numerel_build_info.h"
+#include "state/systems.h"
 
 namespace numerel {
 
@@ -58,11 +59,17 @@ struct CalculatorSettings {
     // The file came from another version (or there was none): the window,
     // the tables and the input font were reset, and the user is thanked.
     bool NewVersion = false;
+    std::string& systemTable(NumerelSystem system);
+    const std::string& systemTable(NumerelSystem system) const {
+        return const_cast<CalculatorSettings*>(this)->systemTable(system);
+    }
 };
 
 // The five system tables below a data folder, as shipped.
 struct SystemTablePaths {
     std::string English, Enochian, Greek, Hebrew, Custom;
+    std::string& of(NumerelSystem system);
+    const std::string& of(NumerelSystem system) const { return const_cast<SystemTablePaths*>(this)->of(system); }
 };
 SystemTablePaths defaultSystemTables(const std::string& dataPath);
 

@@ -28,17 +28,6 @@ struct Workspace::AsideLoad {
     WordListLoad result = WordListLoad::NoFile;
 };
 
-const char* systemName(NumerelSystem system) {
-    switch (system) {
-        case NumerelSystem::Enochian: return "Enochian";
-        case NumerelSystem::Greek: return "Greek";
-        case NumerelSystem::Hebrew: return "Hebrew";
-        case NumerelSystem::Custom: return "Custom";
-        case NumerelSystem::English: break;
-    }
-    return "English";
-}
-
 Workspace::Workspace(Prompts& prompts, ProgramFolders folders)
     : prompts(prompts),
       Folders(std::move(folders)),
@@ -278,20 +267,12 @@ void Workspace::pointTableListsAt(const std::string& folder) {
 }
 
 std::string& Workspace::systemTable(NumerelSystem system) {
-    switch (system) {
-        case NumerelSystem::Enochian: return EnochianTable;
-        case NumerelSystem::Greek: return GreekTable;
-        case NumerelSystem::Hebrew: return HebrewTable;
-        case NumerelSystem::Custom: return CustomTable;
-        case NumerelSystem::English: break;
-    }
-    return EnglishTable;
+    return oneOfSystems(system, EnochianTable, GreekTable, HebrewTable, CustomTable, EnglishTable);
 }
 
 std::optional<NumerelSystem> Workspace::systemMatching(const std::string& fileName) {
-    for (NumerelSystem system : {NumerelSystem::Greek, NumerelSystem::Enochian, NumerelSystem::Hebrew,
-                                 NumerelSystem::Custom}) {
-        if (fileName == fileNameOf(systemTable(system))) return system;
+    for (const SystemRow* row : systemsBy(&SystemRow::comparedPlace)) {
+        if (row->hasKeypad() && fileName == fileNameOf(systemTable(row->system))) return row->system;
     }
     return std::nullopt;
 }
@@ -312,9 +293,10 @@ bool Workspace::switchToTable(std::string table) {
 
 std::vector<std::string> Workspace::workingAndSystemFolders() const {
     std::vector<std::string> folders = {DataPath};
-    for (const std::string* table : {&EnglishTable, &EnochianTable, &GreekTable, &HebrewTable, &CustomTable}) {
-        if (table->empty()) continue;
-        const std::string folder = folderOf(*table);
+    for (const SystemRow* row : systemsBy(&SystemRow::compareFolderPlace)) {
+        const std::string& table = systemTable(row->system);
+        if (table.empty()) continue;
+        const std::string folder = folderOf(table);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     // And every folder of the data folder: the cipher library's folders

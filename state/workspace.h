@@ -15,18 +15,13 @@
 #include "platform/background_reader.h"
 #include "platform/program_folders.h"
 #include "state/calculator_settings.h"
+#include "state/systems.h"
 
 class QWidget;
 
 namespace numerel {
 
 class Prompts;
-
-// The systems, in the order the System menu lists them.
-enum class NumerelSystem { Enochian, Greek, Hebrew, Custom, English };
-
-// The system's name as the messages say it.
-const char* systemName(NumerelSystem system);
 
 // The program's state and the operations on it, without a window: the
 // loaded and active table, the active table's word list, the working folder
@@ -100,6 +95,9 @@ public:
     void rereadTableLists() { pointTableListsAt(DataPath); }
 
     std::string& systemTable(NumerelSystem system);
+    const std::string& systemTable(NumerelSystem system) const {
+        return const_cast<Workspace*>(this)->systemTable(system);
+    }
     // The system whose table has this file name, English left out: choosing
     // such a table from the Select table menu switches to its system.
     std::optional<NumerelSystem> systemMatching(const std::string& fileName);
