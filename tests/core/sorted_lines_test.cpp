@@ -72,6 +72,7 @@ TEST(SortedLines, LargeRandomListsMatchTheStringList) {
         SortedLines list;
         list.assign(lines);
         EXPECT_EQ(list.lines(), reference(lines)) << "seed " << seed;
+        EXPECT_EQ(list.lastSort(), std::thread::hardware_concurrency() > 1 ? SortRun::TwoCores : SortRun::OneCore);
     }
 }
 
