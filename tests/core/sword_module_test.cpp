@@ -150,6 +150,16 @@ TEST_F(SwordModules, ACacheThatIsNotOneIsPassedOverAndWrittenAnew) {
     EXPECT_EQ(TempDir::read(dir.file("cache/Numerel/texts/Tiny-1.2.txt")).rfind("Numerel SWORD text", 0), 0u);
 }
 
+TEST_F(SwordModules, ACacheFolderThatCannotBeMadeLeavesTheTextAsGoodAsRead) {
+    // A file where the cache folder would be: no folder can be made there,
+    // whoever runs the test.
+    dir.write("cache/Numerel", "not a folder");
+    const TextLoad load = readSwordModule("Tiny");
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.text->units().size(), 3u);
+    EXPECT_EQ(TempDir::read(dir.file("cache/Numerel")), "not a folder");
+}
+
 TEST_F(SwordModules, MissingLockedAndDamagedModulesAreNamedInTheMessage) {
     EXPECT_EQ(readSwordModule("Absent").error, "SWORD module not installed: Absent");
 
