@@ -33,7 +33,7 @@ folders=()
 tables=0
 for folder in "$here"/../data/Data/*/; do
   folders+=(--folder "$folder")
-  tables=$((tables + $(ls "$folder" | grep -ci '\.tab$')))
+  tables=$((tables + $(ls "$folder" | grep -ci '\.tab$' || true)))
 done
 
 echo "== numerel-cli search --value 666 --words 1-12 in every shipped table"
