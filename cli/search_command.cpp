@@ -86,7 +86,7 @@ std::string soughtText(const TableSummary& summary) {
 int runSearch(const Args& args, Streams io) {
     const Options options =
         parseOptions(args, {"--text", "--module", "--table", "--folder", "--value", "--like", "--words"},
-                     {"--across", "--verses", "--csv", "--list-modules"});
+                     {"--across", "--verses", "--csv", "--list-modules"}, {"--table", "--folder"});
     if (options.error.empty() && options.has("--list-modules") && options.given.empty()) return listModules(io);
     const bool fromFile = options.value("--text").has_value();
     const bool fromModule = options.value("--module").has_value();

@@ -86,6 +86,20 @@ TEST_F(CliSearch, AFindALineByTableAsGivenThenInTheTextsOrder) {
               "beta: 3 finds among 12 runs; values near 3: 0.5 on average\n");
 }
 
+TEST_F(CliSearch, TablesAndFoldersMayBeGivenAgainAndAreSearchedInTheirOrder) {
+    dir.write("more/Gamma.tab", "a=3\r\n");
+    const CliResult run = runNumerelCli({"search", "--text", text, "--folder", dir.file("more"), "--table",
+                                         dir.file("single.tab"), "--folder", dir.file("tables"), "--table",
+                                         dir.file("more/Gamma.tab"), "--value", "3", "--words", "1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> tables;
+    for (size_t at = 0; at < run.out.size(); at = run.out.find('\n', at) + 1) {
+        const std::string table = run.out.substr(at, run.out.find('\t', at) - at);
+        if (tables.empty() || tables.back() != table) tables.push_back(table);
+    }
+    EXPECT_EQ(tables, (std::vector<std::string>{"Gamma", "single", "Alpha", "beta", "Gamma"}));
+}
+
 TEST_F(CliSearch, AcrossVersesAndWholeVersesKeepToTheBook) {
     // In single "a" ending Ge1:2 and "b" beginning Ex1:1 would be 6 too.
     CliResult run = runNumerelCli(search({"--value", "6", "--words", "2-3", "--across"}));
@@ -163,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--words takes MIN-MAX"},
         RefusalCase{"TextAndModule", {"--text", "TEXT", "--module", "KJV", "--folder", "TABLES", "--value", "3"}, 1, "usage:"},
         RefusalCase{"NoTable", {"--text", "TEXT", "--value", "3"}, 1, "usage:"},
-        RefusalCase{"ValueAndLike", {"--text", "TEXT", "--folder", "TABLES", "--value", "3", "--like", "a"}, 1, "usage:"}),
+        RefusalCase{"ValueAndLike", {"--text", "TEXT", "--folder", "TABLES", "--value", "3", "--like", "a"}, 1, "usage:"},
+        RefusalCase{"ValueGivenTwice", {"--text", "TEXT", "--folder", "TABLES", "--value", "3", "--value", "4"}, 1,
+                    "--value is given twice"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliSearch, ListModulesGivesNameVersionAndDescriptionALine) {
