@@ -182,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "--value is given twice"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+TEST_F(CliSearch, SearchHelpIsThePartOfTheHelpOnSearch) {
+    const CliResult run = runNumerelCli({"search", "--help"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("  search (--text FILE | --module NAME)", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("search --list-modules lists"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n  number ["), std::string::npos) << run.out;
+}
+
 TEST_F(CliSearch, ListModulesGivesNameVersionAndDescriptionALine) {
     dir.write("sword/mods.d/tiny.conf",
               "[Tiny]\nDataPath=./modules/texts/ztext/tiny/\nModDrv=zText\nVersion=1.2\nDescription=Tiny test Bible\n");
