@@ -151,7 +151,9 @@ void PhraseSearcher::prepare(uint32_t index) const {
         prepared.overflows.assign(count, 0);
         for (uint32_t id = 0; id < count; ++id) {
             try {
-                const int32_t value = funcEvaluate(text_->distinctWord(id), *prepared.table);
+                // The part of the word's total that adds up over a run; the
+                // options that act on the whole total act on the run's sum.
+                const int32_t value = funcEvaluateAdditive(text_->distinctWord(id), *prepared.table);
                 prepared.values[id] = value;
                 if (value < 0) prepared.negative = true;
                 if (value != 0) prepared.allZero = false;
@@ -191,14 +193,16 @@ public:
     };
 
     TableScanner(const PhraseText& text, uint32_t table, const PhraseOptions& options, int64_t low, int64_t high,
-                 bool negative, bool countRuns)
+                 bool negative, bool countRuns, const TableOptions& tableOptions)
         : text_(text), table_(table), whole_(options.wholeUnits), minLength_(static_cast<size_t>(options.minLength)),
           maxLength_(static_cast<size_t>(options.maxLength)), low_(low), high_(high),
           wideLow_(std::max<int64_t>(kLowest, low - kNearSpan)), wideHigh_(std::min<int64_t>(kHighest, high + kNearSpan)),
-          negative_(negative), countRuns_(countRuns) {
+          negative_(negative), countRuns_(countRuns),
+          finishing_(tableOptions.squared || tableOptions.digitalRoot), tableOptions_(tableOptions) {
         sums_.assign(kChunk + maxLength_ + 2, 0);
         nonzeroBefore_.assign(sums_.size(), 0);
         if (negative_) magnitudes_.assign(sums_.size(), 0);
+        if (finishing_) finished_.assign(kFinishedSlots, {std::numeric_limits<int64_t>::min(), 0});
         restart(0);
     }
 
@@ -274,7 +278,7 @@ private:
     // (scanned_, upTo].
     void scanEnds(size_t upTo) {
         const size_t from = std::max(scanned_ + 1, minLength_);
-        if (negative_) scanAnyValues(from, upTo);
+        if (negative_ || finishing_) scanAnyValues(from, upTo);
         else scanGrowing(from, upTo);
         scanned_ = std::max(scanned_, upTo);
     }
@@ -318,12 +322,37 @@ private:
             if (countRuns_) examined_ += nonzeroBefore_[latest + 1] - nonzeroBefore_[earliest];
             for (size_t i = earliest; i <= latest; ++i) {
                 if (!nonzero(i)) continue;
-                const int64_t total = sums_[j] - sums_[i];
-                if (total < wideLow_ || total > wideHigh_) continue;
+                const int64_t sum = sums_[j] - sums_[i];
+                if (finishing_) {
+                    if (sum < kLowest || sum > kHighest) continue;
+                    if (negative_ && magnitudes_[j] - magnitudes_[i] > kHighest && partialOverflow(i, j)) continue;
+                    const std::optional<int32_t> total = finished(sum);
+                    if (total && *total >= wideLow_ && *total <= wideHigh_) classify(*total, i, j - i);
+                    continue;
+                }
+                if (sum < wideLow_ || sum > wideHigh_) continue;
                 if (magnitudes_[j] - magnitudes_[i] > kHighest && partialOverflow(i, j)) continue;
-                classify(total, i, j - i);
+                classify(sum, i, j - i);
             }
         }
+    }
+
+    // The total of a run whose words add up to sum, in a table whose options
+    // act on the whole total ([squared], [digital root]), as the engine forms
+    // it; nothing when that overflows. Sums recur, so the last total of each
+    // slot is kept.
+    std::optional<int32_t> finished(int64_t sum) {
+        auto& [known, total] = finished_[static_cast<uint64_t>(sum) & (kFinishedSlots - 1)];
+        if (known != sum) {
+            known = sum;
+            try {
+                total = finishWholeTotal(static_cast<int32_t>(sum), tableOptions_);
+            } catch (const IntegerOverflow&) {
+                total = kFinishOverflow;
+            }
+        }
+        if (total == kFinishOverflow) return std::nullopt;
+        return static_cast<int32_t>(total);
     }
 
     bool partialOverflow(size_t i, size_t j) const {
@@ -364,6 +393,11 @@ private:
     size_t minLength_, maxLength_;
     int64_t low_, high_, wideLow_, wideHigh_;
     bool negative_, countRuns_;
+    bool finishing_;  // the table's options act on the whole total
+    TableOptions tableOptions_;
+    static constexpr size_t kFinishedSlots = size_t{1} << 16;
+    static constexpr int64_t kFinishOverflow = std::numeric_limits<int64_t>::max();
+    std::vector<std::pair<int64_t, int64_t>> finished_;  // (sum, its total or kFinishOverflow) by slot
     std::vector<int64_t> sums_;            // sums_[i]: the total of the held elements before the i-th (0..held_)
     std::vector<uint32_t> nonzeroBefore_;  // nonzeroBefore_[i]: elements worth something among them
     std::vector<int64_t> magnitudes_;      // with negative values: the sum of their magnitudes
@@ -417,7 +451,8 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
         summary.nearAverage = 0;
         return;
     }
-    TableScanner scanner(text, tableIndex, options, summary.low, summary.high, prepared.negative, !knownRuns);
+    TableScanner scanner(text, tableIndex, options, summary.low, summary.high, prepared.negative, !knownRuns,
+                         prepared.table->Options);
     std::vector<PhraseFind> batch;
     // Ends the stretch searched so far; the next begins at word (or unit) next.
     const auto endStretch = [&](uint32_t next) {

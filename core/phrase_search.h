@@ -16,9 +16,12 @@
 
 // Every run of consecutive words of a text whose total is a value, in any
 // number of tables. Each distinct word is evaluated once per table through
-// the engine (funcEvaluate); a run's total is the sum of its words' totals,
-// found from prefix sums, so a search costs one pass over the text per
-// table whatever the run lengths. Standard C++ only: numerel-cli and the
+// the engine (the part of its total that adds up, funcEvaluateAdditive); a
+// run's total is the sum of its words', found from prefix sums, so a search
+// costs one pass over the text per table whatever the run lengths. In a
+// table whose options act on the whole total ([squared], [digital root])
+// they act on that sum, so a find is always worth what the calculator
+// gives for its words joined by spaces. Standard C++ only: numerel-cli and the
 // Search Texts window share it.
 namespace numerel {
 

@@ -212,6 +212,58 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"ArabicAcrossVersesPlusMinus", kArabic, "Arabic/Abjad.tab", optionsOf(1, 8, true), 0, 2, 2, 200}),
     [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
+// Tables whose options form a total other than as a plain sum: each find's
+// value is what the calculator gives for its words joined by spaces, and a
+// find is every run whose such total is the one sought.
+class PhraseSearchTableOptions : public testing::TestWithParam<const char*> {};
+
+TEST_P(PhraseSearchTableOptions, AFindIsWorthWhatTheCalculatorGivesForItsWords) {
+    const EvalTable table = shippedTable(GetParam());
+    ASSERT_TRUE(table.Options.any()) << GetParam();
+    const std::string text = std::string(kHebrew) + "Exodus 1:2\t\xD7\x90 \xD7\x91\xD7\x92 \xD7\x90\n";
+    Reference units(text);
+    const auto joined = [&](const std::vector<std::string>& words, size_t first, size_t length) {
+        std::string phrase;
+        for (size_t w = first; w < first + length; ++w) phrase += (phrase.empty() ? "" : " ") + words[w];
+        return phrase;
+    };
+    for (size_t sample = 0; sample < 3; ++sample) {
+        const std::vector<std::string>& words = units.units.at(sample).words;
+        const int32_t sought = funcEvaluate(joined(words, 0, 2), table);
+        std::vector<Found> expected;
+        for (const every_run::Unit& unit : units.units) {
+            for (size_t i = 0; i < unit.words.size(); ++i) {
+                for (size_t length = 1; length <= 4 && i + length <= unit.words.size(); ++length) {
+                    if (funcEvaluate(unit.words[i], table) == 0 || funcEvaluate(unit.words[i + length - 1], table) == 0)
+                        continue;
+                    const std::optional<int64_t> total = every_run::wordValue(joined(unit.words, i, length), table);
+                    if (total == sought)
+                        expected.emplace_back("t", sought, unit.reference, static_cast<uint32_t>(i + 1),
+                                              static_cast<uint32_t>(length), joined(unit.words, i, length));
+                }
+            }
+        }
+        PhraseSearcher searcher(textOf(text));
+        searcher.addTable("t", std::make_shared<EvalTable>(table));
+        SoughtValue value;
+        value.low = value.high = sought;
+        const SearchOutcome outcome = runSearch(searcher, value, optionsOf(1, 4));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(outcome.finds, expected) << GetParam() << ", the total of " << joined(words, 0, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PhraseSearchTableOptions,
+                         testing::Values("Hebrew/Hebrew Bone'eh.tab", "Hebrew/Hebrew Ha'achor.tab",
+                                         "Hebrew/Hebrew HaMerubah HaKlali.tab", "Hebrew/Hebrew Katan Mispari.tab",
+                                         "Hebrew/Hebrew Kolel.tab", "Hebrew/Hebrew Musafi.tab"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param + 14; *c != '.' && *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
 // A table where the pilcrow and the dash are worth nothing.
 class PhraseSearchRules : public testing::Test {
 protected:
