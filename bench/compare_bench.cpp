@@ -120,6 +120,7 @@ QApplication& application() {
 class NoDesktop : public Desktop {
 public:
     ProgramRun runAndWait(const QString&, const QStringList&) override { return {}; }
+    void tellScreenReader(QWidget&, Spoken, const QString&) override {}
     bool startDetached(const QStringList&) override { return false; }
     bool openFolder(const QString&) override { return false; }
     bool openFile(const QString&) override { return false; }

@@ -178,6 +178,7 @@ void CalculatorWindow::createControls() {
     AlphaSource->setContextMenuPolicy(Qt::CustomContextMenu);
     AlphaSource->setMinimumHeight(8);
     connect(AlphaSource, &InputField::enterPressed, this, &CalculatorWindow::calculate);
+    connect(AlphaSource, &QPlainTextEdit::textChanged, this, &CalculatorWindow::followInputInCompare);
 
     panCalc = new QWidget(Splitter1);
     panCalc->setObjectName(QStringLiteral("panCalc"));

@@ -63,10 +63,12 @@ constexpr WhatsThisText kWhatsThis[] = {
 void CalculatorWindow::startSivrano() {
     if (!state.procSaveWordList()) return;  // the add-on must read every word
     const QString program = shownText(joinPath(state.folders().programs, "sivrano"));
+    // The desktop holds the user's input back meanwhile; the window is not
+    // disabled control by control, which a screen reader hears as hundreds of changes.
     AddOnRunning = true;
-    setEnabled(false);
+    PanelMsg(QStringLiteral("Advanced Import is running; Numerel waits until it ends"));
     const ProgramRun run = desktop.runAndWait(program, {shownText(state.ActiveTable)});
-    setEnabled(true);
+    PanelMsg({});
     AddOnRunning = false;
     if (!run.started) {
         prompts.error(this, QStringLiteral("Advanced Import could not start %1: %2").arg(program, run.error));
@@ -151,13 +153,9 @@ void CalculatorWindow::openCompare() {
     // The words stored since the last save are saved first, as for a
     // report, so that the window lists them among the stored words.
     state.procSaveWordList();
-    // The first word is what Calc evaluates of the input; the words of the
-    // open window, or those kept from the last time, follow.
-    const std::string word = evaluatedText(typedToBytes(AlphaSource->toPlainText()), {});
-    std::vector<std::string> words = ShownCompare ? ShownCompare->words() : state.CompareWords;
-    if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.insert(words.begin(), word);
+    // Open already: it follows the calculator's word; asking again adds nothing.
     if (ShownCompare) {
-        ShownCompare->setWords(std::move(words));
+        followInputInCompare();
         ShownCompare->show();
         ShownCompare->raise();
         ShownCompare->activateWindow();
@@ -170,7 +168,10 @@ void CalculatorWindow::openCompare() {
     auto* window = new CompareWindow(prompts, desktop, CompareIndexes, std::move(folders), state.CompareAllSystems, QString(),
                                    state.ActiveTable, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWords(std::move(words));
+    // The first word column is what Calc evaluates of the input, and follows
+    // it; the words typed in the window last time come after it.
+    window->followCalculator(evaluatedText(typedToBytes(AlphaSource->toPlainText()), {}));
+    window->setWords(state.CompareWords);
     ShownCompare = window;
     connect(window, &CompareWindow::allSystemsChanged, this, [this](bool checked) { state.CompareAllSystems = checked; });
     connect(window, &CompareWindow::loadingBegins, &state, &Workspace::procDisable);
@@ -178,7 +179,7 @@ void CalculatorWindow::openCompare() {
     connect(window, &CompareWindow::hint, &state, &Workspace::PanelMsg);
     connect(window, &CompareWindow::wordTypedIn, this, [this] { KeypadTypesInCompare = true; });
     connect(window, &QDialog::finished, this, [this, window] {
-        state.CompareWords = window->words();
+        state.CompareWords = window->ownWords();
         KeypadTypesInCompare = false;
     });
     connect(window, &CompareWindow::tableChosen, this, [this, window](int index) {
@@ -198,6 +199,10 @@ void CalculatorWindow::openCompare() {
 }
 
 CompareWindow* CalculatorWindow::compareWindow() const { return ShownCompare; }
+
+void CalculatorWindow::followInputInCompare() {
+    if (ShownCompare) ShownCompare->followCalculator(evaluatedText(typedToBytes(AlphaSource->toPlainText()), {}));
+}
 
 bool CalculatorWindow::activateComparedTable(CompareWindow& window, int index) {
     if (state.Busy) return false;
@@ -221,10 +226,10 @@ QWidget* CalculatorWindow::numberWindow() const { return NumberWindow; }
 
 void CalculatorWindow::openNumberProperties() {
     const bool opened = !NumberWindow;
-    if (opened) {
-        NumberWindow = new NumberPropertiesWindow(desktop, this);
-        NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
-    }
+    if (opened) NumberWindow = new NumberPropertiesWindow(desktop, this);
+    // Whatever it showed last time, it shows the word total now and follows Calc.
+    NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
+    NumberWindow->showWordTotal();
     if (opened || !NumberWindow->isVisible()) placeOpenedWindow(*NumberWindow);
     NumberWindow->show();
     NumberWindow->raise();

@@ -224,7 +224,7 @@ bool CalculatorWindow::writeSettings() {
     s.ShowTools = !Toolbar->isHidden();
     s.SortGridsByWord = state.SortGridsByWord;
     s.CompareAllSystems = state.CompareAllSystems;
-    if (ShownCompare) state.CompareWords = ShownCompare->words();
+    if (ShownCompare) state.CompareWords = ShownCompare->ownWords();
     s.CompareWords = state.CompareWords;
     if (ShownSearchTexts) state.SearchTexts = ShownSearchTexts->choice();
     s.SearchTexts = state.SearchTexts;
@@ -316,6 +316,12 @@ void CalculatorWindow::showWordTotal(int32_t total) {
     state.WordTotal = total;
     NumberSource->setText(QString::number(total));
     NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
+    NumberSource->setAccessibleDescription(numberPropertiesText(total));
+    // A screen reader hears the new total: the field is named with it, and
+    // the input, which keeps the keyboard after Enter, describes it.
+    const QString named = QStringLiteral("Word total %1").arg(total);
+    desktop.tellScreenReader(*NumberSource, Desktop::Spoken::Name, named);
+    desktop.tellScreenReader(*AlphaSource, Desktop::Spoken::Description, named);
     if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 
@@ -323,6 +329,7 @@ void CalculatorWindow::showRunningTotal(int32_t total) {
     state.RunningTotal = total;
     EdTot->setText(QString::number(total));
     EdTot->setToolTip(numberPropertiesTip(QStringLiteral("Running total"), total));
+    EdTot->setAccessibleDescription(numberPropertiesText(total));
     if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 

@@ -211,6 +211,8 @@ private:
     // Makes the table of this path the active one, switching the working
     // folder when it lies in another; whether it is active now.
     bool makeTableActive(const std::string& path);
+    // The Compare window, while open, shows the input's word in its first column.
+    void followInputInCompare();
     // After a keypad key: the calculator active, the cursor at the end of the input.
     void returnToInput();
     void keypadClosed();

@@ -39,7 +39,16 @@ public:
 
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
+
+    // Gives a control a new accessible name or description and tells a
+    // running screen reader of it, also when the text is the same as
+    // before, so that it is spoken after every change the user asked for.
+    enum class Spoken { Name, Description };
+    virtual void tellScreenReader(QWidget& control, Spoken what, const QString& text) = 0;
 };
+
+// The real thing, as tellScreenReader says.
+void tellScreenReaderOf(QWidget& control, Desktop::Spoken what, const QString& text);
 
 // The real thing, waiting as runAndWait says.
 ProgramRun runProgramAndWait(const QString& program, const QStringList& arguments);

@@ -1,6 +1,8 @@
 #include "platform/qt_desktop.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QWidget>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
@@ -20,9 +22,6 @@
 namespace numerel {
 
 namespace {
-
-// How often the windows are repainted while another program runs.
-constexpr int kRepaintIntervalMs = 50;
 
 // The help window's size, and the least it is made where the screen is crowded.
 constexpr QSize kHelpSize(560, 480);
@@ -49,6 +48,41 @@ QString helpPageOf(int topic) {
     return QStringLiteral("index.html");
 }
 
+namespace {
+
+// Keeps the user's input from every window of the program while it waits,
+// without disabling each control (a screen reader would hear every one).
+class InputHeldBack : public QObject {
+public:
+    InputHeldBack() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHeldBack() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputHeldBack(const InputHeldBack&) = delete;
+    InputHeldBack& operator=(const InputHeldBack&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
 ProgramRun runProgramAndWait(const QString& program, const QStringList& arguments) {
     ProgramRun run;
     QProcess process;
@@ -62,8 +96,17 @@ ProgramRun runProgramAndWait(const QString& program, const QStringList& argument
         return run;
     }
     run.started = true;
-    while (!process.waitForFinished(kRepaintIntervalMs))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The windows repaint and answer (a screen reader too) at once while the
+    // program runs; only the user's input is held back.
+    if (process.state() != QProcess::NotRunning) {
+        const InputHeldBack heldBack;
+        QEventLoop waiting;
+        QObject::connect(&process, &QProcess::finished, &waiting, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &waiting, [&](QProcess::ProcessError error) {
+            if (error == QProcess::Crashed || process.state() == QProcess::NotRunning) waiting.quit();
+        });
+        if (process.state() != QProcess::NotRunning) waiting.exec();
+    }
     if (process.exitStatus() == QProcess::CrashExit) run.error = process.errorString();
     run.exitCode = process.exitCode();
     return run;
@@ -123,5 +166,22 @@ void QtDesktop::showHelp(QWidget* parent, int topic) {
 QString QtDesktop::clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 void QtDesktop::setClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+void QtDesktop::tellScreenReader(QWidget& control, Spoken what, const QString& text) {
+    tellScreenReaderOf(control, what, text);
+}
+
+void tellScreenReaderOf(QWidget& control, Desktop::Spoken what, const QString& text) {
+    const bool name = what == Desktop::Spoken::Name;
+    // A changed text is told by Qt itself; the same one again is told here.
+    if ((name ? control.accessibleName() : control.accessibleDescription()) == text) {
+        QAccessibleEvent event(&control, name ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    } else if (name) {
+        control.setAccessibleName(text);
+    } else {
+        control.setAccessibleDescription(text);
+    }
+}
 
 }  // namespace numerel

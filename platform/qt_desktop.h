@@ -22,6 +22,7 @@ public:
     void showHelp(QWidget* parent, int topic) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
+    void tellScreenReader(QWidget& control, Spoken what, const QString& text) override;
 
 private:
     QString helpFolder_;

@@ -76,4 +76,41 @@ std::array<int, 4> gridColumnWidths(const ColumnWidthInputs& in) {
     return {value, word, description, lastColumn};
 }
 
+std::vector<int> sharedColumnWidths(const std::vector<int>& wanted, int available) {
+    std::vector<int> widths(wanted.size(), 0);
+    if (wanted.empty()) return widths;
+    available = std::max(0, available);
+    long long sum = 0;
+    for (int w : wanted) sum += std::max(0, w);
+    if (sum <= available) {
+        for (size_t c = 0; c < wanted.size(); ++c) widths[c] = std::max(0, wanted[c]);
+        widths.back() += available - static_cast<int>(sum);
+        return widths;
+    }
+    std::vector<bool> settled(wanted.size(), false);
+    size_t open = wanted.size();
+    int left = available;
+    for (bool changed = true; changed && open > 0;) {
+        changed = false;
+        const int share = left / static_cast<int>(open);
+        for (size_t c = 0; c < wanted.size(); ++c) {
+            if (settled[c] || std::max(0, wanted[c]) > share) continue;
+            widths[c] = std::max(0, wanted[c]);
+            left -= widths[c];
+            settled[c] = true;
+            --open;
+            changed = true;
+        }
+    }
+    if (open == 0) return widths;
+    const int share = left / static_cast<int>(open);
+    int remainder = left - share * static_cast<int>(open);
+    for (size_t c = 0; c < wanted.size(); ++c) {
+        if (settled[c]) continue;
+        widths[c] = share + (remainder > 0 ? 1 : 0);
+        if (remainder > 0) --remainder;
+    }
+    return widths;
+}
+
 }  // namespace numerel

@@ -184,7 +184,14 @@ void CompareWindow::buildControls() {
         const int row = index.row();
         if (row > kWordRow && row <= static_cast<int>(loaded_.tables.size())) emit tableChosen(row - 1);
     });
-    connect(grdCompare, &QTableWidget::currentCellChanged, this, [this] { showStoredWords(); });
+    connect(grdCompare, &QTableWidget::currentCellChanged, this, [this] {
+        typedTotal_.reset();
+        showStoredWords();
+    });
+    connect(pnlStoredWords, &StoredWordsPanel::totalTyped, this, [this](std::optional<int32_t> total) {
+        typedTotal_ = total;
+        showStoredWords();
+    });
     connect(pnlStoredWords, &StoredWordsPanel::spreadChanged, this, [this] { showStoredWords(); });
     connect(pnlStoredWords, &StoredWordsPanel::wordChosen, this, [this](const QString& word, const std::string& table) {
         // The record names its table as the grid's rows do; the first row
@@ -242,7 +249,7 @@ void CompareWindow::loadTables() {
 }
 
 void CompareWindow::wordTyped(int column, const QString& text) {
-    if (filling_ || column < 1) return;
+    if (filling_ || column < firstOwnColumn()) return;
     lastWordColumn_ = column;
     emit wordTypedIn();
     const size_t index = static_cast<size_t>(column - 1);
@@ -259,12 +266,14 @@ void CompareWindow::wordTyped(int column, const QString& text) {
         filling_ = false;
     }
     fillTotals();
+    fitColumns();
     listStoredWords();
 }
 
 void CompareWindow::takeWordsFromGrid() {
     std::vector<std::string> words;
-    for (int column = 1; column < grdCompare->columnCount(); ++column) {
+    if (followsCalculator_) words.push_back(words_.empty() ? std::string() : words_.front());
+    for (int column = firstOwnColumn(); column < grdCompare->columnCount(); ++column) {
         const QTableWidgetItem* item = grdCompare->item(kWordRow, column);
         if (item && !item->text().isEmpty()) words.push_back(typedToBytes(item->text()));
     }
@@ -307,15 +316,39 @@ void CompareWindow::exportCsv() {
     }
 }
 
+std::vector<std::string> CompareWindow::ownWords() const {
+    if (!followsCalculator_ || words_.empty()) return words_;
+    return {words_.begin() + 1, words_.end()};
+}
+
 void CompareWindow::setWords(std::vector<std::string> words) {
+    if (followsCalculator_) words.insert(words.begin(), words_.empty() ? std::string() : words_.front());
     words_ = std::move(words);
     fillGrid();
+}
+
+void CompareWindow::followCalculator(const std::string& word) {
+    if (!followsCalculator_) {
+        followsCalculator_ = true;
+        words_.insert(words_.begin(), word);
+        fillGrid();
+        return;
+    }
+    if (words_.front() == word) return;
+    words_.front() = word;
+    // In place, so that a word being typed in the window keeps its editor.
+    filling_ = true;
+    grdCompare->item(kWordRow, 1)->setText(shownText(word));
+    filling_ = false;
+    fillTotals();
+    fitColumns();
+    listStoredWords();
 }
 
 void CompareWindow::typeIntoWord(const QString& text) {
     auto* editor = editing_ ? qobject_cast<QLineEdit*>(grdCompare->indexWidget(grdCompare->currentIndex())) : nullptr;
     if (!editor) {
-        const int column = lastWordColumn_ >= 1 && lastWordColumn_ < grdCompare->columnCount()
+        const int column = lastWordColumn_ >= firstOwnColumn() && lastWordColumn_ < grdCompare->columnCount()
                                ? lastWordColumn_
                                : grdCompare->columnCount() - 1;
         grdCompare->setCurrentCell(kWordRow, column);
@@ -333,34 +366,59 @@ void CompareWindow::typeIntoWord(const QString& text) {
 
 void CompareWindow::setActiveTable(const std::string& path) {
     activeTable_ = path;
-    fillGrid();
+    // Only the names change: the selected total and its stored words stay.
+    markActiveTable();
+}
+
+void CompareWindow::markActiveTable() {
+    for (size_t t = 0; t < loaded_.tables.size(); ++t) {
+        QTableWidgetItem* name = grdCompare->item(static_cast<int>(t) + 1, 0);
+        if (!name) continue;
+        QFont font = name->font();
+        font.setBold(!activeTable_.empty() && loaded_.tables[t].path == activeTable_);
+        name->setFont(font);
+    }
+}
+
+void CompareWindow::fitColumns() {
+    // Every total shows whole, also one grown by a key typed in.
+    grdCompare->resizeColumnsToContents();
 }
 
 void CompareWindow::fillGrid() {
     filling_ = true;
     const int columns = static_cast<int>(words_.size()) + 2;  // names, words, the empty one to add a word
+    const int currentRow = grdCompare->currentRow();
+    const int currentColumn = grdCompare->currentColumn();
     grdCompare->clear();
     grdCompare->setRowCount(static_cast<int>(loaded_.tables.size()) + 1);
     grdCompare->setColumnCount(columns);
     grdCompare->setItem(kWordRow, 0, fixedItem(QStringLiteral("table")));
     for (size_t w = 0; w < words_.size(); ++w)
         grdCompare->setItem(kWordRow, static_cast<int>(w) + 1, new QTableWidgetItem(shownText(words_[w])));
+    if (followsCalculator_) {
+        // The calculator's word is typed in the calculator, not here.
+        QTableWidgetItem* followed = fixedItem(shownText(words_.front()));
+        followed->setToolTip(QStringLiteral("The calculator's word: it follows the input"));
+        grdCompare->setItem(kWordRow, 1, followed);
+    }
     grdCompare->setItem(kWordRow, columns - 1, new QTableWidgetItem(QString()));
     for (size_t t = 0; t < loaded_.tables.size(); ++t) {
         const int row = static_cast<int>(t) + 1;
         QTableWidgetItem* name = fixedItem(shownText(loaded_.tables[t].name));
         name->setToolTip(shownText(loaded_.tables[t].path));
-        if (!activeTable_.empty() && loaded_.tables[t].path == activeTable_) {
-            QFont bold = name->font();
-            bold.setBold(true);
-            name->setFont(bold);
-        }
         grdCompare->setItem(row, 0, name);
         for (int column = 1; column < columns; ++column) grdCompare->setItem(row, column, fixedItem(QString()));
     }
+    markActiveTable();
+    // The selection stays where it was while the grid still has that cell.
+    if (currentRow >= 0 && currentRow < grdCompare->rowCount() && currentColumn >= 0 && currentColumn < columns) {
+        const QSignalBlocker quiet(grdCompare);
+        grdCompare->setCurrentCell(currentRow, currentColumn);
+    }
     filling_ = false;
     fillTotals();
-    grdCompare->resizeColumnsToContents();
+    fitColumns();
     listStoredWords();
 }
 
@@ -382,6 +440,11 @@ void CompareWindow::fillTotals() {
                                               shownText(texts[cell.second]));
     };
     filling_ = true;
+    // A screen reader names each column by its word.
+    QStringList headers{QStringLiteral("Table")};
+    for (const std::string& word : words_) headers << shownText(word);
+    headers << QStringLiteral("New word");
+    grdCompare->setHorizontalHeaderLabels(headers);
     for (size_t t = 0; t < loaded_.tables.size(); ++t) {
         const int row = static_cast<int>(t) + 1;
         for (size_t w = 0; w < words_.size(); ++w) {
@@ -390,6 +453,7 @@ void CompareWindow::fillTotals() {
             cell->setBackground(QBrush());
             cell->setData(Qt::ForegroundRole, QVariant());
             cell->setToolTip(QString());
+            cell->setData(Qt::AccessibleDescriptionRole, QVariant());
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         for (size_t s = 0; s < shown.size(); ++s) {
@@ -403,7 +467,9 @@ void CompareWindow::fillTotals() {
                 QStringList others;
                 for (const auto& member : equal.members[static_cast<size_t>(group)])
                     if (member != std::make_pair(t, s)) others << cellName(member);
-                cell->setToolTip(wrappingTip(QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", ")))));
+                const QString same = QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", ")));
+                cell->setToolTip(wrappingTip(same));
+                cell->setData(Qt::AccessibleDescriptionRole, same);
             }
         }
     }
@@ -426,10 +492,14 @@ void CompareWindow::showStoredWords() {
     listStoredWords();
 }
 
+std::optional<int32_t> CompareWindow::listedTotal() const { return typedTotal_ ? typedTotal_ : selectedTotal(); }
+
 void CompareWindow::listStoredWords() {
-    const std::optional<int32_t> total = selectedTotal();
-    btnSearchText->setEnabled(total.has_value());
-    actSearchText->setEnabled(total.has_value());
+    const std::optional<int32_t> total = listedTotal();
+    // Searching a text needs a total of the grid, whose table it names.
+    const bool fromGrid = selectedTotal().has_value();
+    btnSearchText->setEnabled(fromGrid);
+    actSearchText->setEnabled(fromGrid);
     lblNumber->showNumber(total);
     pnlStoredWords->list(total, indexes_, wordLists_);
 }

@@ -53,7 +53,12 @@ public:
                 QWidget* parent = nullptr);
     ~CompareWindow() override;
 
+    // The words of the grid's columns, in order (the calculator's first,
+    // while the window follows it).
     const std::vector<std::string>& words() const { return words_; }
+    // The words typed in the window: all of them, or those after the
+    // calculator's while the window follows it.
+    std::vector<std::string> ownWords() const;
     // The tables of the grid's rows, in order, and those left out.
     const ComparedTables& tables() const { return loaded_; }
     bool allSystems() const;
@@ -68,8 +73,13 @@ public:
     void exportCsv();
     // Marks the table of this path as the active one.
     void setActiveTable(const std::string& path);
-    // Puts these words in the first row, replacing those there.
+    // Puts these words in the first row, replacing those typed there (the
+    // calculator's word stays first while the window follows it).
     void setWords(std::vector<std::string> words);
+    // From now on the first word column is the calculator's word, which
+    // follows it; the user types the others.
+    void followCalculator(const std::string& word);
+    bool followsCalculator() const { return followsCalculator_; }
     // Types text into the word being edited; with none, into the word last
     // typed in, or into the empty cell that adds a word (a keypad's keys).
     void typeIntoWord(const QString& text);
@@ -107,6 +117,12 @@ private:
     void fillGrid();
     // Puts the totals of the words into the table rows, in place.
     void fillTotals();
+    // The first grid column of a word typed in the window.
+    int firstOwnColumn() const { return followsCalculator_ ? 2 : 1; }
+    // Column widths fitted to the words and their totals.
+    void fitColumns();
+    // The words' row, in bold for the active table's names.
+    void markActiveTable();
     void startReadingLists();
     void stopReadingLists();
     void listsRead();
@@ -114,6 +130,8 @@ private:
     void showStoredWords();
     void listStoredWords();
     std::optional<int32_t> selectedTotal() const;
+    // The total whose stored words are listed: one typed in the panel, or the selected one.
+    std::optional<int32_t> listedTotal() const;
 
     Prompts& prompts;
     Desktop& desktop;
@@ -124,6 +142,8 @@ private:
     std::vector<std::string> words_;
     std::vector<std::vector<CompareTotal>> totals_;
     std::string activeTable_;
+    bool followsCalculator_ = false;       // words_[0] is the calculator's word
+    std::optional<int32_t> typedTotal_;    // a number typed in the stored-words panel
     bool filling_ = false;
     bool editing_ = false;                // a word's editor is open
     int lastWordColumn_ = -1;             // the grid column last typed in

@@ -42,6 +42,8 @@ NumberPropertiesWindow::NumberPropertiesWindow(Desktop& desktop, QWidget* parent
     lblProperties->setObjectName(QStringLiteral("lblProperties"));
     lblProperties->setMinimumWidth(360);
     lblProperties->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Reached with Tab, so that a screen reader reads the properties out.
+    lblProperties->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(lblProperties, 1);
 
     connect(edtNumber, &QLineEdit::textEdited, this, &NumberPropertiesWindow::numberTyped);

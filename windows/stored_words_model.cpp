@@ -1,5 +1,7 @@
 #include "windows/stored_words_model.h"
 
+#include "core/errors.h"
+#include "core/table.h"
 #include "platform/text_encoding.h"
 
 namespace numerel {
@@ -24,6 +26,15 @@ QVariant StoredWordsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole && index.column() == 0)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::AccessibleTextRole && index.column() == 0) {
+        // Read as the number it is, not digit by digit with its padding.
+        const std::string value = fields(index.row()).value;
+        try {
+            return QString::number(parseValueText(value));
+        } catch (const ConvertError&) {
+            return shownText(value);
+        }
+    }
     if (role != Qt::DisplayRole) return {};
     const RecordFields f = fields(index.row());
     switch (index.column()) {

@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/errors.h"
+#include "core/table.h"
 #include "platform/text_encoding.h"
+#include "reports/grid_layout.h"
 #include "windows/stored_words_model.h"
 
 namespace numerel {
@@ -40,6 +43,15 @@ StoredWordsPanel::StoredWordsPanel(QWidget* parent) : QWidget(parent) {
     lblStoredWords->setObjectName(QStringLiteral("lblStoredWords"));
     lblStoredWords->setWordWrap(true);
     storedRow->addWidget(lblStoredWords, 1);
+    auto* valueCaption = new QLabel(QStringLiteral("&Value"), this);
+    edtStoredValue = new QLineEdit(this);
+    edtStoredValue->setObjectName(QStringLiteral("edtStoredValue"));
+    edtStoredValue->setStatusTip(QStringLiteral("Type a number to list the stored words of that value"));
+    edtStoredValue->setAccessibleName(QStringLiteral("Value of the stored words"));
+    edtStoredValue->setMaximumWidth(edtStoredValue->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 16);
+    valueCaption->setBuddy(edtStoredValue);
+    storedRow->addWidget(valueCaption);
+    storedRow->addWidget(edtStoredValue);
     spnSpread = new QSpinBox(this);
     spnSpread->setObjectName(QStringLiteral("spnSpread"));
     spnSpread->setPrefix(QStringLiteral("\u00b1"));
@@ -60,7 +72,7 @@ StoredWordsPanel::StoredWordsPanel(QWidget* parent) : QWidget(parent) {
     grdStoredWords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdStoredWords->verticalHeader()->hide();
     grdStoredWords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdStoredWords->horizontalHeader()->setStretchLastSection(true);
+    grdStoredWords->viewport()->installEventFilter(this);
     grdStoredWords->setStatusTip(QStringLiteral("Double click a stored word to calculate it"));
     layout->addWidget(grdStoredWords, 1);
 
@@ -75,6 +87,7 @@ StoredWordsPanel::StoredWordsPanel(QWidget* parent) : QWidget(parent) {
     connect(spnSpread->findChild<QLineEdit*>(), &QLineEdit::textEdited, spreadPause, qOverload<>(&QTimer::start));
     connect(spreadPause, &QTimer::timeout, spnSpread, &QSpinBox::interpretText);
     connect(spnSpread, &QSpinBox::valueChanged, this, &StoredWordsPanel::spreadChanged);
+    connect(edtStoredValue, &QLineEdit::textEdited, this, &StoredWordsPanel::valueTyped);
     connect(grdStoredWords, &QTableView::activated, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
         const RecordFields fields = model_->fields(index.row());
@@ -84,6 +97,7 @@ StoredWordsPanel::StoredWordsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 bool StoredWordsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdStoredWords->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (watched == grdStoredWords) {
         if (const std::optional<bool> forward = ctrlTabMovesForward(event)) {
             focusNextPrevChild(*forward);
@@ -95,10 +109,33 @@ bool StoredWordsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 const std::vector<std::string>& StoredWordsPanel::records() const { return model_->records(); }
 
+void StoredWordsPanel::valueTyped() {
+    const QString text = edtStoredValue->text().trimmed();
+    try {
+        emit totalTyped(parseValueText(text.toStdString()));
+    } catch (const ConvertError&) {
+        emit totalTyped(std::nullopt);
+    }
+}
+
+void StoredWordsPanel::fitColumns() {
+    QHeaderView* header = grdStoredWords->horizontalHeader();
+    std::vector<int> wanted;
+    for (int column = 0; column < model_->columnCount(); ++column)
+        wanted.push_back(
+            std::max(static_cast<QAbstractItemView*>(grdStoredWords)->sizeHintForColumn(column), header->sectionSizeHint(column)));
+    const std::vector<int> widths = sharedColumnWidths(wanted, grdStoredWords->viewport()->width());
+    for (size_t column = 0; column < widths.size(); ++column)
+        header->resizeSection(static_cast<int>(column), widths[column]);
+}
+
 void StoredWordsPanel::list(std::optional<int32_t> total, const WordListIndexes& indexes,
                             const std::vector<WordListSource>& lists) {
+    // The box shows the value listed, unless the user is typing one.
+    if (!edtStoredValue->hasFocus()) edtStoredValue->setText(total ? QString::number(*total) : QString());
     if (!total) {
         model_->setRecords({});
+        fitColumns();
         lblStoredWords->setText(QStringLiteral("Select a total to list the stored words of that value"));
         return;
     }
@@ -114,6 +151,7 @@ void StoredWordsPanel::list(std::optional<int32_t> total, const WordListIndexes&
     if (!found.skipped.empty()) text += QLatin1Char('\n') + shownText(skippedWordListsMessage(found.skipped));
     lblStoredWords->setText(text);
     model_->setRecords(std::move(found.records));
+    fitColumns();
 }
 
 }  // namespace numerel

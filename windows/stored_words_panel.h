@@ -11,6 +11,7 @@
 
 class QEvent;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QTableView;
 
@@ -23,8 +24,9 @@ class StoredWordsModel;
 std::optional<bool> ctrlTabMovesForward(const QEvent* event);
 
 // The stored words of a total below the Compare grid: a line that says how
-// many there are, the "±" box that widens the value to a range, and the
-// words with their values, descriptions and tables.
+// many there are, the value box (the selected total, or any number typed
+// in), the "±" box that widens the value to a range, and the words with
+// their values, descriptions and tables.
 class StoredWordsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public:
 signals:
     // The "±" box changed: the words are to be listed again.
     void spreadChanged();
+    // A number was typed in the value box (none: the box was emptied or holds no number).
+    void totalTyped(std::optional<int32_t> total);
     // A double click or Enter on a stored word of the table of this name.
     void wordChosen(const QString& word, const std::string& table);
 
@@ -45,7 +49,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The columns share the grid's width by their contents.
+    void fitColumns();
+    void valueTyped();
+
     QLabel* lblStoredWords = nullptr;
+    QLineEdit* edtStoredValue = nullptr;
     QSpinBox* spnSpread = nullptr;
     QTableView* grdStoredWords = nullptr;
     StoredWordsModel* model_ = nullptr;

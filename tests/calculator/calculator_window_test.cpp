@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -995,6 +996,35 @@ TEST_F(CalculatorTest, AdvancedImportHandsOverTheListAndReadsItBack) {
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(splitLines(readFileBytes(table.substr(0, table.size() - 4) + ".gdb").bytes),
               (Lines{"00111=bath |", "00008=h | imported"}));
+}
+
+TEST_F(CalculatorTest, WhileTheAddOnRunsTheWindowAnswersButTakesNoInput) {
+    startOn(data("Test/letters.tab"));
+    const std::string go = temp.file("go");
+    writeBytesAtomic(programFolder + "/sivrano", "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\nexit 0\n");
+    ::chmod((programFolder + "/sivrano").c_str(), 0755);
+    enter(QStringLiteral("bath"));
+    bool seenWhileRunning = false;
+    bool enabledWhileRunning = false;
+    QString messageWhileRunning;
+    // Runs while the calculator waits: the event loop answers, the controls
+    // are not disabled one by one, and typed keys do not reach the input.
+    QTimer::singleShot(0, &calc(), [&] {
+        seenWhileRunning = true;
+        enabledWhileRunning = calc().isEnabled() && input()->isEnabled() && child<QPushButton>("btnCCalculate")->isEnabled();
+        messageWhileRunning = child<QLabel>("MessagePanel")->text();
+        input()->setFocus();
+        QTest::keyClicks(input(), QStringLiteral("xyz"));
+        QTest::mouseClick(child<QPushButton>("btbCClear"), Qt::LeftButton);
+        writeBytesAtomic(go, "");
+    });
+    action("Sivrano1")->trigger();
+    EXPECT_TRUE(seenWhileRunning);
+    EXPECT_TRUE(enabledWhileRunning);
+    EXPECT_TRUE(messageWhileRunning.startsWith(QStringLiteral("Advanced Import is running"))) << messageWhileRunning.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("bath")) << "no key or click came through, nor later";
+    EXPECT_FALSE(state().Busy);
 }
 
 TEST_F(CalculatorTest, AMissingOrFailingAddOnIsReportedAndTheCalculatorGoesOn) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "calculator/calculator_window.h"
@@ -86,39 +87,75 @@ TEST_F(CompareFromCalculator, MenuToolBarAndShortcutOpenItOnTheInputAndARowSelec
                                         {"table", "bad", ""}, {"doubled", "6", "active"}, {"letters", "7", ""}}));
 }
 
-TEST_F(CompareFromCalculator, TheWindowStaysOpenWhileTheCalculatorIsUsedAndKeepsItsWords) {
+TEST_F(CompareFromCalculator, TheWindowStaysOpenFollowsTheCalculatorsWordAndKeepsItsOwnWords) {
     startOn(data("Test/letters.tab"));
     enter(QStringLiteral("bad"));
     CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
     EXPECT_FALSE(window.isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    // The calculator takes words and calculates while the window is open.
+    // The calculator takes words and calculates while the window is open,
+    // and its first column follows the calculator's word.
     enter(QStringLiteral("bath"));
     click("btnCCalculate");
     EXPECT_EQ(number(), QStringLiteral("111"));
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"bath"}));
+    EXPECT_EQ(firstColumns(window)[2][1], QStringLiteral("111"));
     // Words typed in the window are kept when it closes ...
     grid(window)->item(0, 2)->setText(QStringLiteral("cab"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.words(), (std::vector<std::string>{"bad", "cab"}));
-    // Asked for again while open: the same window, its words, the input's first.
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"bath", "cab"}));
+    // Asked for again while open, with Ctrl+T or the menu: the same window,
+    // one column for the calculator's word, none added.
     enter(QStringLiteral("dc"));
-    EXPECT_EQ(&openCompare([&] { action("Compare1")->trigger(); }), &window);
-    EXPECT_EQ(window.words(), (std::vector<std::string>{"dc", "bad", "cab"}));
-    grid(window)->item(0, 1)->setText(QString());  // dc removed again
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.words(), (std::vector<std::string>{"bad", "cab"}));
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(&openCompare([&] {
+                      calc().activateWindow();
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
+                      QTest::keyClick(&calc(), Qt::Key_T, Qt::ControlModifier);
+                  }),
+                  &window);
+        EXPECT_EQ(&openCompare([&] { action("Compare1")->trigger(); }), &window);
+    }
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"dc", "cab"}));
+    EXPECT_EQ(grid(window)->columnCount(), 4) << "names, the calculator's word, cab and the empty one";
+    // A keypad key or a typed letter reaches the window at once, before Calc.
+    input()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(input(), QStringLiteral("b"));
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"dcb", "cab"}));
     closeCompare();
     enter(QString());
-    EXPECT_EQ(firstColumns(openCompare([&] { action("Compare1")->trigger(); }))[0][1], QStringLiteral("bad"));
-    EXPECT_EQ(calc().compareWindow()->words(), (std::vector<std::string>{"bad", "cab"}));
-    // ... and across a restart, also when the calculator closes with the window open.
+    EXPECT_EQ(firstColumns(openCompare([&] { action("Compare1")->trigger(); }))[0][1], QString());
+    EXPECT_EQ(calc().compareWindow()->words(), (std::vector<std::string>{"", "cab"}));
+    // ... and across a restart, also when the calculator closes with the
+    // window open; the calculator's word is not among them.
     ASSERT_TRUE(exitProgram());
-    EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare Words"), "\"bad\",\"cab\"");
+    EXPECT_EQ(SettingsFile(settingsPath()).readSection(kSettingsSection).at("Compare Words"), "\"cab\"");
     start();
     enter(QStringLiteral("dc"));
     CompareWindow& again = openCompare([&] { action("Compare1")->trigger(); });
-    EXPECT_EQ(again.words(), (std::vector<std::string>{"dc", "bad", "cab"}));
+    EXPECT_EQ(again.words(), (std::vector<std::string>{"dc", "cab"}));
+}
+
+TEST_F(CompareFromCalculator, ADoubleClickOnATotalMakesItsTableActiveAndKeepsItsStoredWords) {
+    startOn(data("Test/letters.tab"));
+    enter(QStringLiteral("bad"));
+    click("btnCAddWord");
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
+    QTableWidget* table = grid(window);
+    const QPoint at = table->visualItemRect(table->item(2, 1)).center();  // letters "bad" = 7
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(window.storedWords().empty());
+    const std::vector<std::string> listed = window.storedWords();
+    const QPoint doubled = table->visualItemRect(table->item(1, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, doubled);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, doubled);
+    EXPECT_EQ(state().ActiveTable, data("Test/doubled.tab"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
+    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(window.storedWords(), listed);
 }
 
 TEST_F(CompareFromCalculator, AKeypadTypesIntoTheWindowWhenItWasTypedInLast) {

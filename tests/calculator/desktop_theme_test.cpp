@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/numerel_program_fixture.h"
+#include "tests/support/scripted_desktop.h"
 #include "tests/support/theme_contrast.h"
 #include "windows/compare_window.h"
 
@@ -210,6 +211,40 @@ TEST_F(DesktopTheme, FieldsAndTotalsHaveNamesAndANewTotalIsAnnounced) {
     EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()), total);
     EXPECT_TRUE(face->state().readOnly);
     EXPECT_TRUE(face->state().focusable);
+}
+
+// After Enter, the reader is told of the new total: the total's field is
+// renamed with its number, and the input, which keeps the keyboard (and the
+// reader's attention), describes it. Each Enter is told, the same total too.
+TEST_F(DesktopTheme, ANewWordTotalIsToldToTheScreenReaderAfterEveryEnter) {
+    startOn(data("Hebrew/Hebrew (Keypad).tab"));
+    auto* word = child<QLineEdit>("NumberSource");
+    enter(QStringLiteral("ABG"));
+    desktop.told.clear();
+    input()->setFocus();
+    QTest::keyClick(input(), Qt::Key_Return);
+    const QString total = number();
+    ASSERT_NE(total, QStringLiteral("0"));
+    const QString said = QStringLiteral("Word total ") + total;
+    using Told = ScriptedDesktop::Told;
+    const std::vector<Told> once{{word, Desktop::Spoken::Name, said}, {input(), Desktop::Spoken::Description, said}};
+    EXPECT_EQ(desktop.told, once);
+    EXPECT_EQ(accessibleName(word), said);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(input());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Description), said);
+    EXPECT_EQ(QApplication::focusWidget(), input());
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(number(), total);
+    std::vector<Told> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(desktop.told, twice);
+    // The total's description says what the number is, in plain words, no markup.
+    QAccessibleInterface* totalFace = QAccessible::queryAccessibleInterface(word);
+    ASSERT_NE(totalFace, nullptr);
+    EXPECT_TRUE(totalFace->text(QAccessible::Description).startsWith(total + QLatin1Char(':')))
+        << totalFace->text(QAccessible::Description).toStdString();
+    EXPECT_FALSE(totalFace->text(QAccessible::Description).contains(QLatin1Char('<')));
 }
 
 }  // namespace

@@ -91,6 +91,37 @@ TEST_F(NumberPropertiesFromCalculator, TheWindowFollowsCalcWhileTheCalculatorIsU
     EXPECT_TRUE(fs::exists(test_paths::sourceFolder() / "data/help" / helpPageOf(kHelpNumber).toStdString()));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+
+    // Opened again, with a number still typed in: it shows the word total
+    // now and follows Calc again.
+    calcWord(QStringLiteral("jb"));
+    calc().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
+    QTest::keyClick(&calc(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }));
+    EXPECT_TRUE(properties().startsWith(QStringLiteral("12: "))) << properties().toStdString();
+    EXPECT_EQ(typed->text(), QStringLiteral("12"));
+    calcWord(QStringLiteral("b"));
+    EXPECT_TRUE(properties().startsWith(QStringLiteral("2: "))) << properties().toStdString();
+}
+
+TEST_F(NumberPropertiesFromCalculator, TheResultIsReachedWithTabForAScreenReader) {
+    startOn(data("Test/letters.tab"));
+    calcWord(QStringLiteral("jjjjjjjc"));
+    QTest::keyClick(&calc(), Qt::Key_N, Qt::ControlModifier);
+    QWidget* window = calc().numberWindow();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* typed = in<QLineEdit>(*window, "edtNumber");
+    typed->setFocus();
+    QWidget* reached = nullptr;
+    for (int tab = 0; tab < 4 && reached != in<QLabel>(*window, "lblProperties"); ++tab) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        reached = window->focusWidget();
+    }
+    EXPECT_EQ(reached, in<QLabel>(*window, "lblProperties"));
+    EXPECT_TRUE(properties().startsWith(QStringLiteral("73: ")));
 }
 
 TEST_F(NumberPropertiesFromCalculator, ADoubleClickOnATotalExplainsThatTotal) {

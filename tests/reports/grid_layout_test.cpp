@@ -126,4 +126,24 @@ TEST(GridWidths, GridLinesComeOffTheLastColumnAndNothingGoesNegative) {
     EXPECT_EQ(gridColumnWidths(in), (std::array<int, 4>{50, 30, 0, 0}));
 }
 
+struct SharedWidthCase {
+    const char* name;
+    std::vector<int> wanted;
+    int available;
+    std::vector<int> expected;
+};
+
+TEST(SharedColumnWidths, ShortColumnsKeepTheirWidthAndLongOnesShareTheRest) {
+    const SharedWidthCase cases[] = {
+        {"all fit: the last takes the rest", {50, 120, 80, 60}, 400, {50, 120, 80, 150}},
+        {"a long verse takes what the short ones leave", {50, 900, 0, 60}, 400, {50, 290, 0, 60}},
+        {"two long columns split what is left equally", {40, 700, 500, 60}, 400, {40, 150, 150, 60}},
+        {"a column wanting just over an equal share is cut to it", {100, 110, 100, 100}, 400, {100, 100, 100, 100}},
+        {"an odd pixel goes to the first long column", {10, 500, 500}, 211, {10, 101, 100}},
+        {"no room gives zeros, never negative", {50, 60}, -5, {0, 0}},
+        {"no columns", {}, 300, {}},
+    };
+    for (const SharedWidthCase& c : cases) EXPECT_EQ(sharedColumnWidths(c.wanted, c.available), c.expected) << c.name;
+}
+
 }  // namespace

@@ -38,6 +38,18 @@ public:
     void showHelp(QWidget*, int topic) override { helpTopics.push_back(topic); }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
+    // What a screen reader was told, after the texts are set as the program sets them.
+    void tellScreenReader(QWidget& control, Spoken what, const QString& text) override {
+        tellScreenReaderOf(control, what, text);
+        told.push_back({&control, what, text});
+    }
+    struct Told {
+        QWidget* control;
+        Spoken what;
+        QString text;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> told;
 
     std::vector<Run> runs;
     std::vector<QStringList> detached;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QPointer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -295,6 +296,62 @@ TEST_F(CompareWindowTest, TotalsFollowEveryKeyBeforeTheWordIsCommitted) {
     EXPECT_EQ(cells(window)[1], (std::vector<QString>{"Greek", "3", "4", ""}));
 }
 
+// Every total shows whole in its column, however it grew.
+static void expectTotalsFit(QTableWidget* table) {
+    for (int r = 1; r < table->rowCount(); ++r)
+        for (int c = 1; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* cell = table->item(r, c);
+            if (!cell || cell->text().isEmpty()) continue;
+            EXPECT_GE(table->columnWidth(c), table->fontMetrics().horizontalAdvance(cell->text()))
+                << cell->text().toStdString() << " in column " << c;
+        }
+}
+
+TEST_F(CompareWindowTest, TheCalculatorsWordIsOneColumnThatFollowsItInPlace) {
+    auto opened = open(QString(), {});
+    CompareWindow& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.setWords({"bb"});
+    window.followCalculator("a");
+    EXPECT_EQ(cells(window), (Rows{{"table", "a", "bb", ""}, {"Greek", "2", "2", ""}, {"huge", "2147483647", "0", ""},
+                                   {"latin", "1", "4", ""}}));
+    // A word typed in the window keeps its editor while the calculator's changes.
+    QTableWidget* table = grid(window);
+    typeWord(table, 3, QStringLiteral("b"));
+    QPointer<QLineEdit> editor = table->findChild<QLineEdit*>(QStringLiteral("edtWord"));
+    ASSERT_TRUE(editor);
+    for (const char* word : {"ab", "aab", "", "aab"}) window.followCalculator(word);
+    EXPECT_TRUE(editor);
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"aab", "bb", "b"}));
+    EXPECT_EQ(window.ownWords(), (std::vector<std::string>{"bb", "b"}));
+    EXPECT_EQ(table->columnCount(), 5) << "names, three words and the empty one";
+    EXPECT_EQ(cells(window)[3], (std::vector<QString>{"latin", "4", "4", "2", ""}));
+    expectTotalsFit(table);
+    // The calculator's word is not edited here; new words go after it.
+    EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    window.setWords({"b"});
+    EXPECT_EQ(window.words(), (std::vector<std::string>{"aab", "b"}));
+    // A screen reader names every column by its word.
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("aab"));
+    EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("b"));
+}
+
+TEST_F(CompareWindowTest, ColumnsWidenAsTotalsGrowWhileAWordIsTyped) {
+    dir.write("wide.tab", "a=1000000\r\nb=20000000\r\n");
+    auto opened = open(QString(), {});
+    CompareWindow& window = *opened;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableWidget* table = grid(window);
+    typeWord(table, 1, QStringLiteral("b"));
+    expectTotalsFit(table);
+    typeWord(table, 1, QStringLiteral("bbbbbb"));
+    expectTotalsFit(table);
+    window.followCalculator("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
+    expectTotalsFit(table);
+}
+
 TEST_F(CompareWindowTest, WordsInAnyScriptAreTypedAndComparedWhole) {
     auto opened = open({}, {});
     CompareWindow& window = *opened;
@@ -393,6 +450,60 @@ TEST_F(CompareStoredWords, SelectingATotalListsTheStoredWordsOfThatValueFromEver
     EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("ba"));
     // With the table it is stored for, so the calculator evaluates it there.
     EXPECT_EQ(window.tables().tables[static_cast<size_t>(chosen[0][1].toInt())].name, "Greek");
+}
+
+TEST_F(CompareStoredWords, ATypedValueListsItsStoredWordsAndTheSelectionStaysWhenATableIsMadeActive) {
+    auto opened = open(QStringLiteral("ab"), {});
+    CompareWindow& window = *opened;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    waitForLists(window);
+    auto* value = window.findChild<QLineEdit*>(QStringLiteral("edtStoredValue"));
+    ASSERT_NE(value, nullptr);
+    // No total of the grid is worth 4: typed, its stored words are listed.
+    value->setFocus();
+    QTest::keyClicks(value, QStringLiteral("4"));
+    EXPECT_EQ(listed(window), (Rows{{"00004", "bb", "two", "latin"}}));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblNumber"))->text().left(2), QStringLiteral("4:"));
+    // Not a number: nothing listed, and the box says what to do.
+    QTest::keyClicks(value, QStringLiteral("x"));
+    EXPECT_TRUE(listed(window).empty());
+    // Selecting a total lists its words and shows it in the box.
+    grid(window)->setFocus();
+    grid(window)->setCurrentCell(1, 1);  // Greek "ab" = 3
+    EXPECT_EQ(value->text(), QStringLiteral("3"));
+    EXPECT_EQ(listed(window).size(), 3u);
+    // Values are read as numbers, not digit by digit with their zeros.
+    QAbstractItemModel* model = storedGrid(window)->model();
+    EXPECT_EQ(model->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("3"));
+    // The calculator making a table active keeps the selection and its words.
+    window.setActiveTable(dir.file("Greek.tab"));
+    EXPECT_EQ(grid(window)->currentRow(), 1);
+    EXPECT_EQ(grid(window)->currentColumn(), 1);
+    EXPECT_EQ(listed(window).size(), 3u);
+    EXPECT_TRUE(grid(window)->item(1, 0)->font().bold());
+}
+
+TEST_F(CompareStoredWords, ALongWordTakesTheWidthThatShortColumnsLeave) {
+    const std::string verse(40, 'a');
+    dir.write("latin.gdb", "00040=" + verse + " | v\r\n");
+    dir.write("Greek.gdb", "");
+    auto opened = open(QString::fromStdString(verse), {});
+    CompareWindow& window = *opened;
+    window.resize(700, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    waitForLists(window);
+    grid(window)->setCurrentCell(3, 1);  // latin: 40
+    ASSERT_EQ(listed(window).size(), 1u);
+    QTableView* view = storedGrid(window);
+    const int word = view->columnWidth(1);
+    EXPECT_GE(word, view->fontMetrics().horizontalAdvance(QString::fromStdString(verse)));
+    EXPECT_GT(word, view->columnWidth(3)) << "the table's name is short";
+    int sum = 0;
+    for (int c = 0; c < 4; ++c) sum += view->columnWidth(c);
+    EXPECT_LE(sum, view->viewport()->width());
 }
 
 TEST_F(CompareWindowTest, KeysTypedInGoIntoTheWordEditedOrTheOneLastTypedIn) {
@@ -596,8 +707,8 @@ TEST_F(CompareWindowTest, EveryControlsHintIsPassedOnForTheMessagePanel) {
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.takeLast()[0].toString(), QString());
     }
-    // All systems, the grid, the ± box, the stored words, Search in Text, Copy and Export.
-    EXPECT_EQ(hinted, 7);
+    // All systems, the grid, the value and ± boxes, the stored words, Search in Text, Copy and Export.
+    EXPECT_EQ(hinted, 8);
 }
 
 TEST_F(CompareWindowTest, HundredsOfTablesWithBrokenOnesAreComparedAndEachBrokenOneNamedOnce) {
@@ -646,6 +757,7 @@ TEST_F(CompareStoredWords, EveryControlAndCommandIsReachedFromTheKeyboard) {
     QTableWidget* totals = grid(window);
     QTableView* stored = storedGrid(window);
     auto* spread = window.findChild<QSpinBox*>(QStringLiteral("spnSpread"));
+    auto* value = window.findChild<QLineEdit*>(QStringLiteral("edtStoredValue"));
     // Shift+Tab arrives from the desktop as Backtab, which QTest cannot type.
     const auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
         if (key == Qt::Key_Backtab) {
@@ -664,15 +776,18 @@ TEST_F(CompareStoredWords, EveryControlAndCommandIsReachedFromTheKeyboard) {
     totals->setCurrentCell(1, 1);  // Greek "ab" = 3
     ASSERT_EQ(focused(), totals);
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), spread) << "Tab leaves the totals";
+    EXPECT_EQ(focused(), value) << "Tab leaves the totals";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), spread);
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), stored);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), spread) << "Shift+Tab leaves the stored words";
     press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), totals);
     press(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(focused(), spread) << "Ctrl+Tab leaves the totals";
+    EXPECT_EQ(focused(), value) << "Ctrl+Tab leaves the totals";
     stored->setFocus();
     press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(focused(), spread) << "Ctrl+Shift+Tab leaves the stored words";
