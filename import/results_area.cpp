@@ -1,5 +1,7 @@
 #include "import/results_area.h"
 
+#include "platform/field_isolation.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -53,7 +55,10 @@ ResultsArea::ResultsArea(QWidget* parent) : QPlainTextEdit(parent) {
 
 void ResultsArea::setLines(const std::vector<std::string>& lines, const std::function<void(size_t, size_t)>& progress) {
     // The document holds the text; no second copy of a long list is kept.
-    const QString shown = bytesToShown(joinLines(lines)).text;
+    // A verse and its reference in order, whatever the script: each field
+    // isolated (a text with such marks of its own is shown as it is).
+    QString shown = bytesToShown(joinLines(lines)).text;
+    if (!holdsIsolationMarks(shown)) shown = isolateFieldsOfLines(shown);
     if (lines.size() <= kSliceLines || !progress) {
         setPlainText(shown);
         return;
@@ -90,10 +95,13 @@ void ResultsArea::restartSearch() {
 qsizetype ResultsArea::findFrom(const QString& text, qsizetype from) const {
     if (text.isEmpty() || text.contains(QLatin1Char('\n'))) return -1;
     for (QTextBlock block = document()->findBlock(static_cast<int>(from)); block.isValid(); block = block.next()) {
+        // Searched as read, without the marks that keep the fields in order.
         const QString line = block.text();
-        const qsizetype start = std::max<qsizetype>(0, from - block.position());
-        const size_t found = funcFindFolded(view(line), view(text), static_cast<size_t>(start));
-        if (found != std::u16string_view::npos) return block.position() + static_cast<qsizetype>(found);
+        const QString plain = withoutIsolationMarks(line);
+        const qsizetype start = plainPosition(line, std::max<qsizetype>(0, from - block.position()));
+        const size_t found = funcFindFolded(view(plain), view(text), static_cast<size_t>(start));
+        if (found != std::u16string_view::npos)
+            return block.position() + shownPosition(line, static_cast<qsizetype>(found));
     }
     return -1;
 }

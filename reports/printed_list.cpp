@@ -1,5 +1,7 @@
 #include "reports/printed_list.h"
 
+#include "platform/field_isolation.h"
+
 #include "platform/pdf_output.h"
 
 #include <QDateTime>
@@ -91,9 +93,11 @@ bool PrintedList::QuickReportNeedData(PrintedRow& row) {
     if (options_.fontMapping && map_) {
         row.word = map_->MapFont(fields.word);
         row.description = fields.word + " " + fields.description;
+        row.storedWord = fields.word;
     } else {
         row.word = fields.word;
         row.description = fields.description;
+        row.storedWord.clear();
     }
     row.value = fields.value;
     row.table = options_.includeTable ? fields.table : "";
@@ -170,10 +174,18 @@ PageRequest requestOf(const QPrinter& printer) {
 
 }  // namespace
 
+QString shownDescription(const PrintedRow& row) {
+    // The stored word and the description each keep their own direction, in
+    // that order, with the blank between them, whatever their scripts.
+    if (row.storedWord.empty()) return shownText(row.description);
+    const std::string rest = row.description.substr(std::min(row.description.size(), row.storedWord.size() + 1));
+    return isolatedJoin({shownText(row.storedWord), shownText(rest)}, QStringLiteral(" "));
+}
+
 double PrintedList::rowHeight(const PageGeometry& page, const PrintedRow& row) const {
     return std::max({page.mm(kDetailHeight),
                      wrappedHeight(page.wordMetrics, shownText(row.word), page.mm(kWordWidth), kWrap | wordAlignment_),
-                     wrappedHeight(page.descMetrics, shownText(row.description), page.mm(kDescWidth), kWrap)});
+                     wrappedHeight(page.descMetrics, shownDescription(row), page.mm(kDescWidth), kWrap)});
 }
 
 // Lays the records out from the first, one page after the other, up to
@@ -287,7 +299,7 @@ bool PrintedList::runReport(QPrinter& printer) {
         PrintedRow row;
         while (next_ < end && QuickReportNeedData(row)) {
             const QString word = shownText(row.word);
-            const QString description = shownText(row.description);
+            const QString description = shownDescription(row);
             const double height = rowHeight(geometry, row);
             // Each letter and mark its own glyph, so the printout's text reads
             // back whole (from a PDF: searched, copied).

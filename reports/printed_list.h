@@ -31,9 +31,15 @@ struct PrintedListOptions {
 struct PrintedRow {
     std::string word;
     std::string description;
+    // With font mapping, the word as stored, printed before the description.
+    std::string storedWord;
     std::string value;
     std::string table;
 };
+
+// The description as printed: with font mapping, the stored word and the
+// description, each in its own direction.
+QString shownDescription(const PrintedRow& row);
 
 // The printed list: a report's work file laid out on Letter paper with a
 // title, one band per record (word and description wrap, value, table) and

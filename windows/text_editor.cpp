@@ -1,5 +1,7 @@
 #include "windows/text_editor.h"
 
+#include "platform/field_isolation.h"
+
 #include "platform/pdf_output.h"
 
 #include <QAction>
@@ -231,7 +233,9 @@ void TextEditor::showText(const std::string& bytes) {
     }
     encoding_ = latin1Lines_.empty() ? TextEncoding::Utf8 : TextEncoding::Latin1;
     mixed_ = !latin1Lines_.empty() && utf8BeyondAscii;
-    memEdit->setPlainText(text);
+    // Fields in order whatever their script; a text with marks of its own is shown as it is.
+    isolated_ = !holdsIsolationMarks(text);
+    memEdit->setPlainText(isolated_ ? isolateFieldsOfLines(text) : text);
     memEdit->document()->setModified(false);
 }
 
@@ -249,10 +253,10 @@ std::string TextEditor::lineBytes(const QString& line, TextEncoding encoding) co
 }
 
 std::vector<std::string> TextEditor::lines() const {
-    const QString raw = memEdit->document()->toRawText();
+    const QString raw = plainText();
     // One encoding for the whole file: never a line of each (a file that
     // came mixed keeps its Latin-1 lines until they are converted).
-    const TextEncoding encoding = fitsEncoding(memEdit->toPlainText(), encoding_) ? encoding_ : TextEncoding::Utf8;
+    const TextEncoding encoding = fitsEncoding(shownLines(), encoding_) ? encoding_ : TextEncoding::Utf8;
     std::vector<std::string> result;
     qsizetype start = 0;
     for (;;) {
@@ -267,6 +271,33 @@ std::vector<std::string> TextEditor::lines() const {
 }
 
 bool TextEditor::modified() const { return memEdit->document()->isModified(); }
+
+QString TextEditor::plainText() const {
+    const QString raw = memEdit->document()->toRawText();
+    return isolated_ ? withoutIsolationMarks(raw) : raw;
+}
+
+QString TextEditor::shownLines() const {
+    const QString text = memEdit->toPlainText();
+    return isolated_ ? withoutIsolationMarks(text) : text;
+}
+
+TextSelection TextEditor::plainSelection() const {
+    const QTextCursor cursor = memEdit->textCursor();
+    qsizetype start = cursor.selectionStart();
+    qsizetype end = cursor.selectionEnd();
+    if (isolated_) {
+        const QString shown = memEdit->document()->toRawText();
+        start = plainPosition(shown, start);
+        end = plainPosition(shown, end);
+    }
+    return {static_cast<size_t>(start), static_cast<size_t>(end - start)};
+}
+
+int TextEditor::shownAt(size_t plain) const {
+    if (!isolated_) return static_cast<int>(plain);
+    return static_cast<int>(shownPosition(memEdit->document()->toRawText(), static_cast<qsizetype>(plain)));
+}
 
 void TextEditor::setCaption(std::string_view bytes) { setWindowTitle(bytesToShown(bytes).text); }
 
@@ -367,7 +398,7 @@ void TextEditor::done(int result) {
                                                 "lines to UTF-8 too?")
                                      .arg(windowTitle());
         if (prompts.question(this, question) == Answer::Yes) encoding_ = TextEncoding::Utf8;
-    } else if (encoding_ == TextEncoding::Latin1 && modified() && !fitsEncoding(memEdit->toPlainText(), encoding_)) {
+    } else if (encoding_ == TextEncoding::Latin1 && modified() && !fitsEncoding(shownLines(), encoding_)) {
         const QString question =
             QStringLiteral("%1 is Latin-1 text, which cannot hold all the characters typed. "
                            "Convert the whole file to UTF-8?")
@@ -381,37 +412,34 @@ void TextEditor::done(int result) {
 void TextEditor::closeWindow() { close(); }
 
 void TextEditor::FindDialog1Find(const QString& find) {
-    const QString text = memEdit->document()->toRawText();
-    const QTextCursor cursor = memEdit->textCursor();
-    const TextSelection selection{static_cast<size_t>(cursor.selectionStart()),
-                                  static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart())};
-    const size_t at = findForward(view(text), selection, view(find));
+    const QString text = plainText();
+    const size_t at = findForward(view(text), plainSelection(), view(find));
     if (at == std::u16string_view::npos) {
         prompts.beep();
         return;
     }
     QTextCursor found(memEdit->document());
-    found.setPosition(static_cast<int>(at));
-    found.setPosition(static_cast<int>(at + static_cast<size_t>(find.size())), QTextCursor::KeepAnchor);
+    found.setPosition(shownAt(at));
+    found.setPosition(shownAt(at + static_cast<size_t>(find.size())), QTextCursor::KeepAnchor);
     memEdit->setTextCursor(found);
 }
 
 void TextEditor::ReplaceDialog1Replace(const QString& find, const QString& replacement, bool all) {
     // A read-only text is only searched.
     if (memEdit->isReadOnly()) return FindDialog1Find(find);
-    const QString text = memEdit->document()->toRawText();
-    const QTextCursor cursor = memEdit->textCursor();
-    const TextSelection selection{static_cast<size_t>(cursor.selectionStart()),
-                                  static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart())};
-    const ReplacePlan plan = planReplace(view(text), selection, view(find), view(replacement), all);
+    const QString text = plainText();
+    const ReplacePlan plan = planReplace(view(text), plainSelection(), view(find), view(replacement), all);
     if (plan.replacements > 0) {
         const CursorOverride busy;
         // One edit, so one undo step, however many were replaced.
         QTextCursor edit(memEdit->document());
-        edit.setPosition(static_cast<int>(plan.from));
-        edit.setPosition(static_cast<int>(plan.from + plan.removed), QTextCursor::KeepAnchor);
-        edit.insertText(QString::fromUtf16(plan.inserted.data(), static_cast<qsizetype>(plan.inserted.size())));
-        edit.setPosition(static_cast<int>(plan.caret));
+        const int from = shownAt(plan.from);
+        edit.setPosition(from);
+        edit.setPosition(shownAt(plan.from + plan.removed), QTextCursor::KeepAnchor);
+        const QString inserted = QString::fromUtf16(plan.inserted.data(), static_cast<qsizetype>(plan.inserted.size()));
+        edit.insertText(inserted);
+        // The caret after the inserted text, counted from where it went in.
+        edit.setPosition(from + static_cast<int>(plan.caret - plan.from));
         memEdit->setTextCursor(edit);
     }
     if (plan.beep) prompts.beep();

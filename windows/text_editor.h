@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include "platform/text_encoding.h"
+#include "windows/editor_search.h"
 
 class QAction;
 class QMenu;
@@ -81,6 +82,11 @@ private:
     void createMenus();
     void createToolBar(QWidget* strip);
     void showText(const std::string& bytes);
+    // The text without the marks that keep its fields in order, and positions in it.
+    QString plainText() const;
+    QString shownLines() const;  // the same with plain line ends
+    TextSelection plainSelection() const;
+    int shownAt(size_t plainPosition) const;
 
     // The bytes of one shown line as it is written back.
     std::string lineBytes(const QString& line, TextEncoding encoding) const;
@@ -93,6 +99,7 @@ private:
     // (their bytes) are written back as they were until converted.
     bool mixed_ = false;
     std::set<std::string> latin1Lines_;
+    bool isolated_ = false;  // the fields of right-to-left lines are shown isolated
 
     QMenuBar* menuBar_ = nullptr;
     QMenu* File1 = nullptr;

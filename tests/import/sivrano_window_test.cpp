@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/field_isolation.h"
 #include "core/lines.h"
 #include "import/import_evaluator.h"
 #include "import/sivrano_window.h"
@@ -115,7 +116,8 @@ protected:
     // What the results area shows, line by line.
     Lines shown() const {
         Lines lines;
-        const QString text = results()->toPlainText();
+        // As read: the marks that keep right-to-left fields in order are not seen.
+        const QString text = withoutIsolationMarks(results()->toPlainText());
         if (text.isEmpty() && window->shownLines().empty()) return lines;
         for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
         return lines;

@@ -102,6 +102,19 @@ TEST_F(PrintedListTest, FontMappingPrintsMappedWordsAndThePlainWordBeforeTheDesc
     EXPECT_EQ(form.wordAlignment(), Qt::AlignRight);
 }
 
+TEST(PrintedDescription, TheStoredWordAndTheDescriptionKeepTheirOrderAndTheBlankBetween) {
+    PrintedRow row;
+    row.storedWord = "\xd7\x90\xd6\xb6\xd7\x97\xd6\xb8\xd7\x93";  // אֶחָד
+    row.description = row.storedWord + " one";
+    const QString shown = shownDescription(row);
+    EXPECT_EQ(shown, QString(QChar(0x200e)) + QChar(0x2068) + QString::fromUtf8(row.storedWord.c_str()) + QChar(0x2069) +
+                         QStringLiteral(" ") + QChar(0x2068) + QStringLiteral("one") + QChar(0x2069));
+    // Without font mapping the description is printed as it is.
+    row.storedWord.clear();
+    row.description = "one";
+    EXPECT_EQ(shownDescription(row), QStringLiteral("one"));
+}
+
 TEST_F(PrintedListTest, EveryPageHasItsFooterAndEachRunReadsFromTheFirstLine) {
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i) lines.push_back("00" + std::to_string(100 + i) + "=word" + std::to_string(100 + i));

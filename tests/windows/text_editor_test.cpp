@@ -1,3 +1,4 @@
+#include "platform/field_isolation.h"
 #include "windows/text_editor.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <climits>
 #include <QPrinterInfo>
 #include <QTest>
 #include <QTextBlock>
@@ -170,6 +172,19 @@ TEST_F(TextEditorTest, LoadingTakesTheWholeFileOrNothing) {
     EXPECT_TRUE(editor->loadFile(dir.write("fits.gdb", std::string(1000000, 'x'))));
 }
 
+// The leftmost place of a part of a line as drawn.
+int leftOf(QPlainTextEdit* area, const QTextBlock& block, const QString& part) {
+    const int at = static_cast<int>(block.text().indexOf(part));
+    EXPECT_GE(at, 0) << part.toStdString();
+    int left = INT_MAX;
+    for (int i = at; i <= at + part.size(); ++i) {
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + i);
+        left = std::min(left, area->cursorRect(cursor).x());
+    }
+    return left;
+}
+
 TEST_F(TextEditorTest, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
     const Lines lines{"\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name", "00026=\xd7\x99\xd7\x94\xd7\x95\xd7\x94 | the Name"};
     editor->setLines(lines);
@@ -179,13 +194,59 @@ TEST_F(TextEditorTest, ALineBeginningWithAHebrewLetterIsLaidOutLeftToRight) {
     // as a right-to-left paragraph the line would read "the Name | הוהי".
     for (const int line : {0, 1}) {
         const QTextBlock block = memEdit()->document()->findBlockByNumber(line);
-        const int the = static_cast<int>(block.text().indexOf(QStringLiteral("the")));
-        QTextCursor inHebrew(block), inLatin(block);
-        inHebrew.setPosition(block.position() + the - 5);
-        inLatin.setPosition(block.position() + the + 1);
-        EXPECT_LT(memEdit()->cursorRect(inHebrew).x(), memEdit()->cursorRect(inLatin).x()) << line;
+        EXPECT_LT(leftOf(memEdit(), block, QStringLiteral("\u05d9\u05d4\u05d5\u05d4")),
+                  leftOf(memEdit(), block, QStringLiteral("the Name")))
+            << line;
     }
     EXPECT_EQ(editor->lines(), lines);
+}
+
+TEST_F(TextEditorTest, TheFieldsOfOurLinesStayInOrderInEveryScript) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::vector<QString> fields;  // left to right as read
+    };
+    const QString verse = QStringLiteral("\u0641\u064e\u0627\u0643\u0650\u0647\u064e\u0629\u064b \u0648\u064e\u0623\u064e\u0628\u0651\u064b\u0627");
+    const std::vector<Case> cases{
+        {"a font map's key and value", "\xd7\x90=1", {QStringLiteral("\u05d0"), QStringLiteral("="), QStringLiteral("1")}},
+        {"a report line's quoted fields", "\"\xd7\x90\xd7\x97\xd7\x93 \",\"\xd7\x90\xd6\xb6\xd7\x97\xd6\xb8\xd7\x93   one\"",
+         {QStringLiteral("\u05d0\u05d7\u05d3"), QStringLiteral("\",\""), QStringLiteral("one")}},
+        {"a word list line with an Arabic verse and its reference", "00126=" + verse.toStdString() + " | 80:31",
+         {QStringLiteral("00126"), verse.left(4), QStringLiteral("80:31")}},
+    };
+    Lines lines;
+    for (const Case& c : cases) lines.push_back(c.line);
+    editor->setLines(lines);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    for (size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(cases[n].name);
+        const QTextBlock block = memEdit()->document()->findBlockByNumber(static_cast<int>(n));
+        for (size_t f = 0; f + 1 < cases[n].fields.size(); ++f)
+            EXPECT_LT(leftOf(memEdit(), block, cases[n].fields[f]), leftOf(memEdit(), block, cases[n].fields[f + 1]))
+                << cases[n].fields[f].toStdString() << " before " << cases[n].fields[f + 1].toStdString();
+    }
+    // The marks that keep them so are only shown: the lines come back as given,
+    // and a search across fields finds them.
+    EXPECT_EQ(editor->lines(), lines);
+    EXPECT_FALSE(editor->modified());
+    prompts.expectFind();
+    button("SpeedButton6")->click();
+    prompts.findNext(QStringLiteral("\u05d0=1"));
+    EXPECT_EQ(prompts.beeps(), 0);
+    EXPECT_EQ(withoutIsolationMarks(selected()), QStringLiteral("\u05d0=1"));
+    prompts.findNext(QStringLiteral("| 80"));
+    EXPECT_EQ(withoutIsolationMarks(selected()), QStringLiteral("| 80"));
+    EXPECT_EQ(prompts.beeps(), 0);
+}
+
+TEST_F(TextEditorTest, ReplacingInAnIsolatedLineWritesThePlainText) {
+    editor->setLines({"\xd7\x90=1", "\xd7\x91=2"});
+    prompts.expectReplace();
+    button("SpeedButton7")->click();
+    prompts.replaceAll(QStringLiteral("=2"), QStringLiteral("=20"));
+    EXPECT_EQ(editor->lines(), (Lines{"\xd7\x90=1", "\xd7\x91=20"}));
 }
 
 TEST_F(TextEditorTest, LinesFromTheCallerComeBackAsGiven) {
