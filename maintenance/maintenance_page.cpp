@@ -194,7 +194,8 @@ void MaintenancePage::deleteTableFiles() {
     if (state.Busy || state.ActiveTable.empty()) return;
     state.awaitWordList();
     const std::string table = state.ActiveTable;
-    if (prompts.question(window(), QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
+    // No is the default: Enter alone never deletes.
+    if (prompts.questionDefaultNo(window(), QStringLiteral("Are you sure you want to delete %1?").arg(shownText(table))) !=
         Answer::Yes)
         return;
     const BusyScope busy(state);

@@ -1,5 +1,6 @@
 #include "reports/result_grid_window.h"
 
+#include <QShortcut>
 #include <QAction>
 #include <QCloseEvent>
 #include <QApplication>
@@ -100,6 +101,8 @@ ResultGridWindow::ResultGridWindow(Prompts& prompts, std::function<bool()> sortG
       sortGridsByWord_(std::move(sortGridsByWord)),
       workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("frmGrid"));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &ResultGridWindow::closeWindow);
     setWindowTitle(QStringLiteral("Results"));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);

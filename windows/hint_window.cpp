@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "platform/fonts.h"
@@ -47,6 +49,9 @@ HintWindow::HintWindow(QWidget& calculator, const QString& text)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
+    // Escape closes the note, in the note and in the calculator it explains
+    // (the keyboard stays there when the note opens); every open note hears it.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 int HintWindow::wrappedLineCount(int clientWidth) const {
@@ -92,6 +97,15 @@ void HintWindow::showEvent(QShowEvent* event) {
 void HintWindow::textClicked() { close(); }
 
 bool HintWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !closing_ && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QWidget* at = static_cast<QWidget*>(watched)->window();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && (at == this || at == &calculator_)) {
+            closing_ = true;
+            close();
+            return false;
+        }
+    }
     if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         textClicked();

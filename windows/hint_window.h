@@ -22,6 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool closing_ = false;  // Escape was pressed: the note is on its way out
     void textClicked();
     int wrappedLineCount(int clientWidth) const;
     int hintHeight(int lines) const;

@@ -93,6 +93,8 @@ TextEditor::TextEditor(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
     memEdit = new QPlainTextEdit(this);
     memEdit->setObjectName(QStringLiteral("memEdit"));
     memEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control: a stray Tab never goes into a table.
+    memEdit->setTabChangesFocus(true);
     layLinesLeftToRight(*memEdit);
     memEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memEdit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -116,6 +118,10 @@ void TextEditor::createMenus() {
     menuBar_ = new QMenuBar(this);
     File1 = menuBar_->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
+    Print1 = File1->addAction(QStringLiteral("&Print..."), this, &TextEditor::printText);
+    Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Print1->setObjectName(QStringLiteral("Print1"));
+    File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit and save"), this, &TextEditor::closeWindow);
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
@@ -136,6 +142,16 @@ void TextEditor::createMenus() {
     Copy2->setObjectName(QStringLiteral("Copy2"));
     Paste2->setObjectName(QStringLiteral("Paste2"));
     Selectall1->setObjectName(QStringLiteral("Selectall1"));
+    Edit1->addSeparator();
+    Find1 = Edit1->addAction(QStringLiteral("&Find..."), this, &TextEditor::findText);
+    Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Find1->setObjectName(QStringLiteral("Find1"));
+    FindNext1 = Edit1->addAction(QStringLiteral("Find &Next"), this, &TextEditor::findNext);
+    FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
+    FindNext1->setObjectName(QStringLiteral("FindNext1"));
+    Replace1 = Edit1->addAction(QStringLiteral("&Replace..."), this, &TextEditor::replaceText);
+    Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    Replace1->setObjectName(QStringLiteral("Replace1"));
     connect(Edit1, &QMenu::aboutToShow, this, &TextEditor::updateEditMenu);
 
     PopupMenu1 = new QMenu(this);
@@ -174,7 +190,8 @@ void TextEditor::createToolBar(QWidget* strip) {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.left, 5, 25, 25);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab from the text; a click leaves the focus in the text.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(QString::fromLatin1(b.tip));
         button->setAccessibleName(QString::fromLatin1(b.tip));
         button->setIcon(toolIcon(QString::fromLatin1(b.theme), QString::fromUtf8(b.glyph)));
@@ -411,7 +428,13 @@ void TextEditor::done(int result) {
 
 void TextEditor::closeWindow() { close(); }
 
+void TextEditor::findNext() {
+    if (lastFind_.isEmpty()) return findText();
+    FindDialog1Find(lastFind_);
+}
+
 void TextEditor::FindDialog1Find(const QString& find) {
+    lastFind_ = find;
     const QString text = plainText();
     const size_t at = findForward(view(text), plainSelection(), view(find));
     if (at == std::u16string_view::npos) {

@@ -62,6 +62,7 @@ public:
     void selectAllText();
     void printText();    // Print
     void findText();     // Find
+    void findNext();     // Find Next: the text last searched for again
     void replaceText();  // Replace
     void closeWindow();
     void updateEditMenu();  // menu enabling, as the Edit menu or the context menu opens
@@ -99,6 +100,7 @@ private:
     // (their bytes) are written back as they were until converted.
     bool mixed_ = false;
     std::set<std::string> latin1Lines_;
+    QString lastFind_;  // what Find Next searches for
     bool isolated_ = false;  // the fields of right-to-left lines are shown isolated
 
     QMenuBar* menuBar_ = nullptr;
@@ -106,6 +108,10 @@ private:
     QMenu* Edit1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* Replace1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Cut2 = nullptr;
     QAction* Copy2 = nullptr;

@@ -288,6 +288,8 @@ TEST_F(TableMaintenanceTest, DeletingTheLastTableMakesTheFirstActiveAndKeepsTheF
     prompts.expectQuestion(QStringLiteral("Are you sure you want to delete %1?").arg(q(calcTable)), Answer::No);
     press("btnDelete");
     EXPECT_TRUE(fileExists(calcTable)) << "No keeps the table";
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().back().defaultNo) << "Enter alone answers No";
     EXPECT_EQ(state().ActiveTable, calcTable);
 
     prompts.expectQuestion(QStringLiteral("Are you sure you want to delete %1?").arg(q(calcTable)), Answer::Yes);

@@ -57,6 +57,15 @@ protected:
     QTableView* view = nullptr;
 };
 
+TEST_F(ResultGrid, EscapeClosesTheGrid) {
+    grid->show();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(grid->isVisible());
+}
+
 TEST_F(ResultGrid, ValueOrderWithTableTitlesAndDescriptions) {
     grid->fill(records(kLines, RecordLayout::ValueFirst), {RecordLayout::ValueFirst, false, true}, FontMap(),
                "Value Report [Value]");

@@ -112,5 +112,27 @@ TEST_F(HintWindowTest, ClickOnTheTextClosesAndDestroysIt) {
     delete other;
 }
 
+TEST_F(HintWindowTest, EscapeClosesTheNoteInTheNoteAndInTheCalculator) {
+    for (const bool inNote : {true, false}) {
+        SCOPED_TRACE(inNote ? "in the note" : "in the calculator");
+        QPointer<HintWindow> hint = open(QStringLiteral("Clears the running total."));
+        QWidget* at = inNote ? static_cast<QWidget*>(hint.data()) : &calculator;
+        at->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(at));
+        QTest::keyClick(at, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(hint.isNull());
+    }
+    // Two notes: one Escape closes both.
+    QPointer<HintWindow> first = open(QStringLiteral("One."));
+    QPointer<HintWindow> second = open(QStringLiteral("Two."));
+    calculator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    QTest::keyClick(&calculator, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+}
+
 }  // namespace
 }  // namespace numerel

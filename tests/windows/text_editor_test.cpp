@@ -99,7 +99,10 @@ TEST_F(TextEditorTest, ControlsAsTheUserSeesThem) {
     for (const Item& i : {Item{"Exit1", "E&xit and save", {}}, Item{"Cut2", "Cu&t", QKeySequence("Ctrl+X")},
                           Item{"Copy2", "&Copy", QKeySequence("Ctrl+C")}, Item{"Paste2", "&Paste", QKeySequence("Ctrl+V")},
                           Item{"Selectall1", "&Select all", {}}, Item{"Cut1", "Cut", {}}, Item{"Copy1", "Copy", {}},
-                          Item{"Paste1", "Paste", {}}, Item{"SelectAll2", "Select All", {}}}) {
+                          Item{"Paste1", "Paste", {}}, Item{"SelectAll2", "Select All", {}},
+                          Item{"Print1", "&Print...", QKeySequence("Ctrl+P")}, Item{"Find1", "&Find...", QKeySequence("Ctrl+F")},
+                          Item{"FindNext1", "Find &Next", QKeySequence("F3")},
+                          Item{"Replace1", "&Replace...", QKeySequence("Ctrl+H")}}) {
         QAction* item = action(i.name);
         ASSERT_NE(item, nullptr) << i.name;
         EXPECT_EQ(item->text(), i.caption) << i.name;
@@ -107,6 +110,32 @@ TEST_F(TextEditorTest, ControlsAsTheUserSeesThem) {
     }
     EXPECT_EQ(editor->findChild<QMenu*>("File1")->title(), "&File");
     EXPECT_EQ(editor->findChild<QMenu*>("Edit1")->title(), "&Edit");
+}
+
+TEST_F(TextEditorTest, TabLeavesTheTextAndTheKeysFindReplaceAndFindAgain) {
+    editor->setLines({"a=1", "b=2", "a=3"});
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    memEdit()->setFocus();
+    QTest::keyClick(memEdit(), Qt::Key_Tab);
+    EXPECT_NE(editor->focusWidget(), memEdit()) << "Tab moves the focus on";
+    EXPECT_EQ(editor->lines(), (Lines{"a=1", "b=2", "a=3"})) << "and types no tab into the table";
+    EXPECT_FALSE(editor->modified());
+
+    memEdit()->setFocus();
+    select(0, 0);
+    prompts.expectFind();
+    QTest::keyClick(memEdit(), Qt::Key_F, Qt::ControlModifier);
+    prompts.findNext(QStringLiteral("a="));
+    EXPECT_EQ(memEdit()->textCursor().selectionStart(), 0);
+    // F3 searches again for the same text, from the match on.
+    QTest::keyClick(memEdit(), Qt::Key_F3);
+    EXPECT_EQ(memEdit()->textCursor().selectionStart(), 8);
+    EXPECT_EQ(selected(), QStringLiteral("a="));
+    prompts.expectReplace();
+    QTest::keyClick(memEdit(), Qt::Key_H, Qt::ControlModifier);
+    prompts.expectAllAnswered();
 }
 
 // Files as the programs keep them: read, shown, and written back unchanged.
