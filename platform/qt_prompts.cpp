@@ -1,5 +1,6 @@
 #include "platform/qt_prompts.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -39,9 +40,23 @@ QFileDialog* makeFileDialog(QWidget* parent, const FileDialogOptions& options) {
 
 // A dialog goes beside the window that asked, so that it covers neither
 // that window nor the program's others where the screen has room.
+// The window the user was in gets the keyboard back when a dialog closes,
+// with its focus where it was (a dialog may belong to another window: the
+// calculator's messages asked from the utilities window).
+int execAndGiveBackKeyboard(QDialog& dialog) {
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const QPointer<QWidget> focus = before ? before->focusWidget() : nullptr;
+    const int result = dialog.exec();
+    if (before && before->isVisible() && QApplication::activeModalWidget() == nullptr) {
+        before->activateWindow();
+        if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
+}
+
 int execBeside(QDialog& dialog, QWidget* parent) {
     if (parent) keepBeside(dialog, *parent);
-    return dialog.exec();
+    return execAndGiveBackKeyboard(dialog);
 }
 
 int showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
@@ -252,7 +267,7 @@ void QtPrompts::showReplace(QWidget* parent, ReplaceHandlers handlers) {
 
 int QtPrompts::showModal(QDialog& dialog) {
     // A borderless box (the about box) places itself in the middle of the screen.
-    if (dialog.windowFlags() & Qt::FramelessWindowHint) return dialog.exec();
+    if (dialog.windowFlags() & Qt::FramelessWindowHint) return execAndGiveBackKeyboard(dialog);
     return execBeside(dialog, dialog.parentWidget());
 }
 

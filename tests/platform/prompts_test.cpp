@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QTimer>
+#include <QTest>
 #include <QEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -154,6 +155,44 @@ TEST(QtPromptsInput, TheInstructionShowsWholeAndTheTypedTextComesBack) {
         if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
     });
     EXPECT_EQ(prompts.inputText(&window, QStringLiteral("Enter Word or first letters"), {}, {}), std::nullopt);
+}
+
+// A dialog that belongs to one window, asked while the user was in another
+// (a message of the calculator's from the utilities): the keyboard goes back
+// to the window the user was in, to the control that had it.
+TEST(QtPromptsKeyboard, TheWindowTheUserWasInGetsTheKeyboardBackAfterEveryDialog) {
+    QtPrompts prompts;
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 120);
+    owner.show();
+    QWidget user;
+    user.setGeometry(300, 10, 200, 120);
+    auto* first = new QLineEdit(&user);
+    auto* second = new QLineEdit(&user);
+    second->move(0, 40);
+    user.show();
+    user.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+    second->setFocus();
+    const auto closeTheDialog = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
+        });
+    };
+    closeTheDialog();
+    prompts.information(&owner, QStringLiteral("Done"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&user));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    closeTheDialog();
+    prompts.questionDefaultNo(&owner, QStringLiteral("Delete?"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&user));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QDialog modal(&owner);
+    closeTheDialog();
+    prompts.showModal(modal);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&user));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_NE(first, QApplication::focusWidget());
 }
 
 // The window that asks for dialogs in the placement tests, near the top left.
