@@ -1,5 +1,7 @@
 #include "import/sivrano_window.h"
 
+#include "platform/readable_colour.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -138,7 +140,7 @@ void SivranoWindow::createControls() {
     AlphaSource->setGeometry(81, 4, width() - 93, 24);
     // Names for screen readers: none of these has a label.
     AlphaSource->setAccessibleName(QStringLiteral("Word or phrase"));
-    NumberSource->setAccessibleName(QStringLiteral("Word total"));
+    NumberSource->setAccessibleName(QStringLiteral("Word total 0"));
     layout->addWidget(Panel1);
     setCentralWidget(central);
 
@@ -260,7 +262,9 @@ bool SivranoWindow::funcOpenTable(const std::string& path) {
     Loadwords1->setEnabled(true);
     setWindowTitle(shownText(Zel.TableName));
     QPalette palette = AlphaSource->palette();
-    palette.setColor(QPalette::Text, Zel.MatchCase ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+    // Red says that case counts, readable on light and dark themes alike.
+    palette.setColor(QPalette::Text, Zel.MatchCase ? readableOn(QColor(Qt::red), palette.color(QPalette::Base))
+                                                   : QApplication::palette().color(QPalette::Text));
     AlphaSource->setPalette(palette);
     AlphaSource->lineEdit()->setPalette(palette);
     return true;
@@ -470,6 +474,8 @@ void SivranoWindow::procShowValue(int32_t value) {
     while (pixels > 1 && QFontMetrics(font).horizontalAdvance(text) > room) font = valueFont(--pixels);
     NumberSource->setFont(font);
     NumberSource->setText(text);
+    // Read out with its number: a label's name would otherwise hide its text.
+    NumberSource->setAccessibleName(QStringLiteral("Word total %1").arg(text));
 }
 
 void SivranoWindow::setStatus(const QString& text) {

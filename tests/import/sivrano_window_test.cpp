@@ -273,11 +273,20 @@ TEST_F(SivranoWindowTest, WordListPathKeepsItsCase) {
     EXPECT_TRUE(window->close());
 }
 
+// Red on the theme's ground, at least 4.5 to 1.
+void expectReadableRed(const QWidget& line) {
+    const QColor text = line.palette().color(QPalette::Text);
+    const QColor ground = line.palette().color(QPalette::Base);
+    EXPECT_GE(theme::contrast(text, ground), 4.5) << text.name().toStdString() << " on " << ground.name().toStdString();
+    EXPECT_EQ(text.toHsl().hslHue(), 0) << "red: " << text.name().toStdString();
+    EXPECT_GT(text.toHsl().hslSaturation(), 200);
+}
+
 TEST_F(SivranoWindowTest, CaseSensitiveTableColoursTheCalculatorLineRed) {
     write("upper.tab", "A=1\r\nb=2\r\n");
     write("upper.gdb", "");
     start(path("upper.tab"));
-    EXPECT_EQ(alphaSource()->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+    expectReadableRed(*alphaSource()->lineEdit());
 
     // Another, case-insensitive table gives the normal colour back.
     write("eng.tab", kTable);
@@ -814,6 +823,19 @@ TEST_P(SivranoBusyThemes, WindowIsDisabledAndGreyWhileRecalculating) {
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(results()->palette().color(QPalette::Base), idleGround());
     EXPECT_EQ(shown(), (Lines{"00006=cab ", "00007=bad ", "00009=ace ", "00111=bath "}));
+}
+
+TEST_P(SivranoBusyThemes, TheRedOfACaseSensitiveTableIsReadableAndTheTotalIsNamedWithItsNumber) {
+    const theme::ScopedPalette palette(GetParam().dark ? theme::darkPalette() : QApplication::palette());
+    write("upper.tab", "A=1\r\nb=2\r\n");
+    write("upper.gdb", "");
+    start(path("upper.tab"));
+    expectReadableRed(*alphaSource()->lineEdit());
+    // The total's name carries its number, so a screen reader reads it.
+    alphaSource()->setEditText(QStringLiteral("Abb"));
+    QTest::keyClick(alphaSource(), Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>("NumberSource")->text(), QStringLiteral("5"));
+    EXPECT_EQ(child<QLabel>("NumberSource")->accessibleName(), QStringLiteral("Word total 5"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SivranoBusyThemes,
