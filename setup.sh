@@ -23,6 +23,7 @@ packages=(
   help2man                                  # numerel-cli's manual page, made from its --help
   fonts-dejavu-core                         # keypad letters (Hebrew, Greek, Cyrillic)
   fonts-liberation2                         # Liberation Sans for the windows' Arial
+  fonts-hosny-amiri                         # Arabic: alef wasla, the Allah ligature, Quranic marks
 )
 # What the tests, the benchmarks, the fuzz runs and the package add.
 test_packages=(

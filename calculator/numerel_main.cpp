@@ -1,4 +1,5 @@
 // Numerel: the gematria calculator.
+#include <QIcon>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "windows/about_box.h"
 #include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
 #include "core/engine.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     numerel::NumerelApplication app(argc, argv);
     numerel::NumerelApplication::setApplicationName(QStringLiteral("Numerel"));
     numerel::NumerelApplication::setDesktopFileName(QStringLiteral("numerel"));
+    // Every window carries the program's icon: the installed theme's, else the drawn one.
+    numerel::NumerelApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("numerel"), QIcon(numerel::numerelIcon(64))));
     numerel::QtPrompts prompts;
     app.setErrorPrompts(&prompts);
 

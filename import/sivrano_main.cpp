@@ -2,6 +2,7 @@
 // with the table's path as the only argument.
 #include <QCoreApplication>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         numerel::pathToBytes(QCoreApplication::applicationDirPath()), numerel::UserFolders::fromEnvironment());
     numerel::ImportEvaluator zel;
     numerel::SivranoWindow window(zel, prompts, folders.settingsFile("sivrano.INI"), table);
+    // Started from the menu, its dialogs open where the user's tables are.
+    std::error_code unknown;
+    window.setStartFolder(std::filesystem::is_directory(folders.userData(), unknown) ? folders.userData() : folders.home);
     window.start();
     app.exec();
     return 0;

@@ -23,6 +23,7 @@
 #include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/lines.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "import/about_box.h"
 #include "import/import_evaluator.h"
@@ -45,15 +46,16 @@ namespace {
 constexpr qint64 kPumpIntervalMs = 50;
 
 // Both open dialogs: the file and its folder must exist, and they start in
-// the folder of the file in use. Only the table dialog refuses a file that
-// cannot be written: word files are only read.
+// the folder of the file in use, or with none in the user's tables. Only
+// the table dialog refuses a file that cannot be written: word files are
+// only read.
 FileDialogOptions openOptions(const QString& title, const QString& filter, const QString& extension,
-                              const std::string& fileInUse, bool refuseReadOnly) {
+                              const std::string& fileInUse, const std::string& noFileFolder, bool refuseReadOnly) {
     FileDialogOptions options;
     options.title = title;
     options.filter = filter;
     options.defaultExtension = extension;
-    options.startFolder = QFileInfo(shownText(fileInUse)).absolutePath();
+    options.startFolder = fileInUse.empty() ? shownText(noFileFolder) : QFileInfo(shownText(fileInUse)).absolutePath();
     options.refuseReadOnly = refuseReadOnly;
     return options;
 }
@@ -307,7 +309,7 @@ void SivranoWindow::procSetShown(std::vector<std::string> lines) {
 void SivranoWindow::openTable() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Open table"), QStringLiteral("Gematria Table|*.tab"), QStringLiteral("TAB"),
-                          Zel.TablePath, true));
+                          Zel.TablePath, StartFolder, true));
     if (!chosen.isEmpty() && !funcOpenTable(pathToBytes(chosen))) {
         prompts.information(this, QStringLiteral("Table Not Found"));
         return;
@@ -335,7 +337,7 @@ void SivranoWindow::loadWords() {
     const QString chosen = prompts.openFile(
         this, openOptions(QStringLiteral("Load Words"),
                           QStringLiteral("Gematria DataBase|*.gdb|Text File|*.txt|Anyfile|*"), QStringLiteral("GDB"),
-                          Zel.WordFile, false));
+                          Zel.WordFile.empty() ? Zel.TablePath : Zel.WordFile, StartFolder, false));
     if (!chosen.isEmpty() && !funcImportWords(pathToBytes(chosen)))
         prompts.information(this, QStringLiteral("Words Not Found"));
 }
@@ -346,6 +348,7 @@ void SivranoWindow::saveResultsAs() { funcSaveResults(); }
 bool SivranoWindow::funcSaveResults() {
     FileDialogOptions options;
     options.title = QStringLiteral("Save Results");
+    options.startFolder = shownText(Zel.TablePath.empty() ? StartFolder : folderOf(Zel.TablePath));
     const QString chosen = saveFileConfirmed(prompts, this, options);
     if (chosen.isEmpty()) return false;
     return writeShownList(pathToBytes(chosen));

@@ -38,6 +38,8 @@ public:
     SivranoWindow(ImportEvaluator& zel, Prompts& prompts, const std::string& settingsPath,
               std::optional<std::string> tableArgument, QWidget* parent = nullptr);
     ~SivranoWindow() override;
+    // Where the file dialogs start while no table is open: the user's tables.
+    void setStartFolder(std::string folder) { StartFolder = std::move(folder); }
 
     // Shows the window at once, then opens the table and loads its word
     // list with progress (the start-up loading); call once, after creation.
@@ -56,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::string StartFolder;
     class BusyState;
     class StatusCleaner;
     class Steps;

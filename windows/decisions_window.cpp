@@ -1,5 +1,9 @@
 #include "windows/decisions_window.h"
 
+#include <QIcon>
+
+#include "windows/about_box.h"
+
 #include <algorithm>
 
 #include <QPlainTextEdit>
@@ -24,6 +28,7 @@ DecisionsWindow::DecisionsWindow(QWidget& calculator) : QWidget(&calculator, Qt:
     // Showing the panel never takes the keyboard from the calculator.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(fontNamed(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11));
+    setWindowIcon(QIcon(numerelIcon(32)));
     resize(204, 203);
 
     Memo1 = new QPlainTextEdit(this);

@@ -45,7 +45,8 @@ if echo "$said" | grep -v ': hint: ' | grep -q .; then fail "desktop-file-valida
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused $metainfo"
 grep -qx 'Categories=Education;Utility;' "$prefix/share/applications/numerel.desktop" || fail "numerel.desktop categories"
 grep -qx 'Exec=sivrano %f' "$prefix/share/applications/sivrano.desktop" || fail "sivrano.desktop does not open a table"
-grep -qx 'NoDisplay=true' "$prefix/share/applications/sivrano.desktop" || fail "sivrano.desktop shows in menus"
+! grep -q '^NoDisplay=' "$prefix/share/applications/sivrano.desktop" || fail "sivrano.desktop is hidden from the menus"
+grep -qx 'Categories=Education;' "$prefix/share/applications/sivrano.desktop" || fail "sivrano.desktop categories"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 grep -q '<launchable type="desktop-id">numerel.desktop</launchable>' "$metainfo" || fail "the metainfo does not launch numerel.desktop"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/numerel.svg" || fail "the icon is no SVG"
@@ -56,6 +57,9 @@ for page in numerel sivrano numerel-cli; do
   [ -z "$warnings" ] || fail "$page(1): $warnings"
 done
 zcat "$prefix/share/man/man1/numerel-cli.1.gz" | grep -q 'recalc' || fail "numerel-cli(1) is not made from its --help"
+for page in numerel sivrano numerel-cli; do
+  zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.SH "\?SYNOPSIS"\?' || fail "$page(1) has no SYNOPSIS section"
+done
 
 # One version everywhere.
 for program in numerel sivrano numerel-cli; do

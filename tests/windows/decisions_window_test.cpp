@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/about_box.h"
 #include "windows/decisions_window.h"
 
 namespace numerel {
@@ -81,6 +82,11 @@ TEST_F(DecisionsWindowTest, FollowsTheCalculatorWhenDockedAfterAResize) {
     panel->dock();
     expectDockedBeside(width);
     EXPECT_TRUE(calculatorActive());
+}
+
+TEST_F(DecisionsWindowTest, HasTheProgramsIcon) {
+    EXPECT_FALSE(panel->windowIcon().isNull());
+    EXPECT_EQ(panel->windowIcon().pixmap(32).toImage(), numerelIcon(32).toImage());
 }
 
 TEST_F(DecisionsWindowTest, IsReadOnlyInToolTipColours) {
