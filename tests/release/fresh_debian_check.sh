@@ -7,14 +7,22 @@
 #      as root and stops;
 #   2. as root without a display, ./setup.sh run says so and stops before it
 #      installs or builds anything;
-#   3. as root, ./setup.sh run installs, builds and starts Numerel (on Qt's
-#      offscreen platform), which is still running ten seconds later;
-#   4. as root, ./setup.sh test passes every stage.
+#   3. as root, ./setup.sh run installs, builds and starts Numerel on a real
+#      X server (Xvfb), whose calculator window is shown and still there ten
+#      seconds later;
+#   4. as root, ./setup.sh test passes every stage;
+#   5. as the user without sudo, now that root has installed the packages,
+#      ./setup.sh run shows the calculator window on Xvfb and ./setup.sh test
+#      passes to its end (the package is built and checked; installing it is
+#      said to need root).
+# NUMEREL_JOBS (every core by default) is passed on to setup.sh.
 # It downloads about a gigabyte and takes about an hour on two cores, so it is
 # not part of the test suite: run it as root on a machine with debootstrap
 # (apt-get install debootstrap) and network access to a Debian mirror.
 #
 #   tests/release/fresh_debian_check.sh [--keep] [--only-run]
+#
+# The root also gets xvfb and x11-utils (xwininfo) for the check itself.
 #
 # NUMEREL_MIRROR chooses the mirror (http://deb.debian.org/debian);
 # NUMEREL_FRESH_BASE=FILE.tar keeps the untouched root in FILE.tar and starts
@@ -38,6 +46,8 @@ project=$(cd "$(dirname "$0")/../.." && pwd -P)
 mirror=${NUMEREL_MIRROR:-http://deb.debian.org/debian}
 root=$(mktemp -d /var/tmp/numerel-fresh.XXXXXX)
 folder="/root/numerel sources"
+user_folder="/home/reader/numerel sources"
+jobs=${NUMEREL_JOBS:-$(nproc)}
 log=$root.log
 started=$(date +%s)
 
@@ -53,7 +63,35 @@ say() { printf '[%4ds] %s\n' "$(( $(date +%s) - started ))" "$*" | tee -a "$log"
 fail() { say "FAILED: $*"; exit 1; }
 # Runs a command in the root with a clean environment; extra VAR=value words
 # before the command set its environment.
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root "$@"; }
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root NUMEREL_JOBS="$jobs" "$@"; }
+# The same as the user without sudo, in the root.
+as_reader() {
+  chroot --userspec=reader:reader "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/home/reader \
+    NUMEREL_JOBS="$jobs" "$@"
+}
+# Starts "./setup.sh run" in a folder of the root on the X server :7 and
+# waits until the calculator's window is shown, then that it is still there
+# ten seconds later. $1: the folder; $2: run it as "root" or "reader".
+run_on_x() {
+  local where=$1 who=$2 runner waited=0
+  if [ "$who" = root ]; then
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root NUMEREL_JOBS="$jobs" DISPLAY=:7 \
+      bash -c "cd '$where' && exec ./setup.sh run" >>"$log" 2>&1 &
+  else
+    chroot --userspec=reader:reader "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/home/reader \
+      NUMEREL_JOBS="$jobs" DISPLAY=:7 bash -c "cd '$where' && exec ./setup.sh run" >>"$log" 2>&1 &
+  fi
+  runner=$!
+  until in_root xwininfo -display :7 -root -tree 2>/dev/null | grep -q '"Numerel'; do
+    kill -0 "$runner" 2>/dev/null || { wait "$runner" || true; fail "./setup.sh run as $who ended before the calculator was shown"; }
+    sleep 5
+    waited=$((waited + 5))
+  done
+  sleep 10
+  kill -0 "$runner" 2>/dev/null || fail "numerel (as $who) ended within ten seconds of showing its window"
+  in_root xwininfo -display :7 -root -tree | grep -q '"Numerel' || fail "the calculator's window went away (as $who)"
+  kill "$runner"; wait "$runner" 2>/dev/null || true
+}
 
 # The root's top is every user's "/".
 chmod 0755 "$root"
@@ -84,11 +122,10 @@ packages_before=$(in_root dpkg-query -W -f='${Status}\n' | grep -c 'ok installed
 say "1. A user without sudo"
 in_root useradd --create-home --shell /bin/bash reader
 in_root chmod 0700 /home/reader
-cp -a "$root$folder" "$root/home/reader/sources"
-in_root chown -R reader:reader /home/reader/sources
+cp -a "$root$folder" "$root$user_folder"
+in_root chown -R reader:reader "$user_folder"
 status=0
-chroot --userspec=reader:reader "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/home/reader DISPLAY=:0 \
-  bash -c 'cd /home/reader/sources && ./setup.sh build' >"$root/step1.out" 2>&1 || status=$?
+as_reader DISPLAY=:0 bash -c "cd '$user_folder' && ./setup.sh build" >"$root/step1.out" 2>&1 || status=$?
 cat "$root/step1.out" >>"$log"
 [ "$status" -ne 0 ] || fail "setup.sh went on without the packages"
 grep -q 'apt-get install' "$root/step1.out" || fail "no apt-get line was printed"
@@ -104,25 +141,19 @@ grep -q 'no display' "$root/step2.out" || fail "run did not say that there is no
   || fail "packages were installed before the display was checked"
 say "   stopped (exit $status) before installing: $(head -n 1 "$root/step2.out")"
 
-say "3. As root: ./setup.sh run"
+say "3. As root: ./setup.sh run on an X server"
+# The check's own X server, not counted among what setup.sh installs.
+in_root apt-get update >>"$log" 2>&1
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb x11-utils >>"$log" 2>&1 \
+  || fail "installing xvfb for the check (see $log)"
+packages_before=$(in_root dpkg-query -W -f='${Status}\n' | grep -c 'ok installed')
+in_root Xvfb :7 -screen 0 1280x1024x24 >>"$log" 2>&1 &
+xserver=$!
+trap 'kill "$xserver" 2>/dev/null || true; cleanup' EXIT
 step=$(date +%s)
-# Started directly (not through a shell function), so that $! is the process
-# that chroot, env, bash and setup.sh each replace with the next, down to the
-# program: setup.sh ends by replacing itself with it. Wait for that, then see
-# that it keeps running.
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root QT_QPA_PLATFORM=offscreen \
-  bash -c "cd '$folder' && exec ./setup.sh run" >>"$log" 2>&1 &
-runner=$!
-while kill -0 "$runner" 2>/dev/null; do
-  case "$(readlink "/proc/$runner/exe" 2>/dev/null)" in */build/bin/numerel) break ;; esac
-  sleep 5
-done
-kill -0 "$runner" 2>/dev/null || { wait "$runner" || true; fail "./setup.sh run ended before the program ran"; }
-sleep 10
-kill -0 "$runner" 2>/dev/null || fail "numerel ended within ten seconds of its start"
-kill "$runner"; wait "$runner" 2>/dev/null || true
+run_on_x "$folder" root
 packages_run=$(in_root dpkg-query -W -f='${Status}\n' | grep -c 'ok installed')
-say "   numerel ran after $(( $(date +%s) - step ))s; $(( packages_run - packages_before )) packages were added"
+say "   the calculator was shown after $(( $(date +%s) - step ))s; $(( packages_run - packages_before )) packages were added"
 [ "$only_run" -eq 1 ] && { say "Passed (steps 1 to 3)"; exit 0; }
 
 say "4. As root: ./setup.sh test"
@@ -132,5 +163,18 @@ in_root bash -c "cd '$folder' && ./setup.sh test" >"$root/step4.out" 2>&1 || sta
 cat "$root/step4.out" >>"$log"
 sed -n '/^Summary of/,$p' "$root/step4.out" | tee -a "$log"
 [ "$status" -eq 0 ] || fail "./setup.sh test (exit $status) after $(( $(date +%s) - step ))s"
+say "   passed after $(( $(date +%s) - step ))s"
+
+say "5. The user without sudo, after root installed the packages"
+step=$(date +%s)
+run_on_x "$user_folder" reader
+say "   the calculator was shown after $(( $(date +%s) - step ))s"
+step=$(date +%s)
+status=0
+as_reader bash -c "cd '$user_folder' && ./setup.sh test" >"$root/step5.out" 2>&1 || status=$?
+cat "$root/step5.out" >>"$log"
+sed -n '/^Summary of/,$p' "$root/step5.out" | tee -a "$log"
+[ "$status" -eq 0 ] || fail "./setup.sh test as the user (exit $status) after $(( $(date +%s) - step ))s"
+grep -q 'installing it needs root' "$root/step5.out" || fail "the user was not told that installing the package needs root"
 say "   passed after $(( $(date +%s) - step ))s"
 say "Passed: every step on a fresh Debian 12 in $(( $(date +%s) - started ))s"
