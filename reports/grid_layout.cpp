@@ -76,7 +76,7 @@ std::array<int, 4> gridColumnWidths(const ColumnWidthInputs& in) {
     return {value, word, description, lastColumn};
 }
 
-std::vector<int> sharedColumnWidths(const std::vector<int>& wanted, int available) {
+std::vector<int> sharedColumnWidths(const std::vector<int>& wanted, int available, size_t growing) {
     std::vector<int> widths(wanted.size(), 0);
     if (wanted.empty()) return widths;
     available = std::max(0, available);
@@ -84,7 +84,7 @@ std::vector<int> sharedColumnWidths(const std::vector<int>& wanted, int availabl
     for (int w : wanted) sum += std::max(0, w);
     if (sum <= available) {
         for (size_t c = 0; c < wanted.size(); ++c) widths[c] = std::max(0, wanted[c]);
-        widths.back() += available - static_cast<int>(sum);
+        widths[std::min(growing, widths.size() - 1)] += available - static_cast<int>(sum);
         return widths;
     }
     std::vector<bool> settled(wanted.size(), false);

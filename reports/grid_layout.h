@@ -67,9 +67,9 @@ int gridValueColumnForWidths(bool sortGridsByWord);
 std::array<int, 4> gridColumnWidths(const ColumnWidthInputs& in);
 
 // Widths of columns that share a width by their contents: when all fit, each
-// gets what it wants and the last the rest; otherwise the columns that want
-// no more than an equal share get it and the others split what remains
-// equally, so a long column never squeezes a short one.
-std::vector<int> sharedColumnWidths(const std::vector<int>& wanted, int available);
+// gets what it wants and the growing column the rest; otherwise the columns
+// that want no more than an equal share get it and the others split what
+// remains equally, so a long column never squeezes a short one.
+std::vector<int> sharedColumnWidths(const std::vector<int>& wanted, int available, size_t growing);
 
 }  // namespace numerel

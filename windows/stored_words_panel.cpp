@@ -124,7 +124,8 @@ void StoredWordsPanel::fitColumns() {
     for (int column = 0; column < model_->columnCount(); ++column)
         wanted.push_back(
             std::max(static_cast<QAbstractItemView*>(grdStoredWords)->sizeHintForColumn(column), header->sectionSizeHint(column)));
-    const std::vector<int> widths = sharedColumnWidths(wanted, grdStoredWords->viewport()->width());
+    // Room left over goes to the words, which are often verses.
+    const std::vector<int> widths = sharedColumnWidths(wanted, grdStoredWords->viewport()->width(), 1);
     for (size_t column = 0; column < widths.size(); ++column)
         header->resizeSection(static_cast<int>(column), widths[column]);
 }

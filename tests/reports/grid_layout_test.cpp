@@ -130,20 +130,22 @@ struct SharedWidthCase {
     const char* name;
     std::vector<int> wanted;
     int available;
+    size_t growing;
     std::vector<int> expected;
 };
 
 TEST(SharedColumnWidths, ShortColumnsKeepTheirWidthAndLongOnesShareTheRest) {
     const SharedWidthCase cases[] = {
-        {"all fit: the last takes the rest", {50, 120, 80, 60}, 400, {50, 120, 80, 150}},
-        {"a long verse takes what the short ones leave", {50, 900, 0, 60}, 400, {50, 290, 0, 60}},
-        {"two long columns split what is left equally", {40, 700, 500, 60}, 400, {40, 150, 150, 60}},
-        {"a column wanting just over an equal share is cut to it", {100, 110, 100, 100}, 400, {100, 100, 100, 100}},
-        {"an odd pixel goes to the first long column", {10, 500, 500}, 211, {10, 101, 100}},
-        {"no room gives zeros, never negative", {50, 60}, -5, {0, 0}},
-        {"no columns", {}, 300, {}},
+        {"all fit: the growing column takes the rest", {50, 120, 80, 60}, 400, 1, {50, 210, 80, 60}},
+        {"all fit, growing past the last: the last grows", {50, 120}, 400, 7, {50, 350}},
+        {"a long verse takes what the short ones leave", {50, 900, 0, 60}, 400, 1, {50, 290, 0, 60}},
+        {"two long columns split what is left equally", {40, 700, 500, 60}, 400, 1, {40, 150, 150, 60}},
+        {"a column wanting just over an equal share is cut to it", {100, 110, 100, 100}, 400, 1, {100, 100, 100, 100}},
+        {"an odd pixel goes to the first long column", {10, 500, 500}, 211, 1, {10, 101, 100}},
+        {"no room gives zeros, never negative", {50, 60}, -5, 1, {0, 0}},
+        {"no columns", {}, 300, 1, {}},
     };
-    for (const SharedWidthCase& c : cases) EXPECT_EQ(sharedColumnWidths(c.wanted, c.available), c.expected) << c.name;
+    for (const SharedWidthCase& c : cases) EXPECT_EQ(sharedColumnWidths(c.wanted, c.available, c.growing), c.expected) << c.name;
 }
 
 }  // namespace
