@@ -1,5 +1,9 @@
 #include "reports/table_compare.h"
 
+#include <cctype>
+
+#include <algorithm>
+
 #include <map>
 #include <new>
 #include <set>
@@ -65,6 +69,25 @@ std::vector<std::vector<CompareTotal>> compareTotals(const std::vector<ComparedT
         }
     }
     return totals;
+}
+
+bool countsAlike(const EvalTable& a, const EvalTable& b) {
+    if (a.CaseSensitive != b.CaseSensitive || a.Unicode != b.Unicode || a.KeyList.size() != b.KeyList.size())
+        return false;
+    const auto pairs = [](const EvalTable& table) {
+        std::vector<std::pair<std::string, int32_t>> keyed;
+        const std::vector<std::string>& keys = table.Unicode ? table.MatchKeys : table.KeyList;
+        for (size_t i = 0; i < keys.size() && i < table.Values.size(); ++i) {
+            std::string key = keys[i];
+            // Without the case rule, keys that differ only in case count alike.
+            if (!table.CaseSensitive && !table.Unicode)
+                for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            keyed.emplace_back(std::move(key), table.Values[i]);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        return keyed;
+    };
+    return pairs(a) == pairs(b);
 }
 
 std::string compareCellText(const CompareTotal& total) {

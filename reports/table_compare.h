@@ -49,6 +49,10 @@ std::vector<std::vector<CompareTotal>> compareTotals(const std::vector<ComparedT
 // A total as a cell shows it: the number, or "overflow".
 std::string compareCellText(const CompareTotal& total);
 
+// Whether two tables give every text the same total: the same keys with the
+// same values, under the same case rule (two names for one cipher).
+bool countsAlike(const EvalTable& a, const EvalTable& b);
+
 // Totals that occur more than once in the grid. group[row][column] numbers
 // the cell's set of equal totals (0, 1, ... in the order the sets are first
 // met, row by row), or is -1 for a total met once, for an overflow and for

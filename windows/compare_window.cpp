@@ -465,9 +465,19 @@ void CompareWindow::fillTotals() {
                                                                        std::size(kEqualColours)])));
                 cell->setForeground(QColor(Qt::black));
                 QStringList others;
-                for (const auto& member : equal.members[static_cast<size_t>(group)])
-                    if (member != std::make_pair(t, s)) others << cellName(member);
-                const QString same = QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", ")));
+                QStringList alike;  // tables that are one cipher under two names
+                for (const auto& member : equal.members[static_cast<size_t>(group)]) {
+                    if (member == std::make_pair(t, s)) continue;
+                    others << cellName(member);
+                    const QString name = shownText(loaded_.tables[member.first].name);
+                    if (member.first != t && !alike.contains(name) &&
+                        countsAlike(loaded_.tables[t].table, loaded_.tables[member.first].table))
+                        alike << name;
+                }
+                QString same = QStringLiteral("same total as %1").arg(others.join(QStringLiteral(", ")));
+                for (const QString& name : alike)
+                    same += QStringLiteral("; %1 and %2 give every word the same total, so they always match")
+                                .arg(shownText(loaded_.tables[t].name), name);
                 cell->setToolTip(wrappingTip(same));
                 cell->setData(Qt::AccessibleDescriptionRole, same);
             }

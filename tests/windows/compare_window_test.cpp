@@ -121,6 +121,23 @@ TEST_F(CompareWindowTest, EqualTotalsShareAColourAndNameTheirEquals) {
     }
 }
 
+TEST_F(CompareWindowTest, TwoNamesOfOneCipherAreSaidToAlwaysMatch) {
+    // "twin" has latin's keys and values in another order: one cipher.
+    dir.write("twin.tab", "a note line\r\nb=2\r\na=1\r\n");
+    auto opened = open(QStringLiteral("ab"), {});
+    CompareWindow& window = *opened;
+    QTableWidget* table = grid(window);
+    // Greek 3, huge, latin 3, twin 3.
+    ASSERT_EQ(table->item(4, 0)->text(), QStringLiteral("twin"));
+    const QString latin = table->item(3, 1)->data(Qt::AccessibleDescriptionRole).toString();
+    EXPECT_EQ(latin, QStringLiteral("same total as Greek \"ab\", twin \"ab\"; latin and twin give every word the same "
+                                    "total, so they always match"));
+    const QString greek = table->item(1, 1)->data(Qt::AccessibleDescriptionRole).toString();
+    EXPECT_FALSE(greek.contains(QStringLiteral("always match"))) << greek.toStdString();
+    // A screen reader gets the plain text; the tip is the wrapped one.
+    EXPECT_TRUE(table->item(3, 1)->toolTip().startsWith(QStringLiteral("<p>")));
+}
+
 TEST_F(CompareWindowTest, ZerosAreNeverColouredAndALongTipWrapsAtAReadableWidth) {
     // Forty tables that give "a" 1 and no key for "z".
     for (int i = 0; i < 40; ++i) dir.write("a table with a long name " + std::to_string(i) + ".tab", "a=1\r\n");
