@@ -70,6 +70,7 @@ set(numerel_shipped_files
   "help/custom-keypad.html"
   "help/edit-menu.html"
   "help/file-menu.html"
+  "help/import.html"
   "help/index.html"
   "help/keyboard.html"
   "help/maintenance.html"
