@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <system_error>
 
+#include "core/table.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/lines.h"
@@ -28,6 +29,13 @@ namespace {
 
 std::string tableNameOf(std::string_view entry) { return replaceExtension(fileNameOf(entry), ""); }
 
+MarkRule tableMarks(const std::string& path) {
+    const TableFile file = readTableFile(findFileNoCase(path));
+    if (file.status != TableLoadStatus::Ok) return {};
+    TableEntries entries = tableEntries(file.lines);
+    return entries.unicode ? std::move(entries.marks) : MarkRule{};
+}
+
 }  // namespace
 
 CollectedRecords collectReportRecords(const std::string& dataPath, const std::vector<std::string>& tableEntries,
@@ -41,6 +49,9 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
         if (progress) progress("Searching " + entry);
         const std::string file = findFileNoCase(joinPath(dataPath, replaceExtension(entry, ".gdb")));
         const std::string table = tableNameOf(entry);
+        // Letters compare as the table's keys match them: the marks its keys
+        // carry count (a table without marks, or none readable, drops them all).
+        const ReportSelection forTable = selection.forTableMarks(tableMarks(joinPath(dataPath, entry)));
         // Read in blocks: only the records are held, never the whole file.
         const size_t before = collected.records.size();
         std::error_code sizeUnknown;
@@ -49,7 +60,7 @@ CollectedRecords collectReportRecords(const std::string& dataPath, const std::ve
         size_t lines = 0;
         const ReadResult read = forEachFileLine(file, [&](std::string_view line) {
             if ((++lines & 4095) == 0) stopIfCancelled();
-            if (selection.passes(line)) collected.records.add(line, table, layout);
+            if (forTable.passes(line)) collected.records.add(line, table, layout);
         });
         stopIfCancelled();
         // A table without a word list simply has no words yet: nothing to

@@ -78,12 +78,12 @@ bool funcDescTest(std::string_view text, std::string_view fragment) {
     return lowerAscii(text).find(lowerAscii(fragment)) != std::string::npos;
 }
 
-bool comparedWordTest(std::string_view text, std::string_view comparedPrefix) {
-    return comparedForm(text, true).starts_with(comparedPrefix);
+bool comparedWordTest(std::string_view text, std::string_view comparedPrefix, const MarkRule& marks) {
+    return comparedForm(text, true, marks).starts_with(comparedPrefix);
 }
 
-bool comparedDescTest(std::string_view text, std::string_view comparedFragment) {
-    return comparedForm(text, true).find(comparedFragment) != std::string::npos;
+bool comparedDescTest(std::string_view text, std::string_view comparedFragment, const MarkRule& marks) {
+    return comparedForm(text, true, marks).find(comparedFragment) != std::string::npos;
 }
 
 namespace {
@@ -123,6 +123,14 @@ ReportSelection ReportSelection::fromEntries(std::string_view value, std::string
     return selection;
 }
 
+ReportSelection ReportSelection::forTableMarks(const MarkRule& tableMarks) const {
+    ReportSelection selection = *this;
+    selection.marks = tableMarks;
+    selection.comparedWord = comparedForm(word, true, tableMarks);
+    selection.comparedDescription = comparedForm(description, true, tableMarks);
+    return selection;
+}
+
 namespace {
 
 // The text before the first separator (all of it without one), after it
@@ -155,12 +163,12 @@ bool ReportSelection::passes(std::string_view line) const {
         return false;
     if (!word.empty()) {
         const std::string_view text = rightOfView(line, '=');
-        if (!(comparesLetters(text, word) ? comparedWordTest(text, comparedWord) : funcWordTest(text, word)))
+        if (!(comparesLetters(text, word) ? comparedWordTest(text, comparedWord, marks) : funcWordTest(text, word)))
             return false;
     }
     if (!description.empty()) {
         const std::string_view text = rightOfView(line, kDescSeparator[0]);
-        if (!(comparesLetters(text, description) ? comparedDescTest(text, comparedDescription)
+        if (!(comparesLetters(text, description) ? comparedDescTest(text, comparedDescription, marks)
                                                  : funcDescTest(text, description)))
             return false;
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/unicode_text.h"
+
 // What a report selects from the word lists and how it carries a matching
 // line: the three tests, the report record with its table tag, the fields a
 // record is read back into, the sort and the title. No windows here.
@@ -52,10 +54,11 @@ bool funcWordTest(std::string_view text, std::string_view prefix);
 // case. An empty fragment always passes.
 bool funcDescTest(std::string_view text, std::string_view fragment);
 
-// The text passes when its compared form (marks dropped, case folded)
-// begins with, or with contains, the compared form given.
-bool comparedWordTest(std::string_view text, std::string_view comparedPrefix);
-bool comparedDescTest(std::string_view text, std::string_view comparedFragment);
+// The text passes when its compared form (case folded, the marks dropped
+// that the table's keys do not carry) begins with, or contains, the compared
+// form given.
+bool comparedWordTest(std::string_view text, std::string_view comparedPrefix, const MarkRule& marks = {});
+bool comparedDescTest(std::string_view text, std::string_view comparedFragment, const MarkRule& marks = {});
 
 // One report's selection, made from the three entries as typed (at most one
 // of them non-empty; all empty is All Words). An entry typed in UTF-8 keeps
@@ -74,9 +77,14 @@ struct ReportSelection {
     // any script in UTF-8 lists, as table keys match them.
     std::string comparedWord;
     std::string comparedDescription;
+    // The marks the searched table's keys carry, which count as they do in
+    // evaluation: with a key й, "ио" does not find йод.
+    MarkRule marks;
 
     static ReportSelection fromEntries(std::string_view value, std::string_view word,
                                        std::string_view description);
+    // The same selection for a table whose keys carry these marks.
+    ReportSelection forTableMarks(const MarkRule& tableMarks) const;
 
     // The value, word and description tests on a word-list line, each only
     // when the one before passed.

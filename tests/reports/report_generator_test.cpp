@@ -51,6 +51,37 @@ TEST_F(ReportGeneration, SameWordInTwoTablesGivesTwoNeighboursOrderedByTable) {
     }
 }
 
+// A search compares letters as the table's keys match them: a key й makes
+// its breve count, so "ио" finds иод and not йод; a table without such a
+// key drops the breve and finds both.
+TEST_F(ReportGeneration, AWordSearchKeepsTheMarksTheTablesKeysCarry) {
+    const std::string words = "00009=\xd0\xb9\xd0\xbe\xd0\xb4 | iodine\r\n00010=\xd0\xb8\xd0\xbe\xd0\xb4 |\r\n";
+    dir.write("Russian.tab", "\xd0\xb9=1\r\n\xd0\xb8=2\r\n\xd0\xbe=3\r\n\xd0\xb4=4\r\n");  // й и о д
+    dir.write("Russian.gdb", words);
+    dir.write("Plain.tab", "\xd0\xb8=2\r\n\xd0\xbe=3\r\n\xd0\xb4=4\r\n");  // и о д, no й
+    dir.write("Plain.gdb", words);
+    struct Case {
+        const char* name;
+        const char* table;
+        std::string word;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"i-o finds only iod with a key for short i", "Russian.tab", "\xd0\xb8\xd0\xbe", {"\xd0\xb8\xd0\xbe\xd0\xb4 "}},
+        {"short-i-o finds only iodine", "Russian.tab", "\xd0\xb9\xd0\xbe", {"\xd0\xb9\xd0\xbe\xd0\xb4 "}},
+        {"capital short I with a key for short i", "Russian.tab", "\xd0\x99", {"\xd0\xb9\xd0\xbe\xd0\xb4 "}},
+        {"i-o finds both without such a key", "Plain.tab", "\xd0\xb8\xd0\xbe",
+         {"\xd0\xb9\xd0\xbe\xd0\xb4 ", "\xd0\xb8\xd0\xbe\xd0\xb4 "}},
+    };
+    for (const Case& c : cases) {
+        const GeneratedReport report = run({c.table}, "", c.word);
+        ASSERT_EQ(report.status, Status::Ready) << c.name;
+        std::vector<std::string> found;
+        for (const auto& record : report.records) found.push_back(splitRecord(record, RecordLayout::ValueFirst).word);
+        EXPECT_EQ(found, c.found) << c.name;
+    }
+}
+
 TEST_F(ReportGeneration, AllWordsInValueOrderAndInWordOrder) {
     const GeneratedReport byValue = run({"Greek.tab", "Latin.tab"});
     EXPECT_EQ(byValue.title, "All Words Report");
