@@ -33,6 +33,8 @@ bool funcImportWords(ImportEvaluator& zel, const std::string& path, const std::v
             steps.status("Recalculating...");
             zel.procRecalc("|");
         });
+        // Done: a question that follows is not under "Recalculating...".
+        steps.status("");
     }
     procShowResults(zel, shownLines, steps);
     return true;

@@ -2,6 +2,8 @@
 // answered from a script, every step the window would take recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -133,8 +135,18 @@ TEST_F(SivranoFlowTest, RecalcChoosesTheModeThenReadsAgainInItAndRecalculatesWhi
     const Lines expected = {"status Loading words...", "busy",    "idle",
                             "ask 0",                   "parse mode", "busy grey",
                             "status Loading words...", "status Recalculating...", "idle",
-                            "show",                    "status 2 entries made, 0 merged as equal, 1 dropped as worth 0"};
+                            "status ",                 "show",
+                            "status 2 entries made, 0 merged as equal, 1 dropped as worth 0"};
     EXPECT_EQ(steps.log, expected);
+
+    // With words shown already, the question whether to append them comes
+    // after the status is cleared.
+    steps.log.clear();
+    steps.planned = {{Question::Recalc, true}, {Question::Append, false}};
+    ASSERT_TRUE(funcImportWords(zel, words, {"00001=a"}, steps));
+    const auto asked = std::find(steps.log.begin(), steps.log.end(), "ask 1");
+    ASSERT_NE(asked, steps.log.end());
+    EXPECT_EQ(*(asked - 1), "status ");
 }
 
 TEST_F(SivranoFlowTest, AWordFileThatCannotBeReadIsReportedAndChangesNothing) {

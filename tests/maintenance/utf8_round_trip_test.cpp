@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "platform/field_isolation.h"
 #include "import/import_evaluator.h"
 #include "import/results.h"
 #include "maintenance/utilities_window.h"
@@ -162,7 +163,8 @@ TEST_F(Utf8RoundTrip, PointedHebrewFromCalculatorCliAndSivranoComesBackInGridExp
     prompts.expectModal(q(gdb), [&](QDialog& shown) {
         auto& editor = dynamic_cast<TextEditor&>(shown);
         EXPECT_EQ(editor.lines(), stored);
-        EXPECT_EQ(shown.findChild<QPlainTextEdit*>("memEdit")->toPlainText(),
+        // As read: the marks that keep right-to-left fields in order are not seen.
+        EXPECT_EQ(withoutIsolationMarks(shown.findChild<QPlainTextEdit*>("memEdit")->toPlainText()),
                   u(stored[0] + "\n" + stored[1] + "\n" + stored[2] + "\n"));
     });
     in<QPushButton>(utilities(), "btnWords")->click();
