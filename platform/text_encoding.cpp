@@ -1,5 +1,9 @@
 #include "platform/text_encoding.h"
 
+#include "core/table.h"
+
+#include "core/errors.h"
+
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -38,6 +42,14 @@ std::string shownToBytes(const QString& text, TextEncoding encoding) {
 std::string typedToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::string pathToBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString spokenValue(std::string_view valueField) {
+    try {
+        return QString::number(parseValueText(valueField));
+    } catch (const ConvertError&) {
+        return bytesToShown(valueField).text;
+    }
+}
 
 void layLinesLeftToRight(QPlainTextEdit& area) {
     QTextOption option = area.document()->defaultTextOption();

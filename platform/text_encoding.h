@@ -41,6 +41,10 @@ std::string typedToBytes(const QString& text);
 // like any other bytes, through bytesToShown.
 std::string pathToBytes(const QString& path);
 
+// A word list's value field as a screen reader reads it: the number without
+// the zeros that pad it to five digits ("00026" is 26); other text as it is.
+QString spokenValue(std::string_view valueField);
+
 // Lays every line of the area out left to right, whatever script it begins
 // with: our lines (key=value, value=word | description) keep their fields in
 // order, so א=1 reads א=1; the Hebrew inside a line is still shaped right to

@@ -71,6 +71,10 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return shownText(content_.rows[static_cast<size_t>(index.row())][column]);
+    case Qt::AccessibleTextRole:
+        // Values are read as numbers, not digit by digit with their zeros.
+        if (content_.headers[column] == "Value") return spokenValue(content_.rows[static_cast<size_t>(index.row())][column]);
+        return {};
     case Qt::FontRole:
         return cellFonts_[column];
     case Qt::TextAlignmentRole:

@@ -1,7 +1,5 @@
 #include "windows/stored_words_model.h"
 
-#include "core/errors.h"
-#include "core/table.h"
 #include "platform/text_encoding.h"
 
 namespace numerel {
@@ -28,12 +26,7 @@ QVariant StoredWordsModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::AccessibleTextRole && index.column() == 0) {
         // Read as the number it is, not digit by digit with its padding.
-        const std::string value = fields(index.row()).value;
-        try {
-            return QString::number(parseValueText(value));
-        } catch (const ConvertError&) {
-            return shownText(value);
-        }
+        return spokenValue(fields(index.row()).value);
     }
     if (role != Qt::DisplayRole) return {};
     const RecordFields f = fields(index.row());

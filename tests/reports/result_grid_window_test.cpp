@@ -76,6 +76,9 @@ TEST_F(ResultGrid, ValueOrderWithTableTitlesAndDescriptions) {
               QStringList({"Value", "Word", "Description", "Table"}));
     EXPECT_EQ(QStringList({cell(1, 0), cell(1, 1), cell(1, 2), cell(1, 3)}),
               QStringList({"00026", "zeal ", " eagerness", "Latin"}));
+    // A screen reader reads the value as the number it is.
+    EXPECT_EQ(view->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("26"));
+    EXPECT_FALSE(view->model()->index(1, 1).data(Qt::AccessibleTextRole).isValid());
     EXPECT_EQ(alignment(0), Qt::AlignRight);
     EXPECT_EQ(alignment(1), Qt::AlignLeft);
     EXPECT_TRUE(grid->findChild<QAction*>("HadDescription1")->isChecked());
