@@ -67,7 +67,9 @@ void CalculatorWindow::startSivrano() {
     // disabled control by control, which a screen reader hears as hundreds of changes.
     AddOnRunning = true;
     PanelMsg(QStringLiteral("Advanced Import is running; Numerel waits until it ends"));
+    std::optional<CursorOverride> waiting(std::in_place);
     const ProgramRun run = desktop.runAndWait(program, {shownText(state.ActiveTable)});
+    waiting.reset();
     PanelMsg({});
     AddOnRunning = false;
     if (!run.started) {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -55,7 +56,10 @@ FileDialogOptions openOptions(const QString& title, const QString& filter, const
     options.title = title;
     options.filter = filter;
     options.defaultExtension = extension;
-    options.startFolder = fileInUse.empty() ? shownText(noFileFolder) : QFileInfo(shownText(fileInUse)).absolutePath();
+    const QFileInfo inUse(shownText(fileInUse));
+    // No file, or one not found (the "no.tab" of a first start): the user's tables.
+    const bool found = !fileInUse.empty() && inUse.isAbsolute() && inUse.absoluteDir().exists();
+    options.startFolder = found || noFileFolder.empty() ? inUse.absolutePath() : shownText(noFileFolder);
     options.refuseReadOnly = refuseReadOnly;
     return options;
 }

@@ -220,6 +220,21 @@ TEST_F(SivranoWindowTest, StartsWithoutArgumentFromTheSavedLastTable) {
     EXPECT_EQ(shown(), (Lines{"00002=b"}));
 }
 
+TEST_F(SivranoWindowTest, StartedOnItsOwnItsDialogsOpenInTheUsersTables) {
+    prompts.expectError("Table too big or not found");
+    start(std::nullopt);
+    const std::string tables = path("My Tables");
+    std::filesystem::create_directory(tables);
+    window->setStartFolder(tables);
+    write("My Tables/eng.tab", kTable);
+    write("My Tables/eng.gdb", "");
+    prompts.expectOpenFile(q(tables + "/eng.tab"));
+    prompts.expectQuestion("Recalc eng.gdb using eng.tab?", Answer::No);
+    action("OpenTable1")->trigger();
+    EXPECT_EQ(prompts.lastFileOptions().startFolder, q(tables));
+    EXPECT_EQ(window->windowTitle(), "eng.tab");
+}
+
 TEST_F(SivranoWindowTest, StartsWithoutAnythingSavedOnNoTab) {
     prompts.expectError("Table too big or not found");
     start(std::nullopt);
