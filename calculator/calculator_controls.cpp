@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +31,33 @@ namespace numerel {
 namespace {
 
 using Command = CalculatorWindow::Command;
+
+// The message panel: a text longer than the panel ends in "…" instead of
+// being cut off, and its tip and accessible name give it whole. Its text
+// stays the whole message.
+class MessageLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect room = contentsRect().adjusted(margin() + 2, 0, -margin() - 2, 0);
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const bool cut = fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * margin() - 4;
+            if (cut) QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            else QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(event);
+    }
+};
 
 // A tool-bar button: its face is a picture of the style, or a letter in a
 // font when letter is set. A null name is a separator.
@@ -272,7 +301,7 @@ void CalculatorWindow::createControls() {
     CasePanel->setFixedWidth(97);
     CasePanel->setFrameShape(QFrame::Panel);
     CasePanel->setFrameShadow(QFrame::Sunken);
-    MessagePanel = new QLabel(panStat);
+    MessagePanel = new MessageLabel(panStat);
     MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
     MessagePanel->setFrameShape(QFrame::Panel);
     MessagePanel->setFrameShadow(QFrame::Sunken);

@@ -21,6 +21,8 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -996,6 +998,23 @@ TEST_F(CalculatorTest, AdvancedImportHandsOverTheListAndReadsItBack) {
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(splitLines(readFileBytes(table.substr(0, table.size() - 4) + ".gdb").bytes),
               (Lines{"00111=bath |", "00008=h | imported"}));
+}
+
+TEST_F(CalculatorTest, AMessageLongerThanThePanelIsGivenWholeInItsTip) {
+    startOn(data("Test/letters.tab"));
+    auto* panel = child<QLabel>("MessagePanel");
+    const QString long_ = QStringLiteral("Type words in the first row; select a total to see its stored words; "
+                                         "double click a table to make it active");
+    panel->setText(long_);
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(long_), panel->width()) << "the text is longer than the panel";
+    EXPECT_EQ(panel->text(), long_) << "the message itself is kept whole";
+    QHelpEvent ask(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+    QApplication::sendEvent(panel, &ask);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), long_);
+    panel->setText(QStringLiteral("Ready"));
+    QApplication::sendEvent(panel, &ask);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "a message that fits needs no tip";
 }
 
 TEST_F(CalculatorTest, WhileTheAddOnRunsTheWindowAnswersButTakesNoInput) {
