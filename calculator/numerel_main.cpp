@@ -1,5 +1,4 @@
 // Numerel: the gematria calculator.
-#include <QIcon>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -9,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "windows/about_box.h"
+#include "platform/program_icon.h"
 #include "calculator/calculator_window.h"
 #include "calculator/numerel_program.h"
 #include "core/engine.h"
@@ -31,8 +30,7 @@ int main(int argc, char** argv) {
     numerel::NumerelApplication::setApplicationName(QStringLiteral("Numerel"));
     numerel::NumerelApplication::setDesktopFileName(QStringLiteral("numerel"));
     // Every window carries the program's icon: the installed theme's, else the drawn one.
-    numerel::NumerelApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("numerel"), QIcon(numerel::numerelIcon(64))));
+    numerel::NumerelApplication::setWindowIcon(numerel::programWindowIcon());
     numerel::QtPrompts prompts;
     app.setErrorPrompts(&prompts);
 

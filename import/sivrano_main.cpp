@@ -12,6 +12,7 @@
 #include "import/sivrano_window.h"
 #include "platform/command_line.h"
 #include "platform/numerel_application.h"
+#include "platform/program_icon.h"
 #include "platform/program_folders.h"
 #include "platform/qt_prompts.h"
 #include "platform/text_encoding.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     numerel::NumerelApplication app(argc, argv);
     numerel::NumerelApplication::setApplicationName(QStringLiteral("Sivrano"));
     numerel::NumerelApplication::setDesktopFileName(QStringLiteral("sivrano"));
+    numerel::NumerelApplication::setWindowIcon(numerel::programWindowIcon());
     numerel::QtPrompts prompts;
     app.setErrorPrompts(&prompts);
 

@@ -3,13 +3,12 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include "platform/program_icon.h"
+
 class QFrame;
 class QLabel;
 
 namespace numerel {
-
-// The program's icon, drawn: a Hebrew aleph on a blue tile.
-QPixmap numerelIcon(int size);
 
 // Numerel's about box: borderless, centred on the screen, the program's
 // name and version beside its icon; a click anywhere on it closes it. It is
