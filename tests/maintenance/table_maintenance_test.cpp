@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/field_isolation.h"
 #include "core/text.h"
 #include "maintenance/new_table_files.h"
 #include "windows/text_editor.h"
@@ -46,7 +47,8 @@ protected:
 
     static QPlainTextEdit* editorText(QDialog& editor) { return editor.findChild<QPlainTextEdit*>("memEdit"); }
     static Lines shownLines(QDialog& editor) {
-        return splitLines(editorText(editor)->toPlainText().toStdString());
+        // As read: the marks that keep right-to-left fields in order are not seen.
+        return splitLines(withoutIsolationMarks(editorText(editor)->toPlainText()).toStdString());
     }
     // Replaces the editor's whole text as typing would, which marks it modified.
     static void retype(QDialog& editor, const QString& text) {

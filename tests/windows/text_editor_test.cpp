@@ -46,7 +46,8 @@ protected:
     QPlainTextEdit* memEdit() const { return editor->findChild<QPlainTextEdit*>("memEdit"); }
     QAction* action(const char* name) const { return editor->findChild<QAction*>(name); }
     QToolButton* button(const char* name) const { return editor->findChild<QToolButton*>(name); }
-    QString text() const { return memEdit()->toPlainText(); }
+    // As read: the marks that keep right-to-left fields in order are not seen.
+    QString text() const { return withoutIsolationMarks(memEdit()->toPlainText()); }
 
     void select(int from, int to) {
         QTextCursor cursor = memEdit()->textCursor();
