@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -94,7 +95,9 @@ TextEditor::TextEditor(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
     memEdit->setObjectName(QStringLiteral("memEdit"));
     memEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab moves on to the next control: a stray Tab never goes into a table.
+    // Ctrl+Tab types a tab where one is wanted.
     memEdit->setTabChangesFocus(true);
+    memEdit->installEventFilter(this);
     layLinesLeftToRight(*memEdit);
     memEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memEdit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -398,6 +401,17 @@ void TextEditor::replaceText() {
                                [this](const QString& find, const QString& replacement, bool all) {
                                    ReplaceDialog1Replace(find, replacement, all);
                                }});
+}
+
+bool TextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            if (!memEdit->isReadOnly()) memEdit->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TextEditor::hideEvent(QHideEvent* event) {

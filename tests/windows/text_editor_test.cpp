@@ -123,6 +123,13 @@ TEST_F(TextEditorTest, TabLeavesTheTextAndTheKeysFindReplaceAndFindAgain) {
     EXPECT_NE(editor->focusWidget(), memEdit()) << "Tab moves the focus on";
     EXPECT_EQ(editor->lines(), (Lines{"a=1", "b=2", "a=3"})) << "and types no tab into the table";
     EXPECT_FALSE(editor->modified());
+    // Ctrl+Tab types one where it is wanted.
+    memEdit()->setFocus();
+    select(1, 1);
+    QTest::keyClick(memEdit(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(editor->lines(), (Lines{"a\t=1", "b=2", "a=3"}));
+    EXPECT_EQ(editor->focusWidget(), memEdit());
+    memEdit()->undo();
 
     memEdit()->setFocus();
     select(0, 0);
