@@ -147,7 +147,8 @@ in_root apt-get update >>"$log" 2>&1
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb x11-utils >>"$log" 2>&1 \
   || fail "installing xvfb for the check (see $log)"
 packages_before=$(in_root dpkg-query -W -f='${Status}\n' | grep -c 'ok installed')
-in_root Xvfb :7 -screen 0 1280x1024x24 >>"$log" 2>&1 &
+# -ac: the user without sudo shows its windows there too.
+in_root Xvfb :7 -ac -screen 0 1280x1024x24 >>"$log" 2>&1 &
 xserver=$!
 trap 'kill "$xserver" 2>/dev/null || true; cleanup' EXIT
 step=$(date +%s)
