@@ -317,12 +317,18 @@ void CalculatorWindow::showWordTotal(int32_t total) {
     NumberSource->setText(QString::number(total));
     NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
     NumberSource->setAccessibleDescription(numberPropertiesText(total));
-    // A screen reader hears the new total: the field is named with it, and
-    // the input, which keeps the keyboard after Enter, describes it.
-    const QString named = QStringLiteral("Word total %1").arg(total);
+    // Named with its number, so that a screen reader reads it out.
+    NumberSource->setAccessibleName(QStringLiteral("Word total %1").arg(total));
+    if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
+}
+
+void CalculatorWindow::tellNewTotal() {
+    // After Calc a screen reader hears the total: the field's name is told
+    // again, and the input, which keeps the keyboard after Enter, describes
+    // it. Totals shown while typing are not told, key by key.
+    const QString named = NumberSource->accessibleName();
     desktop.tellScreenReader(*NumberSource, Desktop::Spoken::Name, named);
     desktop.tellScreenReader(*AlphaSource, Desktop::Spoken::Description, named);
-    if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
 }
 
 void CalculatorWindow::showRunningTotal(int32_t total) {
@@ -344,6 +350,7 @@ void CalculatorWindow::calculate() {
         const int32_t total = funcEvaluateLogged(text, state.Table, log);
         showWordTotal(total);
         showRunningTotal(checkedAdd(state.RunningTotal, total));
+        tellNewTotal();
         if (state.AddWordOnCalc) stored = procStoreWord();
         if (ZelD) ZelD->appendDecisions(log);
         digitsLeftOut = numerel::digitsLeftOut(text, state.Table);

@@ -217,6 +217,7 @@ private:
     void returnToInput();
     void keypadClosed();
     void showWordTotal(int32_t total);
+    void tellNewTotal();  // the word total just calculated, to a screen reader
     void showRunningTotal(int32_t total);
     void setCaption(const std::string& table);
     void startWhatsThis();  // What's this on a button's pop-up menu
