@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <climits>
+#include <QTextBlock>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -954,6 +956,32 @@ TEST_F(SivranoWindowTest, FindAndFindNext) {
     action("Find1")->trigger();
     prompts.findNext("00");
     EXPECT_EQ(selection(), std::make_pair(0, QString("00")));
+}
+
+// A verse in Arabic keeps its reference after it: each field of the line is
+// shown in an isolate of its own, and Find still finds what is read.
+TEST_F(SivranoWindowTest, AnArabicVerseShowsBeforeItsReferenceAndIsFound) {
+    const std::string verse = "\xd9\x88\xd9\x81\xd8\xa7\xd9\x83\xd9\x87\xd8\xa9";  // وفاكهة
+    startWithWords({"00126=" + verse + " | 80:31"});
+    const QTextBlock line = results()->document()->firstBlock();
+    EXPECT_TRUE(holdsIsolationMarks(line.text()));
+    const auto leftOf = [&](const QString& part) {
+        const int at = static_cast<int>(line.text().indexOf(part));
+        int left = INT_MAX;
+        for (int i = at; i <= at + part.size(); ++i) {
+            QTextCursor cursor(line);
+            cursor.setPosition(line.position() + i);
+            left = std::min(left, results()->cursorRect(cursor).x());
+        }
+        return left;
+    };
+    EXPECT_LT(leftOf(QString::fromStdString(verse)), leftOf(QStringLiteral("80:31")));
+    EXPECT_LT(leftOf(QStringLiteral("00126")), leftOf(QString::fromStdString(verse)));
+    prompts.expectFind();
+    action("Find1")->trigger();
+    prompts.findNext("80:31");
+    EXPECT_EQ(withoutIsolationMarks(results()->textCursor().selectedText()), QStringLiteral("80:31"));
+    EXPECT_EQ(prompts.beeps(), 0);
 }
 
 TEST_F(SivranoWindowTest, EditCommandsActOnTheNamedControls) {
