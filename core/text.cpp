@@ -2,6 +2,8 @@
 
 #include "core/unicode_text.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 
 namespace numerel {
@@ -290,6 +292,26 @@ std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes) {
     const bool little = evenNuls == 0 && oddNuls * 2 >= units;
     const bool big = oddNuls == 0 && evenNuls * 2 >= units;
     if (!little && !big) return std::nullopt;
+    // What the units would be must be text: a code point no script has (as
+    // an 8-bit CR LF makes, read as one unit) or a lone surrogate says the
+    // NULs were bytes of an 8-bit file.
+    for (size_t i = 0; i < looked; i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        const char32_t c = little ? first | (second << 8) : (first << 8) | second;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool high = c <= 0xDBFF;
+            if (!high) return std::nullopt;
+            if (i + 3 >= looked) break;  // its pair lies past the part looked at
+            const auto f2 = static_cast<unsigned char>(bytes[i + 2]);
+            const auto s2 = static_cast<unsigned char>(bytes[i + 3]);
+            const char32_t low = little ? f2 | (s2 << 8) : (f2 << 8) | s2;
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            i += 2;
+            continue;
+        }
+        if (utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_CN) return std::nullopt;
+    }
     std::string marked = little ? std::string("\xFF\xFE", 2) : std::string("\xFE\xFF", 2);
     marked.append(bytes);
     return utf8FromUtf16Text(marked);

@@ -113,7 +113,11 @@ TEST(FileIo, ATextFileInUtf16IsReadAsUtf8WithItsMarkOrWithout) {
                           Case{"no mark, told by its NUL bytes", std::string("a\0b\0", 4), "ab", true},
                           Case{"no mark, big-endian", utf16Text("00001=a |\r\n", true, true), "00001=a |\r\n", true},
                           Case{"a NUL byte in a line is no UTF-16", std::string("00007=x\0y |\r\n", 13), std::string("00007=x\0y |\r\n", 13), false},
-                          Case{"a lone mark byte", "\xff" "a", "\xff" "a", false}}) {
+                          Case{"a lone mark byte", "\xff" "a", "\xff" "a", false},
+                          // Read as UTF-16, CR LF would be U+0A0D, which no script has.
+                          Case{"a NUL byte before an 8-bit line end is no UTF-16", std::string("\x7f\0\r\n", 4),
+                               std::string("\x7f\0\r\n", 4), false},
+                          Case{"a lone low surrogate is no UTF-16", std::string("a\0\x01\xdc", 4), std::string("a\0\x01\xdc", 4), false}}) {
         const ReadResult read = readTextFile(dir.write("list.gdb", c.bytes));
         EXPECT_EQ(read.status, ReadStatus::Ok) << c.name;
         EXPECT_EQ(read.bytes, c.text) << c.name;
