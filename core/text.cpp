@@ -284,6 +284,9 @@ std::optional<std::string> utf8FromAnyUtf16Text(std::string_view bytes) {
 std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes) {
     const size_t looked = std::min<size_t>(bytes.size(), 4096) & ~size_t{1};
     if (looked < 4) return std::nullopt;
+    // Lines that end in an 8-bit CR LF: every line this program writes does,
+    // whatever NUL bytes the lines hold.
+    if (bytes.ends_with("\r\n")) return std::nullopt;
     size_t evenNuls = 0, oddNuls = 0;
     for (size_t i = 0; i < looked; ++i)
         if (bytes[i] == '\0') ++(i % 2 == 0 ? evenNuls : oddNuls);

@@ -117,6 +117,9 @@ TEST(FileIo, ATextFileInUtf16IsReadAsUtf8WithItsMarkOrWithout) {
                           // Read as UTF-16, CR LF would be U+0A0D, which no script has.
                           Case{"a NUL byte before an 8-bit line end is no UTF-16", std::string("\x7f\0\r\n", 4),
                                std::string("\x7f\0\r\n", 4), false},
+                          // Read as UTF-16 big-endian it would be "a" and U+0D0A.
+                          Case{"a NUL byte at an even place before an 8-bit line end is no UTF-16",
+                               std::string("\0a\r\n", 4), std::string("\0a\r\n", 4), false},
                           Case{"a lone low surrogate is no UTF-16", std::string("a\0\x01\xdc", 4), std::string("a\0\x01\xdc", 4), false}}) {
         const ReadResult read = readTextFile(dir.write("list.gdb", c.bytes));
         EXPECT_EQ(read.status, ReadStatus::Ok) << c.name;
