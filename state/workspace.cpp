@@ -126,6 +126,7 @@ void Workspace::procLoadEvalTable(Reload reload) {
         return;
     }
     if (Words.load(listFile) == WordListLoad::Unreadable) reportUnreadableWordList(Words);
+    Words.tellEntriesApartBy(&Table);
 }
 
 void Workspace::reportUnreadableWordList(const WordList& words) {
@@ -172,6 +173,8 @@ void Workspace::finishWordListLoad(AsideLoad& load) {
     // Only the table it was read for gets it: never another table's words.
     if (load.table == LoadedTable) {
         Words = std::move(load.words);
+        // Read aside, the list learns the table's entries here: one line per entry, as a load keeps.
+        Words.tellEntriesApartBy(&Table);
         if (load.result == WordListLoad::Unreadable) reportUnreadableWordList(Words);
     }
     PanelMsg({});
