@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "state/stored_finds.h"
 #include "state/workspace.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -184,6 +185,28 @@ TEST_F(WorkspaceTest, ALatin1WordListTakesWhatItHoldsAndAsksBeforeItBecomesUtf8)
               "00001=a | caf\xc3\xa9\r\n00002=b" + alef + " |\r\n00100=\xc3\xa9t\xc3\xa9 | a\r\n");
     // Now UTF-8: the next one goes in without a question.
     EXPECT_TRUE(state.procStoreWord("c" + alef, "", 3));
+}
+
+// A Unicode table that ignores case: CAFÉ and café are one word, in the
+// active table's list as it is loaded and stored to, and in another table's
+// list that found words are stored in.
+TEST_F(WorkspaceTest, WordListsKeepOneLinePerWordOfTheirTable) {
+    const char* const accented = "a=1\r\nc=3\r\ne=5\r\nf=6\r\n\xc3\xa9=5\r\n";
+    const std::string twice = "00015=CAF\xc3\x89 |\r\n00015=caf\xc3\xa9 |\r\n";
+    const std::string gdb = temp.write("Data/active.gdb", twice);
+    load(temp.write("Data/active.tab", accented));
+    EXPECT_EQ(state.Words.lines().lines(), (std::vector<std::string>{"00015=CAF\xc3\x89 |"}));
+    EXPECT_FALSE(state.Words.changed());
+    EXPECT_TRUE(state.procStoreWord("cafe\xcc\x81", "", 15));
+    EXPECT_FALSE(state.Words.changed());
+
+    const std::string other = temp.write("Data/other.tab", accented);
+    const std::string otherGdb = temp.write("Data/other.gdb", "00015=CAF\xc3\x89 |\r\n");
+    const std::vector<WordsForTable> found = {{other, {{"caf\xc3\xa9", "", 15}, {"face", "", 15}}},
+                                              {temp.file("Data/active.tab"), {{"face", "", 15}}}};
+    EXPECT_EQ(storeWordsInTables(state, prompts, nullptr, found), 2u);
+    EXPECT_EQ(readFileBytes(otherGdb).bytes, "00015=CAF\xc3\x89 |\r\n00015=face |\r\n");
+    EXPECT_EQ(readFileBytes(gdb).bytes, "00015=CAF\xc3\x89 |\r\n00015=face |\r\n");
 }
 
 TEST_F(WorkspaceTest, StoredWordsAreWrittenBeforeAnotherTableIsLoaded) {
