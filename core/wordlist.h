@@ -127,6 +127,9 @@ public:
     // outlive its use. A new table drops, as a load does, the lines that are
     // the same entry as one before them; that alone is no change to save.
     void tellEntriesApartBy(const EvalTable* table);
+    // Hands the rule over to a table equal to the one the lines were told
+    // apart by (a copy used on another thread): nothing is looked at again.
+    void handEntriesTo(const EvalTable* table) { entries_ = table; }
     // Drops the lines that are the same entry, for table, as one before
     // them in the list's order; how many went. A recalculation's last step.
     size_t keepFirstOfEachEntry(const EvalTable& table);

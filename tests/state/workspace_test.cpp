@@ -345,6 +345,26 @@ protected:
     size_t count = 0;
 };
 
+// A list read aside keeps one line per word of its table, as one read at once.
+TEST_F(WorkspaceTest, AListReadAsideKeepsOneLinePerWordOfItsTable) {
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += "00015=caf\xc3\xa9 " + std::to_string(i) + " |\r\n";
+    bytes = "00015=CAF\xc3\x89 |\r\n00015=caf\xc3\xa9 |\r\n" + bytes;
+    temp.write("Data/accented.gdb", bytes);
+    state.setLoadAsideFrom(1024);
+    state.ActiveTable = temp.write("Data/accented.tab", "a=1\r\nc=3\r\ne=5\r\nf=6\r\n\xc3\xa9=5\r\n");
+    state.procLoadEvalTableAtStart();
+    ASSERT_TRUE(state.wordListLoading());
+    QSignalSpy ready(&state, &Workspace::wordListReady);
+    ASSERT_TRUE(ready.wait(60000));
+    EXPECT_EQ(state.Words.lines().size(), 201u);
+    EXPECT_EQ(state.Words.lines()[0], "00015=CAF\xc3\x89 |");
+    EXPECT_FALSE(state.Words.changed());
+    // The active table's rule holds for what is stored next.
+    EXPECT_TRUE(state.procStoreWord("cafe\xcc\x81", "", 15));
+    EXPECT_FALSE(state.Words.changed());
+}
+
 TEST_F(WordListReadAside, TheTableWorksAtOnceAndTheListArrivesWhenTheEventLoopRuns) {
     EXPECT_EQ(state.LoadedTable, table);
     EXPECT_FALSE(state.Busy) << "Calc needs no word list";
