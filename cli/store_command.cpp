@@ -35,11 +35,10 @@ int runStore(const Args& args, Streams io) {
             value = funcEvaluate(evaluatedText(word, description), table);
         } catch (const IntegerOverflow&) {
         }
-        // A table of letters tells words apart by more than their bytes: the
-        // whole list is looked at.
-        if (value && *value != 0 && !table.Unicode) {
+        // The pass tells entries apart by the table's rule, as the whole list does.
+        if (value && *value != 0) {
             const std::string line = buildWordLine(word, description, *value);
-            switch (storeLineInFile(replaceExtension(tablePath, ".gdb"), line)) {
+            switch (storeLineInFile(replaceExtension(tablePath, ".gdb"), line, &table)) {
                 case FileStore::Added:
                     io.out << line << "\n";
                     return kExitOk;

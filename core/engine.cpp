@@ -156,22 +156,22 @@ auto withScanned(std::string_view text, const EvalTable& table, OnScanned&& onSc
 
 // The same for the unlogged scan, which needs no way back.
 template <typename OnScanned>
-auto withCompared(std::string_view text, const EvalTable& table, OnScanned&& onScanned) {
-    if (!table.Unicode) {
+auto withCompared(std::string_view text, const EvalParts& parts, OnScanned&& onScanned) {
+    if (!parts.unicode) {
         if (!changesInPlainTable(text)) return onScanned(text);
         const std::string compared = plainTableForm(text);
         return onScanned(std::string_view(compared));
     }
-    const std::string compared = comparedForm(text, table);
+    const std::string compared = comparedForm(text, parts.fold, *parts.marks);
     return onScanned(std::string_view(compared));
 }
 
-ScanResult scanPlain(std::string_view text, const EvalTable& table) {
-    return withCompared(text, table, [&](std::string_view scanned) {
-        if (table.Options.scansByMatch())
-            return scanSteps(scanned, table.index, table.Values.data(), table.Options,
+ScanResult scanPlain(std::string_view text, const EvalParts& parts) {
+    return withCompared(text, parts, [&](std::string_view scanned) {
+        if (parts.options->scansByMatch())
+            return scanSteps(scanned, *parts.index, parts.values, *parts.options,
                              [](int32_t, const ScanStep&, int32_t) {});
-        return ScanResult{table.index.total(scanned), {}};
+        return ScanResult{parts.index->total(scanned), {}};
     });
 }
 
@@ -207,9 +207,7 @@ void addCounts(ScanCounts& to, const ScanCounts& from) {
 
 // The length of a side in the percent form: its characters, a UTF-8 letter
 // counting as one in a Unicode table.
-size_t lengthOf(std::string_view side, const EvalTable& table) {
-    return table.Unicode ? characterCount(side) : side.size();
-}
+size_t lengthOf(std::string_view side, bool unicode) { return unicode ? characterCount(side) : side.size(); }
 
 int32_t cross(int32_t left, size_t rightLength, int32_t right, size_t leftLength) {
     return checkedAdd(checkedMul(left, static_cast<int64_t>(rightLength)),
@@ -222,16 +220,16 @@ int32_t cross(int32_t left, size_t rightLength, int32_t right, size_t leftLength
 // them, so neither deep nesting nor many "%" take memory; the rest's length
 // grows by each level's left part and its "%".
 template <typename LeftValue, typename OnLevel>
-int32_t crossFromTheRight(std::string_view text, const EvalTable& table, int32_t value, LeftValue&& leftValue,
+int32_t crossFromTheRight(std::string_view text, bool unicode, int32_t value, LeftValue&& leftValue,
                           OnLevel&& onLevel) {
     size_t at = text.rfind('%');
     if (at == std::string_view::npos) return value;
-    size_t restLength = lengthOf(text.substr(at + 1), table);
+    size_t restLength = lengthOf(text.substr(at + 1), unicode);
     while (at != std::string_view::npos) {
         const size_t before = at == 0 ? std::string_view::npos : text.rfind('%', at - 1);
         const size_t start = before == std::string_view::npos ? 0 : before + 1;
         const std::string_view left = text.substr(start, at - start);
-        const size_t leftLength = lengthOf(left, table);
+        const size_t leftLength = lengthOf(left, unicode);
         const int32_t leftTotal = leftValue(left);
         const int32_t result = cross(leftTotal, restLength, value, leftLength);
         onLevel(leftTotal, restLength, value, leftLength, result);
@@ -247,7 +245,31 @@ std::string formulaLine(int32_t left, size_t rightLength, int32_t right, size_t 
            " * " + std::to_string(leftLength) + ") = " + std::to_string(result);
 }
 
+int32_t evalPercent(std::string_view text, const EvalParts& parts) {
+    const ScanResult last = scanPlain(text.substr(text.rfind('%') + 1), parts);
+    ScanCounts counts = last.counts;
+    const int32_t crossed = crossFromTheRight(
+        text, parts.unicode, last.total,
+        [&](std::string_view left) {
+            const ScanResult side = scanPlain(left, parts);
+            addCounts(counts, side.counts);
+            return side.total;
+        },
+        [](int32_t, size_t, int32_t, size_t, int32_t) {});
+    return finishTotal(crossed, counts, *parts.options);
+}
+
 }  // namespace
+
+EvalParts evalPartsOf(const EvalTable& table) {
+    return {table.Unicode, !table.CaseSensitive, &table.Marks, &table.index, table.Values.data(), &table.Options};
+}
+
+int32_t scannedTextTotal(std::string_view text, const EvalParts& parts, const std::function<void(size_t)>& progress) {
+    return withCompared(text, parts, [&](std::string_view scanned) {
+        return optionedTotal(scanned, *parts.index, parts.values, *parts.options, progress);
+    });
+}
 
 int32_t optionedTotal(std::string_view scanned, const KeyIndex& index, const int32_t* values,
                       const TableOptions& options, const std::function<void(size_t)>& progress) {
@@ -259,7 +281,7 @@ int32_t optionedTotal(std::string_view scanned, const KeyIndex& index, const int
 
 bool digitsLeftOut(std::string_view text, const EvalTable& table) {
     if (table.Options.countNumbers) return false;
-    return withCompared(text, table, [&](std::string_view scanned) {
+    return withCompared(text, evalPartsOf(table), [&](std::string_view scanned) {
         for (size_t pos = 0; pos < scanned.size();) {
             if (const KeyIndex::Match match = table.index.firstMatch(scanned, pos)) {
                 pos += match.length;
@@ -276,7 +298,7 @@ int32_t funcEvaluateAdditive(std::string_view text, const EvalTable& table) {
     TableOptions additive = table.Options;
     additive.squared = false;
     additive.digitalRoot = false;
-    return withCompared(text, table, [&](std::string_view scanned) {
+    return withCompared(text, evalPartsOf(table), [&](std::string_view scanned) {
         return optionedTotal(scanned, table.index, table.Values.data(), additive);
     });
 }
@@ -290,24 +312,10 @@ int32_t finishWholeTotal(int32_t additiveSum, const TableOptions& options) {
 
 int32_t funcEvaluate(std::string_view text, const EvalTable& table) {
     if (text.find('%') != std::string_view::npos) return funcEvalPercent(text, table);
-    return withCompared(text, table, [&](std::string_view scanned) {
-        return optionedTotal(scanned, table.index, table.Values.data(), table.Options);
-    });
+    return scannedTextTotal(text, evalPartsOf(table));
 }
 
-int32_t funcEvalPercent(std::string_view text, const EvalTable& table) {
-    const ScanResult last = scanPlain(text.substr(text.rfind('%') + 1), table);
-    ScanCounts counts = last.counts;
-    const int32_t crossed = crossFromTheRight(
-        text, table, last.total,
-        [&](std::string_view left) {
-            const ScanResult side = scanPlain(left, table);
-            addCounts(counts, side.counts);
-            return side.total;
-        },
-        [](int32_t, size_t, int32_t, size_t, int32_t) {});
-    return finishTotal(crossed, counts, table.Options);
-}
+int32_t funcEvalPercent(std::string_view text, const EvalTable& table) { return evalPercent(text, evalPartsOf(table)); }
 
 int32_t funcEvaluateLogged(std::string_view text, const EvalTable& table, DecisionLog& log) {
     DecisionLog lines;
@@ -345,7 +353,7 @@ int32_t funcEvaluateStreamed(std::string_view text, const EvalTable& table, cons
     // The left parts were read without error above; their totals are read
     // again unlogged rather than kept, one per "%".
     const int32_t crossed = crossFromTheRight(
-        text, table, last.total, [&](std::string_view left) { return scanPlain(left, table).total; },
+        text, table.Unicode, last.total, [&](std::string_view left) { return scanPlain(left, evalPartsOf(table)).total; },
         [&](int32_t left, size_t restLength, int32_t right, size_t leftLength, int32_t result) {
             sink("");
             sink(formulaLine(left, restLength, right, leftLength, result));

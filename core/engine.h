@@ -18,6 +18,28 @@ using DecisionLog = std::vector<std::string>;
 int32_t funcEvaluate(std::string_view text, const EvalTable& table);
 int32_t funcEvalPercent(std::string_view text, const EvalTable& table);
 
+// What an unlogged evaluation reads of a table: how a text is compared (a
+// Unicode table's compared form, folded unless case counts, keeping marks;
+// a plain table's reading of ligatures and wide letters) and the keys'
+// index, values and options. A table held in its parts (the import
+// evaluator) counts a text through these as funcEvaluate does for an
+// EvalTable, which gives its parts by evalPartsOf; the parts must outlive use.
+// (The import evaluator has no percent form: "%" is a character there.)
+struct EvalParts {
+    bool unicode = false;
+    bool fold = true;
+    const MarkRule* marks = nullptr;
+    const KeyIndex* index = nullptr;
+    const int32_t* values = nullptr;
+    const TableOptions* options = nullptr;
+};
+EvalParts evalPartsOf(const EvalTable& table);
+// The total of a text scanned whole, "%" a character like any other: what
+// funcEvaluate gives a text without "%", read and formed the same way.
+// progress as KeyIndex::total. Throws IntegerOverflow.
+int32_t scannedTextTotal(std::string_view text, const EvalParts& parts,
+                         const std::function<void(size_t done)>& progress = {});
+
 // As funcEvaluate, and appends the decision lines to log. On an error the
 // log is left as it was.
 int32_t funcEvaluateLogged(std::string_view text, const EvalTable& table, DecisionLog& log);

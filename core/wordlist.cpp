@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <istream>
 #include <streambuf>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,7 @@ WordListLoad WordList::load(const std::string& file, ReadResult read) {
             rememberDisk(file, hashOn(kHashStart, read.bytes, false));
         }
         linesRead_ = lines_.assignText(std::move(read.bytes));
+        if (entries_) dropSameEntries(*entries_, false);
     } catch (const std::bad_alloc&) {
         holdBack(file, std::strerror(ENOMEM));
         return WordListLoad::Unreadable;
@@ -157,16 +159,27 @@ bool WordList::holdsSameEntry(std::string_view line) const {
     return false;
 }
 
-size_t WordList::keepFirstOfEachEntry(const EvalTable& table) {
+void WordList::tellEntriesApartBy(const EvalTable* table) {
+    if (table == entries_) return;
+    entries_ = table;
+    // Before any change the lines are the file's, and what a load of it
+    // keeps; after one, the lines dropped are part of that change.
+    if (table) dropSameEntries(*table, changed_);
+}
+
+size_t WordList::keepFirstOfEachEntry(const EvalTable& table) { return dropSameEntries(table, true); }
+
+size_t WordList::dropSameEntries(const EvalTable& table, bool asChange) {
+    // A plain table's entries are its equal lines, which the list holds once.
     if (!table.Unicode) return 0;
     const std::vector<std::string_view> all(lines_.begin(), lines_.end());
     const std::vector<std::string_view> kept = firstOfEachEntry(all, table);
     if (kept.size() == all.size()) return 0;
-    rememberBase();
+    if (asChange) rememberBase();
     SortedLines fewer;
     fewer.assign(kept);
     lines_ = std::move(fewer);
-    changed_ = true;
+    if (asChange) changed_ = true;
     return all.size() - kept.size();
 }
 
@@ -244,7 +257,7 @@ bool LockedListFile::open(const std::string& file) {
     return true;
 }
 
-FileStore storeLineInFile(const std::string& file, std::string_view line) {
+FileStore storeLineInFile(const std::string& file, std::string_view line, const EvalTable* table) {
     LockedListFile list;
     if (!list.open(file)) return FileStore::NeedsWholeList;
     const int fd = list.fd();
@@ -253,6 +266,14 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
     const bool lineIsAscii = isAsciiText(line);
     // Bytes that are not UTF-8 take the list's encoding, which the whole-list way decides too.
     if (!lineIsAscii && !isValidUtf8(line)) return FileStore::NeedsWholeList;
+    // A Unicode table's entries are told by their form: lines of one entry
+    // share their value field and stand together, so only the lines of a
+    // field are compared, as a load and an add compare them.
+    const bool byForm = table != nullptr && table->Unicode;
+    const std::string_view lineField = line.substr(0, valueFieldLength(line));
+    const std::string lineForm = byForm ? entryComparisonForm(line, *table) : std::string();
+    std::unordered_set<std::string> fieldForms;  // of the lines of the field being read
+    const auto fieldOf = [](std::string_view text) { return text.substr(0, text.find('=') + 1); };
     const auto source = [&](const ByteSink& put) {
         std::string previous;
         bool first = true;
@@ -277,6 +298,20 @@ FileStore storeLineInFile(const std::string& file, std::string_view line) {
             if (sinkFailed) return;
             if (!first && compareNoCase(previous, current) >= 0) throw StopWriting{FileStore::NeedsWholeList};
             if (!lineIsAscii && !isValidUtf8(current)) throw StopWriting{FileStore::NeedsWholeList};
+            if (byForm) {
+                const std::string_view field = fieldOf(current);
+                if (first || field != fieldOf(previous)) {
+                    fieldForms.clear();
+                } else {
+                    // A second line of a field: the file may hold one entry twice.
+                    if (fieldForms.empty()) fieldForms.insert(entryComparisonForm(previous, *table));
+                    if (!fieldForms.insert(entryComparisonForm(current, *table)).second)
+                        throw StopWriting{FileStore::NeedsWholeList};
+                }
+                if (!lineField.empty() && current.starts_with(lineField) &&
+                    entryComparisonForm(current, *table) == lineForm)
+                    throw StopWriting{FileStore::Duplicate};
+            }
             if (!placed) {
                 const int order = compareNoCase(line, current);
                 if (order == 0) throw StopWriting{FileStore::Duplicate};
@@ -319,7 +354,7 @@ WordListLoad WordList::lockAndLoad(const std::string& file) {
 // lines are still those of the file.
 void WordList::rememberBase() {
     if (changed_) return;
-    base_.assign(lines_);
+    base_.assign(lines_, entries_);
 }
 
 bool WordList::statIsAsWritten(const std::string& target) const {
@@ -370,12 +405,12 @@ void WordList::mergeWithDisk(ReadResult disk) {
         throw FileError("The word list " + file_ + " changed on disk and cannot be read again (" +
                         std::strerror(ENOMEM) + "), so it is not overwritten; the new words are kept in memory");
     }
-    lines_.assign(mergeWordLists(base_, lines_, theirs));
-    // Another program may have stored a spelling of a word stored here.
-    if (entries_) keepFirstOfEachEntry(*entries_);
+    // Another program may have stored a spelling of a word stored here:
+    // the merge keeps one line per entry.
+    lines_.assign(mergeWordLists(base_, lines_, theirs, entries_));
     // What was just read is now what this list last read: should the write
     // fail, the next save tells its own changes from others' against it.
-    base_.assign(theirs);
+    base_.assign(theirs, entries_);
 }
 
 bool WordList::save() { return saveLines(nullptr); }

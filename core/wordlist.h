@@ -53,7 +53,9 @@ enum class FileStore { Added, Duplicate, NeedsWholeList };
 // (missing, not a regular file, UTF-16, out of order or holding equal lines,
 // not lockable) nothing is written and NeedsWholeList comes back. Throws
 // FileError when the file cannot be read or written.
-FileStore storeLineInFile(const std::string& file, std::string_view line);
+// With a table, an equal line is one of the same entry (word_identity.h),
+// and a file holding one entry twice takes the whole-list way.
+FileStore storeLineInFile(const std::string& file, std::string_view line, const EvalTable* table = nullptr);
 
 // Replaces a word list file whole with lines as given (a new table's list,
 // copied or empty): under the list's save lock, by rename, or in place with
@@ -119,10 +121,15 @@ public:
     bool add(std::string line);
 
     // The table whose rule tells this list's entries apart (word_identity.h):
-    // adding and the merge of a save then keep one line per entry, so CAFÉ
-    // and café are one in a table that ignores case. None: lines equal with
-    // A to Z folded are the only duplicates. The table must outlive its use.
-    void tellEntriesApartBy(const EvalTable* table) { entries_ = table; }
+    // loading, adding and the merge of a save then keep one line per entry,
+    // so CAFÉ and café are one in a table that ignores case. None: lines
+    // equal with A to Z folded are the only duplicates. The table must
+    // outlive its use. A new table drops, as a load does, the lines that are
+    // the same entry as one before them; that alone is no change to save.
+    void tellEntriesApartBy(const EvalTable* table);
+    // Hands the rule over to a table equal to the one the lines were told
+    // apart by (a copy used on another thread): nothing is looked at again.
+    void handEntriesTo(const EvalTable* table) { entries_ = table; }
     // Drops the lines that are the same entry, for table, as one before
     // them in the list's order; how many went. A recalculation's last step.
     size_t keepFirstOfEachEntry(const EvalTable& table);
@@ -165,7 +172,7 @@ public:
     bool changedOnDisk() const;
 
     // How many lines the last load read from the file, before equal lines
-    // were dropped.
+    // (and lines of one entry) were dropped.
     size_t linesRead() const { return linesRead_; }
     const std::string& file() const { return file_; }
     bool changed() const { return changed_; }
@@ -196,6 +203,8 @@ private:
     // save lock), by the three-way rule.
     void mergeWithDisk(ReadResult disk);
     bool holdsSameEntry(std::string_view line) const;
+    // Drops the later lines of one entry; asChange: a change to save.
+    size_t dropSameEntries(const EvalTable& table, bool asChange);
 
     SortedLines lines_;
     // The entries of the lines as read or last saved, taken at the first

@@ -2,32 +2,49 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "core/list_encoding.h"
 #include "core/text.h"
+#include "core/word_identity.h"
 
 namespace numerel {
 
-uint64_t entryKey(std::string_view line) {
-    // The text, not its bytes: a line another program only converted to
-    // UTF-8 is still the line this program read.
-    if (isAsciiText(line) || isValidUtf8(line)) return hashNoCase(line);
-    return hashNoCase(latin1ToUtf8(line));
+namespace {
+
+// A plain table's entries are the lines equal with A to Z folded, which
+// hashNoCase keys as it is.
+bool byEntryForm(const EvalTable* table) { return table != nullptr && table->Unicode; }
+
+uint64_t keyOfText(std::string_view text, const EvalTable* table) {
+    if (!byEntryForm(table)) return hashNoCase(text);
+    return hashOn(kHashStart, entryComparisonForm(text, *table), false);
 }
 
-void EntryKeys::assign(const SortedLines& lines) {
+}  // namespace
+
+uint64_t entryKey(std::string_view line, const EvalTable* table) {
+    // The text, not its bytes: a line another program only converted to
+    // UTF-8 is still the line this program read.
+    if (isAsciiText(line) || isValidUtf8(line)) return keyOfText(line, table);
+    return keyOfText(latin1ToUtf8(line), table);
+}
+
+void EntryKeys::assign(const SortedLines& lines, const EvalTable* table) {
+    table_ = table;
     keys_.clear();
     keys_.reserve(lines.size());
-    for (const std::string_view line : lines) keys_.push_back(entryKey(line));
+    for (const std::string_view line : lines) keys_.push_back(entryKey(line, table));
     std::sort(keys_.begin(), keys_.end());
 }
 
 bool EntryKeys::contains(std::string_view line) const {
-    return std::binary_search(keys_.begin(), keys_.end(), entryKey(line));
+    return std::binary_search(keys_.begin(), keys_.end(), entryKey(line, table_));
 }
 
-std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines& mine, const SortedLines& theirs) {
-    const EntryKeys held(mine);
+std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines& mine, const SortedLines& theirs,
+                                        const EvalTable* table) {
+    const EntryKeys held(mine, table);
     bool diskIsLatin1 = false, diskBeyondAscii = false;
     for (const std::string_view line : theirs) {
         if (isAsciiText(line)) continue;
@@ -67,6 +84,17 @@ std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines
     }
     if (anyLatin1 && anyUtf8)
         for (std::string& line : merged) line = lineToUtf8(line);
+    // Spellings one entry: the first stays, this program's before the disk's.
+    if (byEntryForm(table)) {
+        std::unordered_set<std::string> seen;
+        size_t kept = 0;
+        for (size_t i = 0; i < merged.size(); ++i) {
+            if (!seen.insert(entryComparisonForm(merged[i], *table)).second) continue;
+            if (kept != i) merged[kept] = std::move(merged[i]);
+            ++kept;
+        }
+        merged.resize(kept);
+    }
     SortedLines sorted;
     sorted.assign(merged);
     return sorted.lines();

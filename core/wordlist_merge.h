@@ -18,28 +18,36 @@
 // encoding, nothing in it encoded twice.
 namespace numerel {
 
-// What makes two lines of a word list one entry: equal lines, case ignored,
-// the rule SortedLines keeps. Every merge tells entries apart by this alone.
-uint64_t entryKey(std::string_view line);
+struct EvalTable;
 
-// The entry keys of a list's lines, for telling which entries it held.
+// What makes two lines of a word list one entry: the same entry for table
+// (entryComparisonForm), or without a table equal lines, case ignored, the
+// rule SortedLines keeps; a line that is not UTF-8 is the Latin-1 text it
+// holds. Every merge tells entries apart by this alone.
+uint64_t entryKey(std::string_view line, const EvalTable* table = nullptr);
+
+// The entry keys of a list's lines, for telling which entries it held, by
+// the rule of table as above (which must outlive the keys).
 class EntryKeys {
 public:
     EntryKeys() = default;
-    explicit EntryKeys(const SortedLines& lines) { assign(lines); }
-    void assign(const SortedLines& lines);
+    explicit EntryKeys(const SortedLines& lines, const EvalTable* table = nullptr) { assign(lines, table); }
+    void assign(const SortedLines& lines, const EvalTable* table = nullptr);
     void clear() { keys_.clear(); }
     bool empty() const { return keys_.empty(); }
     bool contains(std::string_view line) const;
 
 private:
     std::vector<uint64_t> keys_;  // sorted
+    const EvalTable* table_ = nullptr;
 };
 
 // The three-way merge of a word list: every line of the result is one of
 // mine or theirs (own lines added after a change of the file's encoding
 // take the file's encoding, or, when it cannot hold them, the whole result
-// becomes UTF-8). Sorted, with equal lines once.
-std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines& mine, const SortedLines& theirs);
+// becomes UTF-8). Sorted, with each entry once (for table, as entryKey):
+// of an entry both stored, this program's line stays.
+std::vector<std::string> mergeWordLists(const EntryKeys& base, const SortedLines& mine, const SortedLines& theirs,
+                                        const EvalTable* table = nullptr);
 
 }  // namespace numerel

@@ -310,8 +310,7 @@ void ImportEvaluator::procRecalc(std::string_view separator) {
         // A word-list line loses its old value; any other text stays whole.
         const std::string_view text = entry.substr(valueFieldLength(entry));
         scanned = 0;
-        const int32_t value = unicode_ ? scannedTotal(comparedForm(leftOf(text, separator), !MatchCase, marks_), onScan)
-                                       : scannedTotal(leftOf(text, separator), onScan);
+        const int32_t value = scannedTextTotal(leftOf(text, separator), evalParts(), onScan);
         ticker.work(1, i + 1);
         if (value == 0) {
             ++worthZero;
@@ -331,12 +330,11 @@ void ImportEvaluator::procRecalc(std::string_view separator) {
 }
 
 int32_t ImportEvaluator::funcValueOf(std::string_view text, std::string_view separator) const {
-    if (unicode_) return scannedTotal(comparedForm(leftOf(text, separator), !MatchCase, marks_));
-    return scannedTotal(leftOf(text, separator));
+    return scannedTextTotal(leftOf(text, separator), evalParts());
 }
 
-int32_t ImportEvaluator::scannedTotal(std::string_view scanned, const std::function<void(size_t)>& progress) const {
-    return optionedTotal(scanned, keyIndex_, KeyValues.data(), Options, progress);
+EvalParts ImportEvaluator::evalParts() const {
+    return {unicode_, !MatchCase, &marks_, &keyIndex_, KeyValues.data(), &Options};
 }
 
 }  // namespace numerel

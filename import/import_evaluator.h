@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine.h"
 #include "core/key_index.h"
 #include "core/key_list.h"
 #include "core/lines.h"
@@ -121,8 +122,9 @@ private:
     void procNameTable(const std::string& path);
     // Keys, KeyValues, MatchCase and the scan from the table's value lines.
     void procUseEntries(TableEntries table);
-    // The total of text in its compared form, formed as the table's options say.
-    int32_t scannedTotal(std::string_view scanned, const std::function<void(size_t)>& progress = {}) const;
+    // The table's parts as the calculator's evaluation reads them, so a
+    // text is counted here as there.
+    EvalParts evalParts() const;
 
     bool tableLoaded_ = false;
     bool unicode_ = false;  // keys and text compared in their compared form

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/list_encoding.h"
+#include "core/table.h"
 #include "core/text.h"
 #include "core/wordlist.h"
 #include "platform/prompts.h"
@@ -32,6 +33,17 @@ size_t storeInOtherList(Workspace& state, Prompts& prompts, QWidget* parent, con
         prompts.error(parent, QStringLiteral("The word list %1 could not be read (%2): nothing was stored in it")
                                   .arg(shownText(file), shownText(list.loadError())));
         return 0;
+    }
+    // The list tells its words apart by its own table's rule, as the active
+    // list does; a table that cannot be read leaves the rule of equal lines.
+    EvalTable entries;
+    const TableFile tableFile = readTableFile(table.table);
+    if (tableFile.status == TableLoadStatus::Ok) {
+        try {
+            entries = buildEvalTable(tableFile.lines);
+            list.tellEntriesApartBy(&entries);
+        } catch (const NumerelError&) {
+        }
     }
     size_t added = 0;
     bool asked = false;

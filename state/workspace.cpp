@@ -23,6 +23,8 @@ namespace numerel {
 // A word list read on another thread: what it read and for which table.
 struct Workspace::AsideLoad {
     std::string table;
+    // The table's copy that tells the list's entries apart on the reading thread.
+    EvalTable entries;
     std::string file;
     WordList words;
     WordListLoad result = WordListLoad::NoFile;
@@ -126,6 +128,7 @@ void Workspace::procLoadEvalTable(Reload reload) {
         return;
     }
     if (Words.load(listFile) == WordListLoad::Unreadable) reportUnreadableWordList(Words);
+    Words.tellEntriesApartBy(&Table);
 }
 
 void Workspace::reportUnreadableWordList(const WordList& words) {
@@ -147,6 +150,7 @@ void Workspace::procLoadEvalTableAtStart() {
     if (deferredWordList_.empty()) return;
     auto load = std::make_shared<AsideLoad>();
     load->table = LoadedTable;
+    load->entries = Table;
     load->file = std::exchange(deferredWordList_, {});
     PanelMsg(QStringLiteral("Loading word list"));
     loader_.start({[this, load]() -> BackgroundReader::Delivery {
@@ -154,6 +158,7 @@ void Workspace::procLoadEvalTableAtStart() {
         // unreadable list, reported on the window's thread.
         try {
             load->result = load->words.load(load->file);
+            load->words.tellEntriesApartBy(&load->entries);
         } catch (const std::exception& e) {
             load->words.holdBack(load->file, e.what());
             load->result = WordListLoad::Unreadable;
@@ -172,6 +177,8 @@ void Workspace::finishWordListLoad(AsideLoad& load) {
     // Only the table it was read for gets it: never another table's words.
     if (load.table == LoadedTable) {
         Words = std::move(load.words);
+        // Its lines were told apart by the copy of this very table there.
+        Words.handEntriesTo(&Table);
         if (load.result == WordListLoad::Unreadable) reportUnreadableWordList(Words);
     }
     PanelMsg({});

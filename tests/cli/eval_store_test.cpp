@@ -179,6 +179,12 @@ TEST_F(CliCommands, SpellingsTheTableCannotTellApartAreStoredAndRecalculatedOnce
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "kept 1\ndropped 1\n");
     EXPECT_EQ(TempDir::read(gdb), "00373=ΛΌΓΟΣ |\r\n");
+
+    // Another word stored in a list that holds both: the list keeps one, as
+    // a load of it does.
+    dir.write("letters.gdb", "00373=ΛΌΓΟΣ |\r\n00373=λόγος |\r\n");
+    EXPECT_EQ(runNumerelCli({"store", "--table", letters, "γο"}).out, "00073=γο |\n");
+    EXPECT_EQ(TempDir::read(gdb), "00073=γο |\r\n00373=ΛΌΓΟΣ |\r\n");
 }
 
 TEST_F(CliCommands, StoreOfAZeroTotalStoresNothingButCreatesTheList) {

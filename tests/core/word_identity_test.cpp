@@ -153,3 +153,117 @@ TEST(OneWordOneLine, MergedOnce) {
 
 }  // namespace
 }  // namespace numerel
+
+namespace numerel {
+namespace {
+
+// Every way a list decides that two lines are one entry agrees, down to the
+// file's bytes: storing in memory, storing in one pass over the file,
+// loading a list that holds both, a save's merge with another program's
+// store, and recalculation in memory and as a file. In each row the first
+// spelling comes first in the list's order and is the one that stays; a
+// line of another word stays as it was.
+const std::vector<std::string> kAllScripts = {"a=1",  "c=3",  "e=5",  "f=6",  "é=5",  "λ=30",  "ο=70",
+                                              "γ=3",  "σ=200", "ς=200", "м=40", "о=70", "с=200", "к=20",
+                                              "в=2",  "а=1",  "ש=300", "ל=30", "ו=6",  "ם=40"};
+
+struct EntryRoad {
+    const char* name;
+    const std::vector<std::string>* table;
+    std::string first;
+    std::string second;
+    bool oneEntry;
+};
+
+std::string crLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+class EveryRoad : public testing::TestWithParam<EntryRoad> {};
+
+TEST_P(EveryRoad, DecidesTheSameEntries) {
+    const EntryRoad& c = GetParam();
+    const EvalTable table = buildEvalTable(*c.table);
+    const std::string other = "00001=a |";
+    const std::string first = buildWordLine(c.first, {}, funcEvaluate(c.first, table));
+    const std::string second = buildWordLine(c.second, {}, funcEvaluate(c.second, table));
+    ASSERT_LT(compareNoCase(other, first), 0);
+    ASSERT_LE(compareNoCase(first, second), 0);
+    const std::string expected = crLf(c.oneEntry ? std::vector<std::string>{other, first}
+                                                 : std::vector<std::string>{other, first, second});
+    const std::string both = crLf({other, first, second});
+    TempDir temp;
+
+    // Storing the second spelling in a list that holds the first.
+    const std::string stored = temp.write("stored.gdb", crLf({other, first}));
+    WordList words;
+    ASSERT_EQ(words.load(stored), WordListLoad::Loaded);
+    words.tellEntriesApartBy(&table);
+    words.storeWord(c.second, {}, funcEvaluate(c.second, table));
+    words.save();
+    EXPECT_EQ(readFileBytes(stored).bytes, expected) << "stored in memory";
+
+    // The same in one pass over the file.
+    const std::string passed = temp.write("passed.gdb", crLf({other, first}));
+    EXPECT_EQ(storeLineInFile(passed, second, &table), c.oneEntry ? FileStore::Duplicate : FileStore::Added);
+    EXPECT_EQ(readFileBytes(passed).bytes, expected) << "stored in one pass";
+
+    // A list holding both, loaded and saved with a word added and removed;
+    // a pass over it leaves it to the whole list.
+    const std::string loaded = temp.write("loaded.gdb", both);
+    if (c.oneEntry) {
+        EXPECT_EQ(storeLineInFile(loaded, "00002=b |", &table), FileStore::NeedsWholeList);
+    }
+    WordList read;
+    ASSERT_EQ(read.load(loaded), WordListLoad::Loaded);
+    read.tellEntriesApartBy(&table);
+    EXPECT_FALSE(read.changed());
+    ASSERT_TRUE(read.add("00002=b |"));
+    std::vector<std::string> without = read.lines().lines();
+    std::erase(without, "00002=b |");
+    read.replaceAll(without);
+    read.save();
+    EXPECT_EQ(readFileBytes(loaded).bytes, expected) << "loaded";
+
+    // Another program stored the second spelling while this list stored the first.
+    const std::string merged = temp.write("merged.gdb", crLf({other}));
+    WordList here, elsewhere;
+    ASSERT_EQ(here.load(merged), WordListLoad::Loaded);
+    ASSERT_EQ(elsewhere.load(merged), WordListLoad::Loaded);
+    here.tellEntriesApartBy(&table);
+    elsewhere.tellEntriesApartBy(&table);
+    elsewhere.storeWord(c.second, {}, funcEvaluate(c.second, table));
+    ASSERT_TRUE(elsewhere.save());
+    here.storeWord(c.first, {}, funcEvaluate(c.first, table));
+    ASSERT_TRUE(here.save());
+    EXPECT_TRUE(here.lastSaveMerged());
+    EXPECT_EQ(readFileBytes(merged).bytes, expected) << "merged";
+
+    // Recalculated in memory and as a file.
+    const std::string inMemory = temp.write("memory.gdb", both);
+    WordList recalculated;
+    ASSERT_EQ(recalculated.load(inMemory), WordListLoad::Loaded);
+    recalculateWordList(recalculated, table);
+    recalculated.save();
+    EXPECT_EQ(readFileBytes(inMemory).bytes, expected) << "recalculated in memory";
+    const std::string asFile = temp.write("file.gdb", both);
+    ASSERT_TRUE(recalculateWordListFile(asFile, table));
+    EXPECT_EQ(readFileBytes(asFile).bytes, expected) << "recalculated as a file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryRoad,
+    testing::Values(EntryRoad{"LatinCase", &kAllScripts, "CAFÉ", "café", true},
+                    EntryRoad{"CyrillicCase", &kAllScripts, "МОСКВА", "Москва", true},
+                    EntryRoad{"GreekCaseWithFinalSigma", &kAllScripts, "ΛΌΓΟΣ", "λόγος", true},
+                    EntryRoad{"DecomposedAndComposed", &kAllScripts, "cafe\u0301", "caf\u00e9", true},
+                    EntryRoad{"HebrewPointsInAnotherOrder", &kAllScripts, "ש\u05bc\u05c1לום", "ש\u05c1\u05bcלום", true},
+                    EntryRoad{"HebrewPointedAndBareStayTwo", &kAllScripts, "שָׁלוֹם", "שלום", false},
+                    EntryRoad{"PlainTableFoldsAToZ", &kPlain, "Cab", "cAB", true},
+                    EntryRoad{"PlainTableKeepsOtherLettersApart", &kPlain, "CAFÉ", "café", false}),
+    [](const testing::TestParamInfo<EntryRoad>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace numerel

@@ -11,7 +11,9 @@
 #include "core/errors.h"
 #include "core/lines.h"
 #include "core/text.h"
+#include "core/wordlist.h"
 #include "tests/support/plain_scan.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/temp_dir.h"
 
 using numerel::ImportEvaluator;
@@ -736,3 +738,64 @@ TEST(ZelImportedText, CountsWhatWasMadeMergedAndDroppedAsWorthZero) {
     EXPECT_EQ(zel.Made.equal, 1u);
     EXPECT_EQ(zel.Made.worthZero, 0u);
 }
+
+namespace {
+
+// A text counts in Sivrano as in the calculator for the same table: its
+// options (note lines), its compared form and the compatibility reading of
+// ligatures, presentation forms and wide letters. Each row also gives the
+// spelling the text stands for, which the calculator counts the same. The
+// calculator's "%" form is not Sivrano's: no row holds a "%".
+struct SameAsCalculator {
+    const char* name;
+    std::string table;  // a shipped table under Data/, or the lines of one
+    std::string text;
+    std::string standsFor;
+};
+
+class ImportTotals : public testing::TestWithParam<SameAsCalculator> {};
+
+TEST_P(ImportTotals, EqualTheCalculatorsTotals) {
+    const SameAsCalculator& c = GetParam();
+    numerel::EvalTable table;
+    ImportEvaluator zel;
+    if (c.table.ends_with(".tab")) {
+        const std::string path = (numerel::test_paths::sourceFolder() / "data" / "Data" / c.table).string();
+        const numerel::TableFile file = numerel::readTableFile(path);
+        ASSERT_EQ(file.status, numerel::TableLoadStatus::Ok) << path;
+        table = numerel::buildEvalTable(file.lines);
+        ASSERT_TRUE(zel.funcLoadTable(path)) << zel.LoadError;
+    } else {
+        table = numerel::buildEvalTable(numerel::splitLines(c.table));
+        zel.procBuildTable(numerel::splitLines(c.table));
+    }
+    const int32_t calculator = numerel::funcEvaluate(c.text, table);
+    EXPECT_NE(calculator, 0);
+    EXPECT_EQ(calculator, numerel::funcEvaluate(c.standsFor, table));
+    EXPECT_EQ(zel.funcValueOf(c.text, "|"), calculator);
+    // Recalculated as an entry of a word list, the same value.
+    zel.procParseText(c.text + " | note");
+    zel.procRecalc("|");
+    ASSERT_EQ(zel.Entries.size(), 1u);
+    EXPECT_EQ(zel.Entries[0], numerel::formatValueField(calculator) + "=" + c.text + " | note");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportTotals,
+    testing::Values(
+        SameAsCalculator{"HebrewPlusWords", "Hebrew/Hebrew Kolel.tab", "בְּרֵאשִׁית בָּרָא אֱלֹהִים", "בראשית ברא אלהים"},
+        SameAsCalculator{"HebrewSquared", "Hebrew/Hebrew HaMerubah HaKlali.tab", "שָׁלוֹם", "שלום"},
+        SameAsCalculator{"HebrewMusafi", "Hebrew/Hebrew Musafi.tab", "יהוה אחד", "יהוה אחד"},
+        SameAsCalculator{"HebrewMaqafPartsWords", "Hebrew/Hebrew Kolel.tab", "כָּל־הָאָרֶץ", "כל הארץ"},
+        SameAsCalculator{"ArabicAllahLigature", "Arabic/Abjad.tab", "\uFDF2", "الله"},
+        SameAsCalculator{"ArabicPresentationForms", "Arabic/Abjad.tab", "\uFEE3\uFEA4\uFEE4\uFEAA", "محمد"},
+        SameAsCalculator{"ArabicLamAlefLigature", "Arabic/Abjad.tab", "\uFEFB", "لا"},
+        SameAsCalculator{"EnglishLigatures", "English/English Ordinal.tab", "\uFB01nal \uFB00 \uFB03", "final ff ffi"},
+        SameAsCalculator{"EnglishWideLetters", "English/English Ordinal.tab", "\uFF27\uFF45\uFF4D", "Gem"},
+        SameAsCalculator{"PlainTableLigatureAndWideLetters", "a=1\nf=6\ni=9\nl=12\nn=14\n", "\uFB01nal\uFF41",
+                         "finala"},
+        SameAsCalculator{"GreekCapitals", "Greek/Greek Letters.tab", "ΙΗΣΟΥΣ", "ιησους"},
+        SameAsCalculator{"GreekAccentsAndOxia", "Greek/Greek Letters.tab", "ἀγάπη λ\u1F79γος", "αγαπη λογος"}),
+    [](const testing::TestParamInfo<SameAsCalculator>& info) { return std::string(info.param.name); });
+
+}  // namespace

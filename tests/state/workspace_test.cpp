@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "state/stored_finds.h"
 #include "state/workspace.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -186,6 +187,28 @@ TEST_F(WorkspaceTest, ALatin1WordListTakesWhatItHoldsAndAsksBeforeItBecomesUtf8)
     EXPECT_TRUE(state.procStoreWord("c" + alef, "", 3));
 }
 
+// A Unicode table that ignores case: CAFÉ and café are one word, in the
+// active table's list as it is loaded and stored to, and in another table's
+// list that found words are stored in.
+TEST_F(WorkspaceTest, WordListsKeepOneLinePerWordOfTheirTable) {
+    const char* const accented = "a=1\r\nc=3\r\ne=5\r\nf=6\r\n\xc3\xa9=5\r\n";
+    const std::string twice = "00015=CAF\xc3\x89 |\r\n00015=caf\xc3\xa9 |\r\n";
+    const std::string gdb = temp.write("Data/active.gdb", twice);
+    load(temp.write("Data/active.tab", accented));
+    EXPECT_EQ(state.Words.lines().lines(), (std::vector<std::string>{"00015=CAF\xc3\x89 |"}));
+    EXPECT_FALSE(state.Words.changed());
+    EXPECT_TRUE(state.procStoreWord("cafe\xcc\x81", "", 15));
+    EXPECT_FALSE(state.Words.changed());
+
+    const std::string other = temp.write("Data/other.tab", accented);
+    const std::string otherGdb = temp.write("Data/other.gdb", "00015=CAF\xc3\x89 |\r\n");
+    const std::vector<WordsForTable> found = {{other, {{"caf\xc3\xa9", "", 15}, {"face", "", 15}}},
+                                              {temp.file("Data/active.tab"), {{"face", "", 15}}}};
+    EXPECT_EQ(storeWordsInTables(state, prompts, nullptr, found), 2u);
+    EXPECT_EQ(readFileBytes(otherGdb).bytes, "00015=CAF\xc3\x89 |\r\n00015=face |\r\n");
+    EXPECT_EQ(readFileBytes(gdb).bytes, "00015=CAF\xc3\x89 |\r\n00015=face |\r\n");
+}
+
 TEST_F(WorkspaceTest, StoredWordsAreWrittenBeforeAnotherTableIsLoaded) {
     const std::string first = temp.write("Data/letters.tab", kLetters);
     const std::string second = temp.write("Data/other.tab", kLetters);
@@ -321,6 +344,26 @@ protected:
     std::string table, list, bytes;
     size_t count = 0;
 };
+
+// A list read aside keeps one line per word of its table, as one read at once.
+TEST_F(WorkspaceTest, AListReadAsideKeepsOneLinePerWordOfItsTable) {
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += "00015=caf\xc3\xa9 " + std::to_string(i) + " |\r\n";
+    bytes = "00015=CAF\xc3\x89 |\r\n00015=caf\xc3\xa9 |\r\n" + bytes;
+    temp.write("Data/accented.gdb", bytes);
+    state.setLoadAsideFrom(1024);
+    state.ActiveTable = temp.write("Data/accented.tab", "a=1\r\nc=3\r\ne=5\r\nf=6\r\n\xc3\xa9=5\r\n");
+    state.procLoadEvalTableAtStart();
+    ASSERT_TRUE(state.wordListLoading());
+    QSignalSpy ready(&state, &Workspace::wordListReady);
+    ASSERT_TRUE(ready.wait(60000));
+    EXPECT_EQ(state.Words.lines().size(), 201u);
+    EXPECT_EQ(state.Words.lines()[0], "00015=CAF\xc3\x89 |");
+    EXPECT_FALSE(state.Words.changed());
+    // The active table's rule holds for what is stored next.
+    EXPECT_TRUE(state.procStoreWord("cafe\xcc\x81", "", 15));
+    EXPECT_FALSE(state.Words.changed());
+}
 
 TEST_F(WordListReadAside, TheTableWorksAtOnceAndTheListArrivesWhenTheEventLoopRuns) {
     EXPECT_EQ(state.LoadedTable, table);
