@@ -287,6 +287,8 @@ std::optional<std::string> utf8FromUnmarkedUtf16(std::string_view bytes) {
     // Lines that end in an 8-bit CR LF: every line this program writes does,
     // whatever NUL bytes the lines hold.
     if (bytes.ends_with("\r\n")) return std::nullopt;
+    // UTF-16 comes in pairs of bytes; the part looked at is never odd.
+    if (bytes.size() % 2 != 0) return std::nullopt;
     size_t evenNuls = 0, oddNuls = 0;
     for (size_t i = 0; i < looked; ++i)
         if (bytes[i] == '\0') ++(i % 2 == 0 ? evenNuls : oddNuls);

@@ -22,6 +22,7 @@
 #include "core/text.h"
 #include "core/unicode_text.h"
 #include "core/wordlist.h"
+#include "fuzz/compat_reference.h"
 #include "import/import_evaluator.h"
 #include "tests/support/plain_scan.h"
 
@@ -38,7 +39,8 @@ int64_t plainScan(std::string_view text, const ImportEvaluator& zel, bool& overf
     const auto valueOf = [&](size_t k) { return int64_t{zel.KeyValues[k]}; };
     if (zel.isUnicode())
         return ::plainScan(comparedForm(text, !zel.MatchCase, zel.keptMarks()), zel.comparedKeys(), true, valueOf, &overflow);
-    return ::plainScan(text, zel.Keys, zel.MatchCase, valueOf, &overflow);
+    // A plain table reads ligatures and wide letters as their ASCII letters.
+    return ::plainScan(compat_reference::plainBytesOf(text), zel.Keys, zel.MatchCase, valueOf, &overflow);
 }
 
 unsigned char folded(char c) {

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WordList words;
     if (words.load(path) != WordListLoad::Loaded) std::abort();
 
-    const std::string text = utf8FromUtf16Text(raw).value_or(raw);
+    // UTF-16, with its mark or told by its NUL bytes, is read as UTF-8.
+    const std::string text = utf8FromAnyUtf16Text(raw).value_or(raw);
     const std::vector<std::string> fileLines = linesOfBytes(text);
     if (words.linesRead() != fileLines.size()) std::abort();
     std::vector<std::string> reference = sortedFirstOfEqual(fileLines);

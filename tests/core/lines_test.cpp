@@ -120,6 +120,7 @@ TEST(FileIo, ATextFileInUtf16IsReadAsUtf8WithItsMarkOrWithout) {
                           // Read as UTF-16 big-endian it would be "a" and U+0D0A.
                           Case{"a NUL byte at an even place before an 8-bit line end is no UTF-16",
                                std::string("\0a\r\n", 4), std::string("\0a\r\n", 4), false},
+                          Case{"an odd number of bytes is no UTF-16", std::string("|3\0||", 5), std::string("|3\0||", 5), false},
                           Case{"a lone low surrogate is no UTF-16", std::string("a\0\x01\xdc", 4), std::string("a\0\x01\xdc", 4), false}}) {
         const ReadResult read = readTextFile(dir.write("list.gdb", c.bytes));
         EXPECT_EQ(read.status, ReadStatus::Ok) << c.name;
