@@ -21,8 +21,11 @@
 // costs one pass over the text per table whatever the run lengths. In a
 // table whose options act on the whole total ([squared], [digital root])
 // they act on that sum, so a find is always worth what the calculator
-// gives for its words joined by spaces. Standard C++ only: numerel-cli and the
-// Search Texts window share it.
+// gives for its words joined by spaces. A run holding a word with "%" is
+// worth the percent form of its words joined by spaces, which no sum gives:
+// such runs are evaluated one by one through the engine, and a word with
+// "%" counts as worth something at a run's end (it changes the whole run).
+// Standard C++ only: numerel-cli and the Search Texts window share it.
 namespace numerel {
 
 constexpr int kMaxPhraseLength = 100;
