@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "core/sword_module_reader.h"
 #include "core/text.h"
 #include "reports/table_compare.h"
+#include "reports/text_finds.h"
 
 namespace numerel::cli {
 
@@ -68,17 +68,6 @@ int listModules(Streams io) {
         return kExitUsage;
     }
     return kExitOk;
-}
-
-std::string nearFigure(double average) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", average);
-    return text;
-}
-
-std::string soughtText(const TableSummary& summary) {
-    if (summary.low == summary.high) return std::to_string(summary.low);
-    return std::to_string(summary.low) + "-" + std::to_string(summary.high);
 }
 
 }  // namespace
@@ -182,15 +171,8 @@ int runSearch(const Args& args, Streams io) {
         callbacks.onTableDone = [&](const TableSummary& summary) { summaries.push_back(summary); };
         searcher.search(sought, phrase, callbacks);
         // The figures of every table come last, after the finds.
-        for (const TableSummary& summary : summaries) {
-            const std::string& name = searcher.tableName(summary.table);
-            if (!summary.searched) {
-                io.err << name << ": not searched: the total of \"" << sought.like << "\": " << summary.problem << "\n";
-                continue;
-            }
-            io.err << name << ": " << summary.finds << " finds among " << summary.runs << " runs; values near "
-                   << soughtText(summary) << ": " << nearFigure(summary.nearAverage) << " on average\n";
-        }
+        for (const TableSummary& summary : summaries)
+            io.err << tableSummaryLine(searcher.tableName(summary.table), summary, sought) << "\n";
         return finds > 0 ? kExitOk : kExitUsage;
     });
 }

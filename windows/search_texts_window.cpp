@@ -246,8 +246,9 @@ void SearchTextsWindow::startSearch() {
         lblStatus->setText(shownText(parse.error));
         return;
     }
+    sought_ = *parse.value;
     showBusy(true);
-    runner_->search(loaded_.searcher, *parse.value, options());
+    runner_->search(loaded_.searcher, sought_, options());
 }
 
 void SearchTextsWindow::stopSearch() {
@@ -265,7 +266,7 @@ void SearchTextsWindow::tableSearched(const TableSummary& summary) {
     summaries_.push_back(summary);
     std::vector<std::string> names;
     for (uint32_t t = 0; t < loaded_.searcher->tableCount(); ++t) names.push_back(loaded_.searcher->tableName(t));
-    txtCounts->setPlainText(shownText(tableSummaryText(names, summaries_)).trimmed());
+    txtCounts->setPlainText(shownText(tableSummaryText(names, summaries_, sought_)).trimmed());
 }
 
 void SearchTextsWindow::searchEnded(const QString& message) {

@@ -114,6 +114,15 @@ TEST_F(CliSearch, NothingFoundIsExitCodeOneWithTheFiguresStillSaid) {
     EXPECT_NE(run.err.find("beta: 0 finds among "), std::string::npos) << run.err;
 }
 
+TEST_F(CliSearch, ATableInWhichTheSoughtWordOverflowsIsSaidNotSearchedInTheWindowsWords) {
+    const std::string huge = dir.write("huge.tab", "a=2000000000\r\nb=1\r\nc=1\r\n");
+    const CliResult run =
+        runNumerelCli({"search", "--text", text, "--table", huge, "--table", dir.file("single.tab"), "--like", "aa"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("\nhuge: not searched: the total of \"aa\": Integer overflow\nsingle: "), std::string::npos)
+        << run.err;
+}
+
 struct RefusalCase {
     const char* name;
     std::vector<std::string> args;  // "TEXT", "TABLES", "BAD" stand for paths of the fixture
