@@ -2,6 +2,7 @@
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <tuple>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -90,7 +91,8 @@ int runSearch(const Args& args, Streams io) {
     PhraseOptions phrase;
     phrase.acrossUnits = options.has("--across");
     phrase.wholeUnits = options.has("--verses");
-    if (phrase.wholeUnits) phrase.maxLength = 1;
+    if (phrase.wholeUnits)
+        std::tie(phrase.minLength, phrase.maxLength) = lengthsOnWholeUnits(true, phrase.minLength, phrase.maxLength);
     if (const auto words = options.value("--words")) {
         const auto range = parseLengthRange(*words);
         if (!range) {

@@ -112,6 +112,16 @@ std::optional<std::pair<int, int>> parseLengthRange(std::string_view raw) {
     return std::pair<int, int>(*low, *high);
 }
 
+std::pair<int, int> lengthsOnWholeUnits(bool wholeUnits, int minLength, int maxLength) {
+    const PhraseOptions words;
+    constexpr std::pair<int, int> kUnits{1, 1};
+    const std::pair<int, int> wordDefaults{words.minLength, words.maxLength};
+    const std::pair<int, int> given{minLength, maxLength};
+    if (wholeUnits && given == wordDefaults) return kUnits;
+    if (!wholeUnits && given == kUnits) return wordDefaults;
+    return given;
+}
+
 // One table and its words' values for the text, evaluated once.
 struct PhraseSearcher::Prepared {
     std::string name;

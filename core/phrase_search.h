@@ -56,6 +56,11 @@ struct PhraseOptions {
     bool wholeUnits = false;    // only whole units and runs of consecutive whole units of a book
 };
 
+// The lengths MIN-MAX when whole units are switched on (wholeUnits) or off:
+// the other kind's default (1-12 words, 1-1 units) becomes this kind's, and
+// any other length, which someone chose, stays.
+std::pair<int, int> lengthsOnWholeUnits(bool wholeUnits, int minLength, int maxLength);
+
 // Reads "MIN-MAX" or a single "N" (MIN = MAX = N), 1 <= MIN <= MAX <= 100;
 // nothing for anything else.
 std::optional<std::pair<int, int>> parseLengthRange(std::string_view text);

@@ -83,6 +83,14 @@ void SearchTextsWindow::connectControls() {
     connect(chkAcrossVerses, &QCheckBox::toggled, this, &SearchTextsWindow::startSearch);
     connect(chkWholeVerses, &QCheckBox::toggled, this, [this](bool whole) {
         lblWords->setText(whole ? QStringLiteral("verses") : QStringLiteral("words"));
+        // Lengths at the default switch to whole verses' 1-1 and back, as
+        // numerel-cli's --verses; a length chosen stays.
+        const auto [least, most] = lengthsOnWholeUnits(whole, spnMinWords->value(), spnMaxWords->value());
+        {
+            const QSignalBlocker quietLeast(spnMinWords), quietMost(spnMaxWords);
+            spnMinWords->setValue(least);
+            spnMaxWords->setValue(most);
+        }
         chkAcrossVerses->setEnabled(!whole);
         startSearch();
     });

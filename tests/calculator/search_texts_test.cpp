@@ -195,6 +195,44 @@ TEST_F(SearchTextsFromCalculator, ANewValueDropsTheFindsOfTheOldOneAndPrintNames
     EXPECT_EQ(window.finds().rowCount(), 0);
 }
 
+TEST_F(SearchTextsFromCalculator, WholeVersesTakeOneVerseByDefaultAsTheCliDoesAndKeepALengthChosen) {
+    const std::string textFile = temp.write("texts/little.txt", kLittleText);
+    startOn(data("Test/letters.tab"));
+    SearchTextsWindow& window = openWindow();
+    openText(window, textFile);
+    auto* whole = in<QCheckBox>(window, "chkWholeVerses");
+    auto* least = in<QSpinBox>(window, "spnMinWords");
+    auto* most = in<QSpinBox>(window, "spnMaxWords");
+    const auto lengths = [&] { return std::pair<int, int>(least->value(), most->value()); };
+    ASSERT_EQ(lengths(), (std::pair<int, int>(1, 12)));
+
+    // Ticked, the word default becomes one verse: Ge1:2 is 13, Ge1:1 and Ge1:2 together 137.
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 1)));
+    typeValue(window, QStringLiteral("13"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 1, 10000);
+    waitIdle(window);
+    EXPECT_EQ(rows(window), (Rows{{"letters", "13", "Ge1:2", "cab bad"}}));
+    typeValue(window, QStringLiteral("137"));
+    waitIdle(window);
+    QTRY_VERIFY_WITH_TIMEOUT(in<QPlainTextEdit>(window, "txtCounts")->toPlainText().startsWith("letters: 0 finds"), 10000);
+    EXPECT_EQ(window.finds().rowCount(), 0);
+
+    // Unticked, back to the words' default.
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 12)));
+
+    // A length chosen stays, either way.
+    most->setValue(2);
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 2)));
+    waitIdle(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 1, 10000);
+    EXPECT_EQ(rows(window), (Rows{{"letters", "137", "Ge1:1-1:2", "bad bath cab cab bad"}}));
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 2)));
+}
+
 TEST_F(SearchTextsFromCalculator, ASearchWithMoreFindsThanItKeepsStopsAndSaysSo) {
     const std::string textFile = temp.write("texts/little.txt", kLittleText);
     startOn(data("Test/letters.tab"));

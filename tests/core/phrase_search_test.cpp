@@ -583,5 +583,15 @@ TEST(LengthRanges, MinToMaxFromOneToAHundred) {
         EXPECT_FALSE(parseLengthRange(refused)) << refused;
 }
 
+TEST(LengthRanges, WholeUnitsTakeOneUnitInsteadOfTheWordDefaultAndGiveItBack) {
+    using Lengths = std::pair<int, int>;
+    EXPECT_EQ(lengthsOnWholeUnits(true, 1, 12), Lengths(1, 1)) << "the word default";
+    EXPECT_EQ(lengthsOnWholeUnits(false, 1, 1), Lengths(1, 12)) << "the unit default";
+    EXPECT_EQ(lengthsOnWholeUnits(true, 2, 5), Lengths(2, 5)) << "chosen in words";
+    EXPECT_EQ(lengthsOnWholeUnits(false, 1, 3), Lengths(1, 3)) << "chosen in units";
+    EXPECT_EQ(lengthsOnWholeUnits(true, 1, 1), Lengths(1, 1)) << "one word, chosen";
+    EXPECT_EQ(lengthsOnWholeUnits(false, 1, 12), Lengths(1, 12)) << "twelve units, chosen";
+}
+
 }  // namespace
 }  // namespace numerel
