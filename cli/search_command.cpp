@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <tuple>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -13,6 +13,7 @@
 #include "core/sword_module_reader.h"
 #include "core/text.h"
 #include "reports/table_compare.h"
+#include "reports/text_finds.h"
 
 namespace numerel::cli {
 
@@ -70,17 +71,6 @@ int listModules(Streams io) {
     return kExitOk;
 }
 
-std::string nearFigure(double average) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", average);
-    return text;
-}
-
-std::string soughtText(const TableSummary& summary) {
-    if (summary.low == summary.high) return std::to_string(summary.low);
-    return std::to_string(summary.low) + "-" + std::to_string(summary.high);
-}
-
 }  // namespace
 
 int runSearch(const Args& args, Streams io) {
@@ -101,7 +91,8 @@ int runSearch(const Args& args, Streams io) {
     PhraseOptions phrase;
     phrase.acrossUnits = options.has("--across");
     phrase.wholeUnits = options.has("--verses");
-    if (phrase.wholeUnits) phrase.maxLength = 1;
+    if (phrase.wholeUnits)
+        std::tie(phrase.minLength, phrase.maxLength) = lengthsOnWholeUnits(true, phrase.minLength, phrase.maxLength);
     if (const auto words = options.value("--words")) {
         const auto range = parseLengthRange(*words);
         if (!range) {
@@ -182,15 +173,8 @@ int runSearch(const Args& args, Streams io) {
         callbacks.onTableDone = [&](const TableSummary& summary) { summaries.push_back(summary); };
         searcher.search(sought, phrase, callbacks);
         // The figures of every table come last, after the finds.
-        for (const TableSummary& summary : summaries) {
-            const std::string& name = searcher.tableName(summary.table);
-            if (!summary.searched) {
-                io.err << name << ": not searched: the total of \"" << sought.like << "\": " << summary.problem << "\n";
-                continue;
-            }
-            io.err << name << ": " << summary.finds << " finds among " << summary.runs << " runs; values near "
-                   << soughtText(summary) << ": " << nearFigure(summary.nearAverage) << " on average\n";
-        }
+        for (const TableSummary& summary : summaries)
+            io.err << tableSummaryLine(searcher.tableName(summary.table), summary, sought) << "\n";
         return finds > 0 ? kExitOk : kExitUsage;
     });
 }

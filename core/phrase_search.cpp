@@ -112,6 +112,16 @@ std::optional<std::pair<int, int>> parseLengthRange(std::string_view raw) {
     return std::pair<int, int>(*low, *high);
 }
 
+std::pair<int, int> lengthsOnWholeUnits(bool wholeUnits, int minLength, int maxLength) {
+    const PhraseOptions words;
+    constexpr std::pair<int, int> kUnits{1, 1};
+    const std::pair<int, int> wordDefaults{words.minLength, words.maxLength};
+    const std::pair<int, int> given{minLength, maxLength};
+    if (wholeUnits && given == wordDefaults) return kUnits;
+    if (!wholeUnits && given == kUnits) return wordDefaults;
+    return given;
+}
+
 // One table and its words' values for the text, evaluated once.
 struct PhraseSearcher::Prepared {
     std::string name;
@@ -119,6 +129,7 @@ struct PhraseSearcher::Prepared {
     mutable std::once_flag once;
     mutable std::vector<int32_t> values;     // per distinct word
     mutable std::vector<uint8_t> overflows;  // per distinct word: its own total overflows
+    mutable std::vector<uint8_t> percent;    // per distinct word: it holds "%"
     mutable bool negative = false;           // some word is worth less than 0
     mutable bool allZero = true;             // every word is worth 0 (or overflows): no run at all
     mutable uint64_t overflowCount = 0;
@@ -149,13 +160,24 @@ void PhraseSearcher::prepare(uint32_t index) const {
         const size_t count = text_->distinctCount();
         prepared.values.assign(count, 0);
         prepared.overflows.assign(count, 0);
+        prepared.percent.assign(count, 0);
         for (uint32_t id = 0; id < count; ++id) {
+            // A run holding "%" is worth its percent form as a whole, not a sum:
+            // it is evaluated on its own, and such a word is never "worth 0".
+            if (text_->distinctWord(id).find('%') != std::string_view::npos) {
+                prepared.percent[id] = 1;
+                prepared.allZero = false;
+            }
             try {
                 // The part of the word's total that adds up over a run; the
-                // options that act on the whole total act on the run's sum.
-                const int32_t value = funcEvaluateAdditive(text_->distinctWord(id), *prepared.table);
+                // options that act on the whole total act on the run's sum. A
+                // word with "%" is in no sum: its own total tells only
+                // whether it overflows.
+                const std::string_view word = text_->distinctWord(id);
+                const int32_t value = prepared.percent[id] ? funcEvaluate(word, *prepared.table)
+                                                           : funcEvaluateAdditive(word, *prepared.table);
                 prepared.values[id] = value;
-                if (value < 0) prepared.negative = true;
+                if (value < 0 && !prepared.percent[id]) prepared.negative = true;
                 if (value != 0) prepared.allZero = false;
             } catch (const IntegerOverflow&) {
                 prepared.overflows[id] = 1;
@@ -229,6 +251,16 @@ public:
         for (const Run& run : runs_) finds.push_back(findOf(run));
         findCount_ += runs_.size();
         runs_.clear();
+    }
+
+    // A run evaluated on its own (it holds "%"): first is the running word
+    // (or unit) where it begins; total is nothing when it overflows. Runs
+    // must come before the stretch they begin in ends.
+    void addEvaluated(uint32_t first, uint32_t length, std::optional<int32_t> total) {
+        if (countRuns_) ++examined_;
+        if (!total) return;
+        if (*total >= low_ && *total <= high_) runs_.push_back({first, length, *total});
+        else if (*total >= wideLow_ && *total <= wideHigh_) ++near_;
     }
 
     uint64_t examined() const { return examined_; }
@@ -454,10 +486,12 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
     TableScanner scanner(text, tableIndex, options, summary.low, summary.high, prepared.negative, !knownRuns,
                          prepared.table->Options);
     std::vector<PhraseFind> batch;
+    uint32_t stretchStart = 0;  // the first word (or unit) of the stretch being fed
     // Ends the stretch searched so far; the next begins at word (or unit) next.
     const auto endStretch = [&](uint32_t next) {
         scanner.end(batch);
         scanner.restart(next);
+        stretchStart = next;
         if (batch.size() >= 256) {
             onFinds(batch);
             batch.clear();
@@ -479,21 +513,77 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
         }
         return !cancelled();
     };
+    const std::vector<uint8_t>& percent = prepared.percent;
+    const EvalTable& table = *prepared.table;
+    const auto evaluated = [&](uint32_t firstWord, uint32_t wordCount) -> std::optional<int32_t> {
+        try {
+            return funcEvaluate(text.wordsText(firstWord, wordCount), table);
+        } catch (const IntegerOverflow&) {
+            return std::nullopt;
+        }
+    };
+    const auto minLength = static_cast<uint32_t>(options.minLength), maxLength = static_cast<uint32_t>(options.maxLength);
+    // The runs of elements holding element at whose first element with "%"
+    // it is (a run holding an earlier one began with that one's), in the
+    // text's order: they begin after the stretch's start and end before
+    // limit or an element that is in no run. worthless(k): element k is
+    // worth 0 and holds no "%"; usable(k): element k may be in a run.
+    const auto percentRuns = [&](uint32_t at, uint32_t limit, const auto& usable, const auto& worthless,
+                                 const auto& wordsOf) {
+        uint32_t end = at + 1;  // one past the last element a run may hold
+        while (end < limit && end - at < maxLength && usable(end)) ++end;
+        const uint32_t from = at + 1 >= stretchStart + maxLength ? at + 1 - maxLength : stretchStart;
+        for (uint32_t first = from; first <= at; ++first) {
+            if (worthless(first)) continue;
+            for (uint32_t last = std::max(at, first + minLength - 1); last < end && last - first < maxLength; ++last) {
+                if (worthless(last)) continue;
+                const auto [firstWord, wordCount] = wordsOf(first, last);
+                scanner.addEvaluated(first, last - first + 1, evaluated(firstWord, wordCount));
+            }
+        }
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         const TextUnit& unit = units[u];
         const auto unitIndex = static_cast<uint32_t>(u);
         if (options.wholeUnits) {
             if (u > 0 && units[u - 1].book != unit.book) endStretch(unitIndex);
-            int64_t total = 0;
-            bool overflow = false;
-            for (uint32_t w = unit.firstWord; w < unit.firstWord + unit.wordCount && !overflow; ++w) {
-                const uint32_t id = ids[w];
-                total += values[id];
-                overflow = overflows[id] || total < kLowest || total > kHighest;
-            }
+            // A unit's total, nothing when it overflows; whether it holds "%".
+            const auto unitTotal = [&](size_t k, bool* withPercent) -> std::optional<int64_t> {
+                int64_t total = 0;
+                bool overflow = false;
+                for (uint32_t w = units[k].firstWord; w < units[k].firstWord + units[k].wordCount && !overflow; ++w) {
+                    const uint32_t id = ids[w];
+                    total += values[id];
+                    if (percent[id] && withPercent) *withPercent = true;
+                    overflow = overflows[id] || total < kLowest || total > kHighest;
+                }
+                if (overflow) return std::nullopt;
+                return total;
+            };
+            bool withPercent = false;
+            const std::optional<int64_t> total = unitTotal(u, &withPercent);
             // A unit whose total overflows is in no run.
-            if (overflow) endStretch(unitIndex + 1);
-            else scanner.add(total, batch);
+            if (!total) {
+                endStretch(unitIndex + 1);
+            } else if (withPercent) {
+                // The book's units, as far as a run from here can reach.
+                size_t bookEnd = u + 1;
+                while (bookEnd < units.size() && bookEnd - u < maxLength && units[bookEnd].book == unit.book) ++bookEnd;
+                percentRuns(
+                    unitIndex, static_cast<uint32_t>(bookEnd), [&](uint32_t k) { return unitTotal(k, nullptr).has_value(); },
+                    [&](uint32_t k) {
+                        bool holds = false;
+                        const std::optional<int64_t> value = unitTotal(k, &holds);
+                        return !holds && value && *value == 0;
+                    },
+                    [&](uint32_t first, uint32_t last) {
+                        return std::pair<uint32_t, uint32_t>(
+                            units[first].firstWord, units[last].firstWord + units[last].wordCount - units[first].firstWord);
+                    });
+                endStretch(unitIndex + 1);
+            } else {
+                scanner.add(*total, batch);
+            }
             sinceCheck += unit.wordCount;
             if (sinceCheck >= 65536 && !checkpoint()) return;
         } else {
@@ -502,8 +592,25 @@ void PhraseSearcher::searchTable(uint32_t tableIndex, const SoughtValue& sought,
             for (uint32_t w = unit.firstWord; w < wordEnd; ++w) {
                 const uint32_t id = ids[w];
                 // A word whose own total overflows is in no run.
-                if (overflows[id]) endStretch(w + 1);
-                else scanner.add(values[id], batch);
+                if (overflows[id]) {
+                    endStretch(w + 1);
+                } else if (percent[id]) {
+                    uint32_t limit = wordEnd;
+                    if (joined) {
+                        // The book's words, as far as a run from here can reach.
+                        size_t next = u + 1;
+                        while (next < units.size() && units[next].book == unit.book && units[next].firstWord < w + maxLength)
+                            ++next;
+                        limit = next < units.size() ? units[next].firstWord : static_cast<uint32_t>(text.wordCount());
+                    }
+                    percentRuns(
+                        w, limit, [&](uint32_t k) { return !overflows[ids[k]]; },
+                        [&](uint32_t k) { return !percent[ids[k]] && values[ids[k]] == 0; },
+                        [](uint32_t first, uint32_t last) { return std::pair<uint32_t, uint32_t>(first, last - first + 1); });
+                    endStretch(w + 1);
+                } else {
+                    scanner.add(values[id], batch);
+                }
                 if (++sinceCheck >= 65536 && !checkpoint()) return;
             }
         }

@@ -21,8 +21,11 @@
 // costs one pass over the text per table whatever the run lengths. In a
 // table whose options act on the whole total ([squared], [digital root])
 // they act on that sum, so a find is always worth what the calculator
-// gives for its words joined by spaces. Standard C++ only: numerel-cli and the
-// Search Texts window share it.
+// gives for its words joined by spaces. A run holding a word with "%" is
+// worth the percent form of its words joined by spaces, which no sum gives:
+// such runs are evaluated one by one through the engine, and a word with
+// "%" counts as worth something at a run's end (it changes the whole run).
+// Standard C++ only: numerel-cli and the Search Texts window share it.
 namespace numerel {
 
 constexpr int kMaxPhraseLength = 100;
@@ -52,6 +55,11 @@ struct PhraseOptions {
     bool acrossUnits = false;   // a run may go on into the next units of its book
     bool wholeUnits = false;    // only whole units and runs of consecutive whole units of a book
 };
+
+// The lengths MIN-MAX when whole units are switched on (wholeUnits) or off:
+// the other kind's default (1-12 words, 1-1 units) becomes this kind's, and
+// any other length, which someone chose, stays.
+std::pair<int, int> lengthsOnWholeUnits(bool wholeUnits, int minLength, int maxLength);
 
 // Reads "MIN-MAX" or a single "N" (MIN = MAX = N), 1 <= MIN <= MAX <= 100;
 // nothing for anything else.

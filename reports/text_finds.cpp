@@ -146,8 +146,8 @@ std::string findRecord(const PhraseText& text, const std::string& tableName, con
     return makeRecord(line, tableName, RecordLayout::ValueFirst);
 }
 
-std::string tableSummaryLine(const std::string& tableName, const TableSummary& summary) {
-    if (!summary.searched) return tableName + ": not searched: " + summary.problem;
+std::string tableSummaryLine(const std::string& tableName, const TableSummary& summary, const SoughtValue& sought) {
+    if (!summary.searched) return tableName + ": not searched: the total of \"" + sought.like + "\": " + summary.problem;
     char average[32];
     std::snprintf(average, sizeof average, "%.1f", summary.nearAverage);
     return tableName + ": " + std::to_string(summary.finds) + " finds among " +
@@ -155,7 +155,8 @@ std::string tableSummaryLine(const std::string& tableName, const TableSummary& s
            average + " on average";
 }
 
-std::string tableSummaryText(const std::vector<std::string>& names, const std::vector<TableSummary>& summaries) {
+std::string tableSummaryText(const std::vector<std::string>& names, const std::vector<TableSummary>& summaries,
+                             const SoughtValue& sought) {
     std::string text;
     const auto nameOf = [&](const TableSummary& summary) {
         return summary.table < names.size() ? names[summary.table] : std::to_string(summary.table);
@@ -163,7 +164,7 @@ std::string tableSummaryText(const std::vector<std::string>& names, const std::v
     for (const bool withFinds : {true, false})
         for (const TableSummary& summary : summaries)
             if ((summary.finds > 0) == withFinds && (summary.runs > 0 || !summary.searched))
-                text += tableSummaryLine(nameOf(summary), summary) + "\n";
+                text += tableSummaryLine(nameOf(summary), summary, sought) + "\n";
     std::string silent;
     size_t count = 0;
     for (const TableSummary& summary : summaries) {

@@ -71,16 +71,18 @@ std::string findCsvLine(const PhraseText& text, const std::string& tableName, co
 // its separator, is printed as "¦".
 std::string findRecord(const PhraseText& text, const std::string& tableName, const PhraseFind& find);
 
-// A table's figures after its search, as numerel-cli prints them:
-// "TABLE: N finds among M runs; values near V: X on average", or why the
-// table was not searched.
-std::string tableSummaryLine(const std::string& tableName, const TableSummary& summary);
+// A table's figures after its search, as numerel-cli and the window say
+// them: "TABLE: N finds among M runs; values near V: X on average", or why
+// the table was not searched: "TABLE: not searched: the total of "abc":
+// Integer overflow" (only the total of a sought word can fail).
+std::string tableSummaryLine(const std::string& tableName, const TableSummary& summary, const SoughtValue& sought);
 
 // The figures of a search's tables as the window lists them: a line per
 // table where runs were examined, those with finds first (each group in the
 // tables' order), then one line naming the tables in which no word of the
 // text has a value. names[i] is table i's name.
-std::string tableSummaryText(const std::vector<std::string>& names, const std::vector<TableSummary>& summaries);
+std::string tableSummaryText(const std::vector<std::string>& names, const std::vector<TableSummary>& summaries,
+                             const SoughtValue& sought);
 
 // Save: whether the words of a find can be a word-list line whose word is
 // exactly them (a "|" would cut the word short when it is read back).

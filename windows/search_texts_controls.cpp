@@ -237,10 +237,11 @@ void SearchTextsWindow::applyChoice(const SearchTextsChoice& choice) {
     const int index = cmbTables->findData(shownText(tables));
     cmbTables->setCurrentIndex(index < 0 || (tables == "folder" && folder_.empty()) || tables == "chosen" ? 0 : index);
     showTablesFolder();
+    // Whole verses first: the lengths kept are those chosen with it.
+    chkWholeVerses->setChecked(choice.wholeVerses);
+    chkAcrossVerses->setChecked(choice.acrossVerses);
     spnMinWords->setValue(choice.minWords);
     spnMaxWords->setValue(choice.maxWords);
-    chkAcrossVerses->setChecked(choice.acrossVerses);
-    chkWholeVerses->setChecked(choice.wholeVerses);
 }
 
 SearchTextsChoice SearchTextsWindow::choice() const {

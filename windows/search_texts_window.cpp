@@ -83,6 +83,14 @@ void SearchTextsWindow::connectControls() {
     connect(chkAcrossVerses, &QCheckBox::toggled, this, &SearchTextsWindow::startSearch);
     connect(chkWholeVerses, &QCheckBox::toggled, this, [this](bool whole) {
         lblWords->setText(whole ? QStringLiteral("verses") : QStringLiteral("words"));
+        // Lengths at the default switch to whole verses' 1-1 and back, as
+        // numerel-cli's --verses; a length chosen stays.
+        const auto [least, most] = lengthsOnWholeUnits(whole, spnMinWords->value(), spnMaxWords->value());
+        {
+            const QSignalBlocker quietLeast(spnMinWords), quietMost(spnMaxWords);
+            spnMinWords->setValue(least);
+            spnMaxWords->setValue(most);
+        }
         chkAcrossVerses->setEnabled(!whole);
         startSearch();
     });
@@ -246,8 +254,9 @@ void SearchTextsWindow::startSearch() {
         lblStatus->setText(shownText(parse.error));
         return;
     }
+    sought_ = *parse.value;
     showBusy(true);
-    runner_->search(loaded_.searcher, *parse.value, options());
+    runner_->search(loaded_.searcher, sought_, options());
 }
 
 void SearchTextsWindow::stopSearch() {
@@ -265,7 +274,7 @@ void SearchTextsWindow::tableSearched(const TableSummary& summary) {
     summaries_.push_back(summary);
     std::vector<std::string> names;
     for (uint32_t t = 0; t < loaded_.searcher->tableCount(); ++t) names.push_back(loaded_.searcher->tableName(t));
-    txtCounts->setPlainText(shownText(tableSummaryText(names, summaries_)).trimmed());
+    txtCounts->setPlainText(shownText(tableSummaryText(names, summaries_, sought_)).trimmed());
 }
 
 void SearchTextsWindow::searchEnded(const QString& message) {

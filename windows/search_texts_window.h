@@ -120,6 +120,7 @@ private:
     std::vector<std::string> chosenTables_;  // the tables of "chosen"
     QString query_;                          // the value field as last searched
     std::vector<TableSummary> summaries_;    // of the search now shown
+    SoughtValue sought_;                     // what the search now shown seeks
     std::unique_ptr<PrintedList> printed_;
     TextFindsModel* model_ = nullptr;
     QTimer* typing_ = nullptr;  // a pause in typing starts the search

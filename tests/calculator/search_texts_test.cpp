@@ -19,6 +19,8 @@
 #include "platform/qt_desktop.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/pointer_events.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/sword_module.h"
 #include "windows/compare_window.h"
 #include "windows/search_texts_window.h"
 #include "windows/text_finds_model.h"
@@ -76,26 +78,6 @@ protected:
 };
 
 using Rows = std::vector<std::vector<QString>>;
-
-// An environment variable set for a test, then as it was (or unset) again.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
-        if (had_) saved_ = qgetenv(name);
-        qputenv(name, QByteArray::fromStdString(value));
-    }
-    ~ScopedVariable() {
-        if (had_) qputenv(name_, saved_);
-        else qunsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray saved_;
-};
 
 TEST_F(SearchTextsFromCalculator, ATypedValueFillsTheGridAndSaveExportAndDoubleClickUseTheFinds) {
     const std::string textFile = temp.write("texts/little.txt", kLittleText);
@@ -213,6 +195,44 @@ TEST_F(SearchTextsFromCalculator, ANewValueDropsTheFindsOfTheOldOneAndPrintNames
     EXPECT_EQ(window.finds().rowCount(), 0);
 }
 
+TEST_F(SearchTextsFromCalculator, WholeVersesTakeOneVerseByDefaultAsTheCliDoesAndKeepALengthChosen) {
+    const std::string textFile = temp.write("texts/little.txt", kLittleText);
+    startOn(data("Test/letters.tab"));
+    SearchTextsWindow& window = openWindow();
+    openText(window, textFile);
+    auto* whole = in<QCheckBox>(window, "chkWholeVerses");
+    auto* least = in<QSpinBox>(window, "spnMinWords");
+    auto* most = in<QSpinBox>(window, "spnMaxWords");
+    const auto lengths = [&] { return std::pair<int, int>(least->value(), most->value()); };
+    ASSERT_EQ(lengths(), (std::pair<int, int>(1, 12)));
+
+    // Ticked, the word default becomes one verse: Ge1:2 is 13, Ge1:1 and Ge1:2 together 137.
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 1)));
+    typeValue(window, QStringLiteral("13"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 1, 10000);
+    waitIdle(window);
+    EXPECT_EQ(rows(window), (Rows{{"letters", "13", "Ge1:2", "cab bad"}}));
+    typeValue(window, QStringLiteral("137"));
+    waitIdle(window);
+    QTRY_VERIFY_WITH_TIMEOUT(in<QPlainTextEdit>(window, "txtCounts")->toPlainText().startsWith("letters: 0 finds"), 10000);
+    EXPECT_EQ(window.finds().rowCount(), 0);
+
+    // Unticked, back to the words' default.
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 12)));
+
+    // A length chosen stays, either way.
+    most->setValue(2);
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 2)));
+    waitIdle(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 1, 10000);
+    EXPECT_EQ(rows(window), (Rows{{"letters", "137", "Ge1:1-1:2", "bad bath cab cab bad"}}));
+    QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_EQ(lengths(), (std::pair<int, int>(1, 2)));
+}
+
 TEST_F(SearchTextsFromCalculator, ASearchWithMoreFindsThanItKeepsStopsAndSaysSo) {
     const std::string textFile = temp.write("texts/little.txt", kLittleText);
     startOn(data("Test/letters.tab"));
@@ -263,16 +283,10 @@ TEST_F(SearchTextsFromCalculator, HebrewWordsLieRightToLeftAndTheirReferencesLef
 TEST_F(SearchTextsFromCalculator, AnInstalledBibleModuleIsOfferedWithItsVersionAndNamedSoInTheExport) {
     // A tiny module made with imp2vs in a SWORD folder of the test's own; its
     // plain text is kept in a cache folder of the test's own.
-    const std::string module = temp.file("sword/modules/texts/ztext/Tiny");
-    fs::create_directories(module);
-    const std::string source = temp.write("tiny.imp", "$$$Gen 1:1\nbad bath\n$$$Gen 1:2\ncab dab\n");
-    ASSERT_EQ(std::system(("imp2vs '" + source + "' -o '" + module + "/' -z z > /dev/null 2>&1").c_str()), 0)
-        << "imp2vs (libsword-utils) could not make the module";
-    temp.write("sword/mods.d/tiny.conf", "[Tiny]\nDataPath=./modules/texts/ztext/Tiny/\nModDrv=zText\nSourceType=OSIS\n"
-                                         "Encoding=UTF-8\nCompressType=ZIP\nBlockType=BOOK\nVersification=KJV\n"
-                                         "Version=1.2\nDescription=Tiny test Bible\nLang=en\n");
-    const ScopedVariable sword("SWORD_PATH", temp.file("sword"));
-    const ScopedVariable cache("XDG_CACHE_HOME", temp.file("cache"));
+    ASSERT_NO_FATAL_FAILURE(
+        makeSwordModule(temp, "Tiny", "1.2", "Tiny test Bible", "$$$Gen 1:1\nbad bath\n$$$Gen 1:2\ncab dab\n"));
+    const ScopedEnvironment sword("SWORD_PATH", temp.file("sword"));
+    const ScopedEnvironment cache("XDG_CACHE_HOME", temp.file("cache"));
     startOn(data("Test/letters.tab"));
     SearchTextsWindow& window = openWindow();
     auto* texts = in<QComboBox>(window, "cmbText");

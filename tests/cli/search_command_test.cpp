@@ -1,34 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/sha256.h"
 #include "tests/support/run_cli.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// An environment variable set while it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (saved_) ::setenv(name_, saved_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 // Two tables in a folder (by name: Alpha before beta) and one given alone;
 // a text of two books.
@@ -132,6 +112,15 @@ TEST_F(CliSearch, NothingFoundIsExitCodeOneWithTheFiguresStillSaid) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("beta: 0 finds among "), std::string::npos) << run.err;
+}
+
+TEST_F(CliSearch, ATableInWhichTheSoughtWordOverflowsIsSaidNotSearchedInTheWindowsWords) {
+    const std::string huge = dir.write("huge.tab", "a=2000000000\r\nb=1\r\nc=1\r\n");
+    const CliResult run =
+        runNumerelCli({"search", "--text", text, "--table", huge, "--table", dir.file("single.tab"), "--like", "aa"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("\nhuge: not searched: the total of \"aa\": Integer overflow\nsingle: "), std::string::npos)
+        << run.err;
 }
 
 struct RefusalCase {

@@ -264,6 +264,68 @@ INSTANTIATE_TEST_SUITE_P(Shipped, PhraseSearchTableOptions,
                              return name;
                          });
 
+// A text with words holding "%", which the calculator evaluates in the
+// percent form of the whole phrase: a run holding one is worth that, not
+// the sum of its words.
+const char* const kPercent =
+    "Ge1:1 fifty% of the men said 100%\r\n"
+    "Ge1:2 a%b c \xE2\x80\x94 d %\r\n"
+    "Ge1:3 half of %them\r\n"
+    "Ex1:1 all% men of 50%%\r\n";
+
+struct PercentCase {
+    const char* name;
+    const char* table;  // shipped, relative to Data/
+    const char* notes;  // option lines added to it
+    PhraseOptions options;
+    const char* phrase;  // a run of the text, its calculator total sought
+};
+
+class PhraseSearchPercent : public testing::TestWithParam<PercentCase> {};
+
+TEST_P(PhraseSearchPercent, ARunWithAPercentWordIsWorthTheCalculatorsTotalOfItsWords) {
+    const PercentCase& c = GetParam();
+    TableFile file = readTableFile((test_paths::sourceFolder() / "data/Data" / c.table).string());
+    for (std::string& note : splitLines(c.notes)) file.lines.push_back(note);
+    const EvalTable table = buildEvalTable(file.lines);
+    ASSERT_EQ(table.Options.any(), *c.notes != '\0');
+    const int32_t sought = funcEvaluate(c.phrase, table);
+    Reference reference(kPercent);
+    reference.search("t", table, sought, sought, c.options);
+    PhraseSearcher searcher(textOf(kPercent));
+    searcher.addTable("t", std::make_shared<EvalTable>(table));
+    SoughtValue value;
+    value.low = value.high = sought;
+    const SearchOutcome outcome = runSearch(searcher, value, c.options);
+
+    ASSERT_TRUE(outcome.complete);
+    bool phraseFound = false;
+    for (const Found& find : outcome.finds) {
+        EXPECT_EQ(std::get<1>(find), funcEvaluate(std::get<5>(find), table)) << std::get<5>(find);
+        phraseFound = phraseFound || std::get<5>(find) == c.phrase;
+    }
+    EXPECT_TRUE(phraseFound) << c.phrase << " (" << sought << ")";
+    EXPECT_EQ(outcome.finds, reference.finds);
+    ASSERT_EQ(outcome.summaries.size(), 1u);
+    EXPECT_EQ(outcome.summaries[0].runs, reference.runs);
+    EXPECT_DOUBLE_EQ(outcome.summaries[0].nearAverage, static_cast<double>(reference.nearCount) / 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PhraseSearchPercent,
+    testing::Values(
+        PercentCase{"PercentWordFirst", "English/English Ordinal.tab", "", optionsOf(1, 4), "fifty% of the"},
+        PercentCase{"PercentWordInside", "English/English Ordinal.tab", "", optionsOf(1, 12), "a%b c \xE2\x80\x94 d"},
+        PercentCase{"TwoPercentWords", "English/English Standard.tab", "", optionsOf(2, 6), "men said 100%"},
+        PercentCase{"PercentWordLast", "English/English Ordinal.tab", "", optionsOf(1, 3), "half of %them"},
+        PercentCase{"AcrossVerses", "English/English Ordinal.tab", "", optionsOf(2, 5, true), "d % half of"},
+        PercentCase{"WholeVerses", "English/English Standard.tab", "", optionsOf(1, 2, false, true),
+                    "a%b c \xE2\x80\x94 d % half of %them"},
+        PercentCase{"NumbersCountedAndSquared", "English/English Ordinal.tab", "[count numbers]\r\n[squared]",
+                    optionsOf(1, 4), "all% men of 50%%"},
+        PercentCase{"PlusWords", "English/English Ordinal.tab", "[plus words]", optionsOf(1, 4), "said 100%"}),
+    [](const testing::TestParamInfo<PercentCase>& info) { return std::string(info.param.name); });
+
 // A table where the pilcrow and the dash are worth nothing.
 class PhraseSearchRules : public testing::Test {
 protected:
@@ -519,6 +581,16 @@ TEST(LengthRanges, MinToMaxFromOneToAHundred) {
     EXPECT_EQ(parseLengthRange("100-100"), (std::pair<int, int>(100, 100)));
     for (const char* refused : {"0-3", "5-4", "1-101", "a-b", "", "-3", "1--2"})
         EXPECT_FALSE(parseLengthRange(refused)) << refused;
+}
+
+TEST(LengthRanges, WholeUnitsTakeOneUnitInsteadOfTheWordDefaultAndGiveItBack) {
+    using Lengths = std::pair<int, int>;
+    EXPECT_EQ(lengthsOnWholeUnits(true, 1, 12), Lengths(1, 1)) << "the word default";
+    EXPECT_EQ(lengthsOnWholeUnits(false, 1, 1), Lengths(1, 12)) << "the unit default";
+    EXPECT_EQ(lengthsOnWholeUnits(true, 2, 5), Lengths(2, 5)) << "chosen in words";
+    EXPECT_EQ(lengthsOnWholeUnits(false, 1, 3), Lengths(1, 3)) << "chosen in units";
+    EXPECT_EQ(lengthsOnWholeUnits(true, 1, 1), Lengths(1, 1)) << "one word, chosen";
+    EXPECT_EQ(lengthsOnWholeUnits(false, 1, 12), Lengths(1, 12)) << "twelve units, chosen";
 }
 
 }  // namespace

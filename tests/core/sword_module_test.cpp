@@ -7,36 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/sword_module_reader.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/sword_module.h"
 #include "tests/support/temp_dir.h"
 
 namespace numerel {
 namespace {
-
-// Sets an environment variable while it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (saved_) ::setenv(name_, saved_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 // A tiny Bible module made with imp2vs in a SWORD folder of the test's own,
 // with the home and cache folders the test's own too.
@@ -48,29 +29,14 @@ protected:
 
     void SetUp() override {
         std::filesystem::create_directories(dir.file("home"));
-        makeModule("Tiny", "1.2", "Tiny test Bible",
-                   "$$$Gen 1:1\n"
-                   "In the <w lemma=\"strong:H7225\">beginning</w> God<note placement=\"foot\">a note</note>created\n"
-                   "$$$Gen 1:2\n"
-                   "And the earth\n"
-                   "$$$Exod 1:1\n"
-                   "\xD7\x95\xD6\xB0\xD7\x90\xD6\xB5\xD7\x9C\xD6\xBC\xD6\xB6\xD7\x94 these\n");
-    }
-
-    // The module's data goes to modules/texts/ztext/NAME, its configuration
-    // to mods.d/NAME.conf with extra lines added.
-    void makeModule(const std::string& name, const std::string& version, const std::string& description,
-                    const std::string& imp, const std::string& extra = "") {
-        const std::string data = dir.file("sword/modules/texts/ztext/" + name);
-        std::filesystem::create_directories(data);
-        const std::string source = dir.write(name + ".imp", imp);
-        const std::string command = "imp2vs '" + source + "' -o '" + data + "/' -z z > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "imp2vs (libsword-utils) could not make the module";
-        dir.write("sword/mods.d/" + name + ".conf",
-                  "[" + name + "]\nDataPath=./modules/texts/ztext/" + name +
-                      "/\nModDrv=zText\nSourceType=OSIS\nEncoding=UTF-8\nCompressType=ZIP\nBlockType=BOOK\n"
-                      "Versification=KJV\nGlobalOptionFilter=OSISStrongs\nGlobalOptionFilter=OSISFootnotes\n"
-                      "Version=" + version + "\nDescription=" + description + "\nLang=en\n" + extra);
+        const std::string imp =
+            "$$$Gen 1:1\n"
+            "In the <w lemma=\"strong:H7225\">beginning</w> God<note placement=\"foot\">a note</note>created\n"
+            "$$$Gen 1:2\n"
+            "And the earth\n"
+            "$$$Exod 1:1\n"
+            "\xD7\x95\xD6\xB0\xD7\x90\xD6\xB5\xD7\x9C\xD6\xBC\xD6\xB6\xD7\x94 these\n";
+        ASSERT_NO_FATAL_FAILURE(makeSwordModule(dir, "Tiny", "1.2", "Tiny test Bible", imp));
     }
 
     std::vector<std::string> references(const PhraseText& text) const {
@@ -87,7 +53,7 @@ protected:
 };
 
 TEST_F(SwordModules, InstalledBibleModulesAreListedWithVersionAndDescription) {
-    makeModule("Second", "", "Another one", "$$$Gen 1:1\nx\n");
+    ASSERT_NO_FATAL_FAILURE(makeSwordModule(dir, "Second", "", "Another one", "$$$Gen 1:1\nx\n"));
     const std::vector<SwordModuleInfo> modules = listSwordModules();
     std::vector<std::string> names;
     for (const SwordModuleInfo& module : modules) names.push_back(module.name);
@@ -163,15 +129,15 @@ TEST_F(SwordModules, ACacheFolderThatCannotBeMadeLeavesTheTextAsGoodAsRead) {
 TEST_F(SwordModules, MissingLockedAndDamagedModulesAreNamedInTheMessage) {
     EXPECT_EQ(readSwordModule("Absent").error, "SWORD module not installed: Absent");
 
-    makeModule("Locked", "1.0", "Locked one", "$$$Gen 1:1\nsecret\n", "CipherKey=\n");
+    ASSERT_NO_FATAL_FAILURE(makeSwordModule(dir, "Locked", "1.0", "Locked one", "$$$Gen 1:1\nsecret\n", "CipherKey=\n"));
     EXPECT_EQ(readSwordModule("Locked").error, "SWORD module Locked is locked: it needs its unlock key");
 
-    makeModule("Gone", "1.0", "Data removed", "$$$Gen 1:1\nx\n");
+    ASSERT_NO_FATAL_FAILURE(makeSwordModule(dir, "Gone", "1.0", "Data removed", "$$$Gen 1:1\nx\n"));
     std::filesystem::remove_all(dir.file("sword/modules/texts/ztext/Gone"));
     const std::string gone = readSwordModule("Gone").error;
     EXPECT_EQ(gone.rfind("SWORD module Gone is damaged: its data folder ", 0), 0u) << gone;
 
-    makeModule("Broken", "1.0", "Data overwritten", "$$$Gen 1:1\nsome words here\n");
+    ASSERT_NO_FATAL_FAILURE(makeSwordModule(dir, "Broken", "1.0", "Data overwritten", "$$$Gen 1:1\nsome words here\n"));
     dir.write("sword/modules/texts/ztext/Broken/ot.bzz", std::string(2000, '\x5A'));
     const TextLoad broken = readSwordModule("Broken");
     EXPECT_FALSE(broken);

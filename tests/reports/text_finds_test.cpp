@@ -186,12 +186,13 @@ TEST_F(FindLines, ARunAcrossVersesNamesBothPlaces) {
 TEST_F(FindLines, TheSummaryLineIsNumerelCliS) {
     search("33");
     // Every word has a value: 4+3+2+1 runs in each verse of four words.
-    const std::string line = tableSummaryLine("Ordinal", summary);
+    const std::string line = tableSummaryLine("Ordinal", summary, SoughtValue{SoughtValue::Kind::Number, 33, 33, {}});
     EXPECT_EQ(line.substr(0, 48), "Ordinal: 2 finds among 20 runs; values near 33: ") << line;
     EXPECT_EQ(line.substr(line.size() - 11), " on average") << line;
     TableSummary refused;
     refused.problem = "Integer overflow";
-    EXPECT_EQ(tableSummaryLine("Huge", refused), "Huge: not searched: Integer overflow");
+    EXPECT_EQ(tableSummaryLine("Huge", refused, SoughtValue{SoughtValue::Kind::Like, 0, 0, "abc"}),
+              "Huge: not searched: the total of \"abc\": Integer overflow");
 }
 
 TEST(TableSummaryText, TablesWithFindsComeFirstAndThoseWithoutAValueShareALine) {
@@ -208,14 +209,15 @@ TEST(TableSummaryText, TablesWithFindsComeFirstAndThoseWithoutAValueShareALine) 
     overflowed.table = 4;
     overflowed.problem = "Integer overflow";
     const std::vector<std::string> names{"Alpha", "Beta", "Gamma", "Delta", "Huge", "Russian"};
+    const SoughtValue like{SoughtValue::Kind::Like, 0, 0, "abc"};
     EXPECT_EQ(tableSummaryText(names, {summary(0, 0, 10), summary(1, 2, 10), summary(2, 0, 0), summary(3, 1, 4),
-                                       overflowed, summary(5, 0, 0)}),
+                                       overflowed, summary(5, 0, 0)}, like),
               "Beta: 2 finds among 10 runs; values near 7: 0.0 on average\n"
               "Delta: 1 finds among 4 runs; values near 7: 0.0 on average\n"
               "Alpha: 0 finds among 10 runs; values near 7: 0.0 on average\n"
-              "Huge: not searched: Integer overflow\n"
+              "Huge: not searched: the total of \"abc\": Integer overflow\n"
               "No word of the text has a value in these tables: Gamma, Russian\n");
-    EXPECT_EQ(tableSummaryText(names, {summary(2, 0, 0)}), "No word of the text has a value in this table: Gamma\n");
+    EXPECT_EQ(tableSummaryText(names, {summary(2, 0, 0)}, like), "No word of the text has a value in this table: Gamma\n");
 }
 
 TEST(StorableFinds, AWordWithTheDescriptionSeparatorCannotBeStoredWhole) {

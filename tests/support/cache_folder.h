@@ -1,25 +1,13 @@
 #pragma once
 
-#include <cstdlib>
-#include <optional>
 #include <string>
+
+#include "tests/support/scoped_environment.h"
 
 // Points the user's cache folder, where a save that overwrites a file in
 // place keeps the old content, at a folder of the test's own while it lives,
 // so tests neither need a home folder nor leave anything in it.
-class CacheFolder {
+class CacheFolder : public ScopedEnvironment {
 public:
-    explicit CacheFolder(const std::string& path) {
-        if (const char* saved = std::getenv("XDG_CACHE_HOME")) saved_ = saved;
-        ::setenv("XDG_CACHE_HOME", path.c_str(), 1);
-    }
-    ~CacheFolder() {
-        if (saved_) ::setenv("XDG_CACHE_HOME", saved_->c_str(), 1);
-        else ::unsetenv("XDG_CACHE_HOME");
-    }
-    CacheFolder(const CacheFolder&) = delete;
-    CacheFolder& operator=(const CacheFolder&) = delete;
-
-private:
-    std::optional<std::string> saved_;
+    explicit CacheFolder(const std::string& path) : ScopedEnvironment("XDG_CACHE_HOME", path) {}
 };

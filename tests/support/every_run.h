@@ -15,7 +15,9 @@
 // The phrase search as plainly as it can be written, the reference the
 // search is checked against: every run of every stretch tried, its words'
 // engine totals added one by one in 64 bits and checked against the 32-bit
-// range at every step.
+// range at every step; a run holding a word with "%" is worth what the
+// engine gives for its words joined by spaces, and such a word is never
+// worth 0 at an end.
 namespace every_run {
 
 // A find: table, value, reference, position, length, words.
@@ -50,6 +52,7 @@ inline Result search(const std::vector<Unit>& units, const std::string& tableNam
                      int64_t low, int64_t high, const numerel::PhraseOptions& options) {
     struct Element {
         std::optional<int64_t> value;  // none when its total overflows
+        bool percent;                  // it holds a word with "%"
         size_t unit;
         size_t position;  // from 1 in its unit
         std::vector<std::string> words;
@@ -61,8 +64,9 @@ inline Result search(const std::vector<Unit>& units, const std::string& tableNam
                                 units[u].book != units[u - 1].book;
         if (newStretch) stretches.emplace_back();
         if (options.wholeUnits) {
-            Element element{int64_t{0}, u, 1, units[u].words};
+            Element element{int64_t{0}, false, u, 1, units[u].words};
             for (const std::string& word : units[u].words) {
+                element.percent = element.percent || word.find('%') != std::string::npos;
                 const std::optional<int64_t> value = wordValue(word, table);
                 if (!value || !element.value) {
                     element.value.reset();
@@ -74,7 +78,9 @@ inline Result search(const std::vector<Unit>& units, const std::string& tableNam
             stretches.back().push_back(element);
         } else {
             for (size_t w = 0; w < units[u].words.size(); ++w)
-                stretches.back().push_back({wordValue(units[u].words[w], table), u, w + 1, {units[u].words[w]}});
+                stretches.back().push_back({wordValue(units[u].words[w], table),
+                                            units[u].words[w].find('%') != std::string::npos, u, w + 1,
+                                            {units[u].words[w]}});
         }
     }
     for (const std::vector<Element>& stretch : stretches) {
@@ -83,21 +89,29 @@ inline Result search(const std::vector<Unit>& units, const std::string& tableNam
                  length <= static_cast<size_t>(options.maxLength) && i + length <= stretch.size(); ++length) {
                 const Element& first = stretch[i];
                 const Element& last = stretch[i + length - 1];
-                bool usable = true;
-                for (size_t k = i; k < i + length; ++k) usable = usable && stretch[k].value.has_value();
-                if (!usable || *first.value == 0 || *last.value == 0) continue;
+                bool usable = true, percent = false;
+                for (size_t k = i; k < i + length; ++k) {
+                    usable = usable && stretch[k].value.has_value();
+                    percent = percent || stretch[k].percent;
+                }
+                if (!usable || (*first.value == 0 && !first.percent) || (*last.value == 0 && !last.percent)) continue;
                 ++result.runs;
+                std::string words;
+                for (size_t k = i; k < i + length; ++k)
+                    for (const std::string& word : stretch[k].words) words += (words.empty() ? "" : " ") + word;
                 int64_t total = 0;
                 bool overflow = false;
-                for (size_t k = i; k < i + length; ++k) {
+                if (percent) {
+                    const std::optional<int64_t> whole = wordValue(words, table);
+                    overflow = !whole;
+                    total = whole.value_or(0);
+                }
+                for (size_t k = i; k < i + length && !percent; ++k) {
                     total += *stretch[k].value;
                     overflow = overflow || !fits(total);
                 }
                 if (overflow) continue;
                 if (total >= low && total <= high) {
-                    std::string words;
-                    for (size_t k = i; k < i + length; ++k)
-                        for (const std::string& word : stretch[k].words) words += (words.empty() ? "" : " ") + word;
                     std::string reference = units[first.unit].reference;
                     if (last.unit != first.unit) reference += "-" + units[last.unit].place;
                     result.finds.emplace_back(tableName, static_cast<int32_t>(total), reference,
