@@ -230,7 +230,7 @@ void CalculatorWindow::openNumberProperties() {
     const bool opened = !NumberWindow;
     if (opened) NumberWindow = new NumberPropertiesWindow(desktop, this);
     // Whatever it showed last time, it shows the word total now and follows Calc.
-    NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
+    NumberWindow->setTotals(state.wordTotal(), state.runningTotal());
     NumberWindow->showWordTotal();
     if (opened || !NumberWindow->isVisible()) placeOpenedWindow(*NumberWindow);
     NumberWindow->show();

@@ -69,6 +69,7 @@ CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Deskt
         CasePanel->setText(state.Table.CaseSensitive ? QStringLiteral("Case Sensitive") : QString());
     });
     connect(&state, &Workspace::tableListsMoved, this, &CalculatorWindow::rebuildSelectTableMenu);
+    connect(&state, &Workspace::totalsChanged, this, &CalculatorWindow::showTotals);
     connect(&state, &Workspace::wordListChanged, this,
             [this](const std::string& file) { CompareIndexes.markChanged(file); });
     // A logout saves as the exit does, and may be kept back by the user
@@ -109,11 +110,7 @@ void CalculatorWindow::FormCreate() {
 }
 
 void CalculatorWindow::readSettings() {
-    SettingsFile file(state.settingsReadPath());
-    CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), state.folders().home);
-    for (std::string* path : {&s.DataPath, &s.LastTable}) *path = state.folders().toUserData(*path);
-    for (const SystemRow& row : systemRows())
-        s.systemTable(row.system) = state.folders().toUserData(s.systemTable(row.system));
+    const CalculatorSettings s = state.readSettings();
 
     // A window that would open off every screen comes back to its default
     // place; one partly off the screen, or larger than it, is brought onto
@@ -135,21 +132,8 @@ void CalculatorWindow::readSettings() {
     move(bounds.topLeft());
     resize(bounds.size());
 
-    state.AddWordOnCalc = s.AddWordOnCalc;
-    state.CalculateAsYouType = s.CalculateAsYouType;
-    state.ShowHintsOption = s.ShowHints;
-    state.SortGridsByWord = s.SortGridsByWord;
-    state.CompareAllSystems = s.CompareAllSystems;
-    state.CompareWords = s.CompareWords;
-    state.SearchTexts = s.SearchTexts;
-    // Names that differ only in case from the files are found as they are.
-    for (const SystemRow& row : systemRows()) state.systemTable(row.system) = findFileNoCase(s.systemTable(row.system));
-    state.ActiveTable = findFileNoCase(s.LastTable);
-    state.InputFontName = QString::fromStdString(s.InputFontName);
-    state.InputFontSize = s.InputFontSize;
-
+    state.applySettings(s);
     if (s.NewVersion) prompts.information(this, QStringLiteral("Thank you for trying this new version!"));
-    state.DataPath = folderOf(state.ActiveTable);
     applyOptions(s.ShowTools);
     // A stored height too small for one line of the input font is raised to one line.
     const int inputHeight = std::max(s.InputWindowSize, inputLineHeight());
@@ -212,28 +196,17 @@ bool CalculatorWindow::FormClose() {
 }
 
 bool CalculatorWindow::writeSettings() {
-    CalculatorSettings s;
+    if (ShownCompare) state.keepCompareWords(ShownCompare->ownWords());
+    if (ShownSearchTexts) state.keepSearchTexts(ShownSearchTexts->choice());
+    CalculatorSettings s = state.settingsToWrite();
     const QRect frame = frameGeometry();
     s.Top = frame.top();
     s.Left = frame.left();
     s.Width = width();
     s.Height = height();
-    s.AddWordOnCalc = state.AddWordOnCalc;
-    s.CalculateAsYouType = state.CalculateAsYouType;
-    s.ShowHints = state.ShowHintsOption;
     s.ShowTools = !Toolbar->isHidden();
-    s.SortGridsByWord = state.SortGridsByWord;
-    s.CompareAllSystems = state.CompareAllSystems;
-    if (ShownCompare) state.CompareWords = ShownCompare->ownWords();
-    s.CompareWords = state.CompareWords;
-    if (ShownSearchTexts) state.SearchTexts = ShownSearchTexts->choice();
-    s.SearchTexts = state.SearchTexts;
-    for (const SystemRow& row : systemRows()) s.systemTable(row.system) = state.systemTable(row.system);
-    s.LastTable = state.ActiveTable;
-    s.InputFontName = state.InputFontName.toStdString();
-    s.InputFontSize = state.InputFontSize;
     s.InputWindowSize = AlphaSource->height();
-    return state.writeSettingsValues(calculatorSettingsToWrite(s, state.DataPath));
+    return state.writeSettings(s);
 }
 
 QFont CalculatorWindow::inputFont() const { return AlphaSource->font(); }
@@ -312,14 +285,16 @@ void CalculatorWindow::setCaption(const std::string& table) {
 
 // ---------------------------------------------------------------- Calc, Save, CE, CA
 
-void CalculatorWindow::showWordTotal(int32_t total) {
-    state.WordTotal = total;
-    NumberSource->setText(QString::number(total));
-    NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), total));
-    NumberSource->setAccessibleDescription(numberPropertiesText(total));
+void CalculatorWindow::showTotals(int32_t wordTotal, int32_t runningTotal) {
+    NumberSource->setText(QString::number(wordTotal));
+    NumberSource->setToolTip(numberPropertiesTip(QStringLiteral("Word total"), wordTotal));
+    NumberSource->setAccessibleDescription(numberPropertiesText(wordTotal));
     // Named with its number, so that a screen reader reads it out.
-    NumberSource->setAccessibleName(QStringLiteral("Word total %1").arg(total));
-    if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
+    NumberSource->setAccessibleName(QStringLiteral("Word total %1").arg(wordTotal));
+    EdTot->setText(QString::number(runningTotal));
+    EdTot->setToolTip(numberPropertiesTip(QStringLiteral("Running total"), runningTotal));
+    EdTot->setAccessibleDescription(numberPropertiesText(runningTotal));
+    if (NumberWindow) NumberWindow->setTotals(wordTotal, runningTotal);
 }
 
 void CalculatorWindow::tellNewTotal() {
@@ -331,48 +306,28 @@ void CalculatorWindow::tellNewTotal() {
     desktop.tellScreenReader(*AlphaSource, Desktop::Spoken::Description, named);
 }
 
-void CalculatorWindow::showRunningTotal(int32_t total) {
-    state.RunningTotal = total;
-    EdTot->setText(QString::number(total));
-    EdTot->setToolTip(numberPropertiesTip(QStringLiteral("Running total"), total));
-    EdTot->setAccessibleDescription(numberPropertiesText(total));
-    if (NumberWindow) NumberWindow->setTotals(state.WordTotal, state.RunningTotal);
-}
-
 void CalculatorWindow::calculate() {
-    if (state.Busy || AlphaSource->toPlainText().isEmpty()) return;
-    bool stored = true;
-    bool digitsLeftOut = false;
-    {
-        const BusyScope busy(state);
-        const std::string text = evaluatedText(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
-        DecisionLog log;
-        const int32_t total = funcEvaluateLogged(text, state.Table, log);
-        showWordTotal(total);
-        showRunningTotal(checkedAdd(state.RunningTotal, total));
-        tellNewTotal();
-        if (state.AddWordOnCalc) stored = procStoreWord();
-        if (ZelD) ZelD->appendDecisions(log);
-        digitsLeftOut = numerel::digitsLeftOut(text, state.Table);
-    }
+    const Calculation done = state.calculate(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
+    if (!done.ran) return;
+    if (done.runningTotalOverflow) throw IntegerOverflow();
+    tellNewTotal();
+    if (ZelD) ZelD->appendDecisions(done.decisions);
     // After the busy state, whose end clears the message panel.
-    if (!stored) PanelMsg(state.lastStoreRefusal());
-    else if (digitsLeftOut) PanelMsg(QStringLiteral("Digits left out: no [count numbers] note"));
+    if (done.storeTried && !done.stored) PanelMsg(done.storeRefusal);
+    else if (done.digitsLeftOut) PanelMsg(QStringLiteral("Digits left out: no [count numbers] note"));
 }
 
 void CalculatorWindow::calculateAsTyped() {
     if (!state.CalculateAsYouType || state.Busy) return;
     const QString input = AlphaSource->toPlainText();
     if (input.isEmpty()) {
-        showWordTotal(0);
+        state.showTypedTotal(0);
         if (ZelD) ZelD->dropTypedDecisions();
         return;
     }
     DecisionLog log;
     try {
-        const int32_t total =
-            funcEvaluateLogged(evaluatedText(typedToBytes(input), typedToBytes(Descr->text())), state.Table, log);
-        showWordTotal(total);
+        state.showTypedTotal(state.evaluateTyped(typedToBytes(input), typedToBytes(Descr->text()), log));
     } catch (const NumerelError& error) {
         // Said in the status bar: a box at every key would stop the typing.
         PanelMsg(QString::fromStdString(error.what()));
@@ -388,17 +343,13 @@ void CalculatorWindow::saveWord() {
     bool stored = true;
     {
         const BusyScope busy(state);
-        stored = procStoreWord();
+        stored = state.storeShownWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()));
     }
     if (!stored) PanelMsg(state.lastStoreRefusal());
 }
 
-bool CalculatorWindow::procStoreWord() {
-    return state.procStoreWord(typedToBytes(AlphaSource->toPlainText()), typedToBytes(Descr->text()), state.WordTotal);
-}
-
 void CalculatorWindow::clearEntry() {
-    showWordTotal(0);
+    state.clearEntry();
     AlphaSource->clear();
     Descr->clear();
     AlphaSource->setFocus();
@@ -406,8 +357,7 @@ void CalculatorWindow::clearEntry() {
 }
 
 void CalculatorWindow::clearAll() {
-    showWordTotal(0);
-    showRunningTotal(0);
+    state.clearAll();
     AlphaSource->clear();
     Descr->clear();
     if (ZelD) ZelD->clearDecisions();

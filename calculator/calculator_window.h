@@ -126,8 +126,8 @@ public:
     // The Number Properties window, once it was opened.
     QWidget* numberWindow() const;
     // The word total now shown and the running total.
-    int32_t wordTotal() const { return state.WordTotal; }
-    int32_t runningTotal() const { return state.RunningTotal; }
+    int32_t wordTotal() const { return state.wordTotal(); }
+    int32_t runningTotal() const { return state.runningTotal(); }
 
     // Writes every setting; a failure is reported and does not stop the caller.
     bool writeSettings();
@@ -179,7 +179,6 @@ private:
     void busyBegins();
     void busyEnds();
     void PanelMsg(const QString& text);
-    bool procStoreWord();
     void openKeypad(NumerelSystem system);
     // Where a keypad system's window is kept (null until first opened); none for English.
     QWidget** keypadSlot(NumerelSystem system);
@@ -216,9 +215,8 @@ private:
     // After a keypad key: the calculator active, the cursor at the end of the input.
     void returnToInput();
     void keypadClosed();
-    void showWordTotal(int32_t total);
+    void showTotals(int32_t wordTotal, int32_t runningTotal);
     void tellNewTotal();  // the word total just calculated, to a screen reader
-    void showRunningTotal(int32_t total);
     void setCaption(const std::string& table);
     void startWhatsThis();  // What's this on a button's pop-up menu
     void showContextHelp();

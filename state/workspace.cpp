@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/checked_int.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
@@ -264,6 +265,45 @@ bool Workspace::saveWithoutMessages() {
     }
 }
 
+// ---------------------------------------------------------------- Calc
+
+void Workspace::setTotals(int32_t wordTotal, int32_t runningTotal) {
+    WordTotal = wordTotal;
+    RunningTotal = runningTotal;
+    emit totalsChanged(WordTotal, RunningTotal);
+}
+
+int32_t Workspace::evaluateTyped(const std::string& input, const std::string& description, DecisionLog& log) {
+    return funcEvaluateLogged(evaluatedText(input, description), Table, log);
+}
+
+Calculation Workspace::calculate(const std::string& input, const std::string& description) {
+    Calculation result;
+    if (Busy || input.empty()) return result;
+    const BusyScope busy(*this);
+    result.ran = true;
+    const std::string text = evaluatedText(input, description);
+    result.total = funcEvaluateLogged(text, Table, result.decisions);
+    setTotals(result.total, RunningTotal);
+    try {
+        result.runningTotal = checkedAdd(RunningTotal, result.total);
+    } catch (const IntegerOverflow&) {
+        // The word total shows; the running total and the word list stay as they were.
+        result.runningTotal = RunningTotal;
+        result.runningTotalOverflow = true;
+        result.decisions.clear();
+        return result;
+    }
+    setTotals(result.total, result.runningTotal);
+    if (AddWordOnCalc) {
+        result.storeTried = true;
+        result.stored = procStoreWord(input, description, result.total);
+        if (!result.stored) result.storeRefusal = lastStoreRefusal_;
+    }
+    result.digitsLeftOut = numerel::digitsLeftOut(text, Table);
+    return result;
+}
+
 // ---------------------------------------------------------------- systems and folders
 
 void Workspace::pointTableListsAt(const std::string& folder) {
@@ -354,6 +394,51 @@ void Workspace::changeFolder() {
 }
 
 // ---------------------------------------------------------------- settings
+
+CalculatorSettings Workspace::readSettings() const {
+    SettingsFile file(SettingsRead);
+    CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), Folders.home);
+    for (std::string* path : {&s.DataPath, &s.LastTable}) *path = Folders.toUserData(*path);
+    for (const SystemRow& row : systemRows()) s.systemTable(row.system) = Folders.toUserData(s.systemTable(row.system));
+    return s;
+}
+
+void Workspace::applySettings(const CalculatorSettings& s) {
+    AddWordOnCalc = s.AddWordOnCalc;
+    CalculateAsYouType = s.CalculateAsYouType;
+    ShowHintsOption = s.ShowHints;
+    SortGridsByWord = s.SortGridsByWord;
+    CompareAllSystems = s.CompareAllSystems;
+    CompareWords = s.CompareWords;
+    SearchTexts = s.SearchTexts;
+    // Names that differ only in case from the files are found as they are.
+    for (const SystemRow& row : systemRows()) systemTable(row.system) = findFileNoCase(s.systemTable(row.system));
+    ActiveTable = findFileNoCase(s.LastTable);
+    InputFontName = QString::fromStdString(s.InputFontName);
+    InputFontSize = s.InputFontSize;
+    DataPath = folderOf(ActiveTable);
+}
+
+CalculatorSettings Workspace::settingsToWrite() const {
+    CalculatorSettings s;
+    s.AddWordOnCalc = AddWordOnCalc;
+    s.CalculateAsYouType = CalculateAsYouType;
+    s.ShowHints = ShowHintsOption;
+    s.SortGridsByWord = SortGridsByWord;
+    s.CompareAllSystems = CompareAllSystems;
+    s.CompareWords = CompareWords;
+    s.SearchTexts = SearchTexts;
+    for (const SystemRow& row : systemRows()) s.systemTable(row.system) = systemTable(row.system);
+    s.LastTable = ActiveTable;
+    s.DataPath = DataPath;
+    s.InputFontName = InputFontName.toStdString();
+    s.InputFontSize = InputFontSize;
+    return s;
+}
+
+bool Workspace::writeSettings(const CalculatorSettings& settings) {
+    return writeSettingsValues(calculatorSettingsToWrite(settings, settings.DataPath));
+}
 
 bool Workspace::writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values) {
     try {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/engine.h"
 #include "core/table.h"
 #include "core/wordlist.h"
 #include "platform/background_reader.h"
@@ -22,6 +23,24 @@ class QWidget;
 namespace numerel {
 
 class Prompts;
+
+// What Calc did, for the window to show.
+struct Calculation {
+    // False: nothing was typed, or a command was running; nothing changed.
+    bool ran = false;
+    int32_t total = 0;
+    DecisionLog decisions;
+    int32_t runningTotal = 0;
+    // The running total would leave the range: it keeps its value, no
+    // decision is shown and nothing is stored; the word total is the new one.
+    bool runningTotalOverflow = false;
+    // Auto Add tried to store the word; when it could not, storeRefusal says why.
+    bool storeTried = false;
+    bool stored = false;
+    QString storeRefusal;
+    // The text holds digits that the table does not count.
+    bool digitsLeftOut = false;
+};
 
 // The program's state and the operations on it, without a window: the
 // loaded and active table, the active table's word list, the working folder
@@ -118,6 +137,45 @@ public:
     // word list and loads the folder's first table; nothing on Cancel.
     void changeFolder();
 
+    // Calc: the input (before any description separator) evaluated, the
+    // word total added to the running total, and with Auto Add the word
+    // stored with its description. An evaluation that overflows throws, with
+    // both totals as they were.
+    Calculation calculate(const std::string& input, const std::string& description);
+    // The input's total and decisions as Calc finds them, changing neither
+    // the running total nor the word list (Calculate as you type). Throws as
+    // calculate does.
+    int32_t evaluateTyped(const std::string& input, const std::string& description, DecisionLog& log);
+    // The word total shown after a change of the input that stored nothing.
+    void showTypedTotal(int32_t total) { setTotals(total, RunningTotal); }
+    // Save: the word with the word total now shown.
+    bool storeShownWord(const std::string& input, const std::string& description) {
+        return procStoreWord(input, description, WordTotal);
+    }
+    // CE: the word total back to 0. CA: both totals.
+    void clearEntry() { setTotals(0, RunningTotal); }
+    void clearAll() { setTotals(0, 0); }
+    int32_t wordTotal() const { return WordTotal; }
+    int32_t runningTotal() const { return RunningTotal; }
+
+    // The settings file's values, their paths turned to the user's data
+    // where they name the shipped data.
+    CalculatorSettings readSettings() const;
+    // Takes the options, the tables, the input font and the windows' kept
+    // choices from settings; the working folder becomes the active table's.
+    // The window's bounds, the tool bar and the input's height stay with
+    // the window.
+    void applySettings(const CalculatorSettings& settings);
+    // The settings as the state holds them now, for the window to add its
+    // bounds, its tool bar and its input's height to.
+    CalculatorSettings settingsToWrite() const;
+    // Writes every setting; a failure is reported and false comes back.
+    bool writeSettings(const CalculatorSettings& settings);
+    // What the Compare and the Search Texts windows show, kept for the next
+    // opening and the next run.
+    void keepCompareWords(std::vector<std::string> words) { CompareWords = std::move(words); }
+    void keepSearchTexts(const SearchTextsChoice& choice) { SearchTexts = choice; }
+
     // Writes some settings at once; a failure is reported and false comes back.
     bool writeSettingsValues(const std::vector<std::pair<std::string, std::string>>& values);
     const std::string& settingsReadPath() const { return SettingsRead; }
@@ -140,9 +198,6 @@ public:
     bool SortGridsByWord = false;
     QString InputFontName = QStringLiteral("Arial");
     int InputFontSize = 12;
-    // The last word's total and the sum of the totals since the last clear.
-    int32_t WordTotal = 0;
-    int32_t RunningTotal = 0;
     // The Compare window: every system's tables or the working folder's, and
     // its words, kept while it is closed and across runs.
     bool CompareAllSystems = false;
@@ -165,12 +220,15 @@ signals:
     void wordListChanged(const std::string& file);
     // A word list read on another thread is now the list.
     void wordListReady();
+    // The word total or the running total changed.
+    void totalsChanged(int32_t wordTotal, int32_t runningTotal);
 
 private:
     void setCaption(const std::string& table) { emit captionTable(table); }
     struct AsideLoad;
     void finishWordListLoad(AsideLoad& load);
     void reportUnreadableWordList(const WordList& words);
+    void setTotals(int32_t wordTotal, int32_t runningTotal);
 
     Prompts& prompts;
     QWidget* dialogParent_ = nullptr;
@@ -180,6 +238,9 @@ private:
     std::string SettingsWrite;
     std::string ListedFolder;
     std::vector<std::string> ListedTables;
+    // The last word's total and the sum of the totals since the last clear.
+    int32_t WordTotal = 0;
+    int32_t RunningTotal = 0;
     int busyDepth_ = 0;
     // The start's load leaves a large word list to loader_.
     std::uintmax_t loadAsideFrom_ = std::uintmax_t{8} << 20;

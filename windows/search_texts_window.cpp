@@ -47,7 +47,7 @@ SearchTextsWindow::SearchTextsWindow(Workspace& state, Prompts& prompts, Desktop
     connectControls();
     resize(780, 660);
     // The calculator's total is offered, selected, so that typing replaces it.
-    if (state.WordTotal != 0) edtValue->setText(QString::number(state.WordTotal));
+    if (state.wordTotal() != 0) edtValue->setText(QString::number(state.wordTotal()));
     edtValue->selectAll();
     edtValue->setFocus();
     typing_->stop();
@@ -56,7 +56,7 @@ SearchTextsWindow::SearchTextsWindow(Workspace& state, Prompts& prompts, Desktop
 
 SearchTextsWindow::~SearchTextsWindow() {
     QObject::disconnect(runner_, nullptr, this, nullptr);
-    state.SearchTexts = choice();
+    state.keepSearchTexts(choice());
 }
 
 void SearchTextsWindow::connectControls() {

@@ -315,6 +315,35 @@ TEST_F(WorkspaceTest, SettingsAreWrittenToTheSettingsFolderAndReadFromThere) {
     EXPECT_NE(readFileBytes(temp.file("settings/Numerel.ini")).bytes.find("Word Sort"), std::string::npos);
 }
 
+TEST_F(WorkspaceTest, AppliedSettingsComeBackForWritingWithTheActiveTablesFolderAsTheWorkingOne) {
+    const std::string other = temp.write("Elsewhere/mine.tab", kLetters);
+    std::filesystem::create_directories(temp.file("settings"));
+    ASSERT_TRUE(state.writeSettingsValues({{"Version", kProgramVersion},
+                                           {"Last Table", other},
+                                           {"Data Path", temp.file("Data")},
+                                           {"Add Word on Calc", "1"},
+                                           {"Sort Grids by Word", "1"},
+                                           {"Input Font Name", "DejaVu Sans"},
+                                           {"Input Font Size", "15"}}));
+    state.applySettings(state.readSettings());
+    EXPECT_EQ(state.ActiveTable, other);
+    EXPECT_EQ(state.DataPath, temp.file("Elsewhere"));
+    EXPECT_TRUE(state.AddWordOnCalc);
+    EXPECT_TRUE(state.SortGridsByWord);
+    EXPECT_EQ(state.InputFontName, QStringLiteral("DejaVu Sans"));
+
+    const CalculatorSettings written = state.settingsToWrite();
+    EXPECT_EQ(written.LastTable, other);
+    EXPECT_EQ(written.DataPath, temp.file("Elsewhere"));
+    EXPECT_TRUE(written.AddWordOnCalc);
+    EXPECT_EQ(written.InputFontSize, 15);
+    ASSERT_TRUE(state.writeSettings(written));
+    const CalculatorSettings reread = state.readSettings();
+    EXPECT_EQ(reread.DataPath, temp.file("Elsewhere"));
+    EXPECT_EQ(reread.InputFontName, "DejaVu Sans");
+    EXPECT_TRUE(reread.SortGridsByWord);
+}
+
 }  // namespace
 }  // namespace numerel
 
@@ -457,6 +486,89 @@ TEST_F(WorkspaceTest, ASmallWordListIsReadAtOnceAtTheStart) {
     EXPECT_FALSE(state.wordListLoading());
     EXPECT_FALSE(state.Busy);
     EXPECT_EQ(state.Words.lines().size(), 1u);
+}
+
+// ------------------------------------------------------------ Calc, CE and CA
+
+TEST_F(WorkspaceTest, CalcEvaluatesTheInputOnlyAndAddsItToTheRunningTotalUntilCleared) {
+    load(temp.write("Data/letters.tab", kLetters));
+    QSignalSpy totals(&state, &Workspace::totalsChanged);
+    const Calculation bath = state.calculate("bath", "my note");
+    EXPECT_TRUE(bath.ran);
+    EXPECT_EQ(bath.total, 111);
+    EXPECT_EQ(bath.runningTotal, 111);
+    EXPECT_FALSE(bath.decisions.empty());
+    for (const std::string& line : bath.decisions) EXPECT_EQ(line.find("note"), std::string::npos) << line;
+    EXPECT_FALSE(bath.storeTried);
+    // Nothing after the separator is evaluated.
+    const Calculation ab = state.calculate("ab|cd", "");
+    EXPECT_EQ(ab.total, 3);
+    EXPECT_EQ(ab.runningTotal, 114);
+    EXPECT_FALSE(state.Words.changed());
+    EXPECT_FALSE(state.Busy);
+    ASSERT_FALSE(totals.isEmpty());
+    EXPECT_EQ(totals.last(), (QList<QVariant>{3, 114}));
+
+    state.clearEntry();
+    EXPECT_EQ(state.wordTotal(), 0);
+    EXPECT_EQ(state.runningTotal(), 114);
+    state.clearAll();
+    EXPECT_EQ(state.runningTotal(), 0);
+    EXPECT_EQ(totals.last(), (QList<QVariant>{0, 0}));
+}
+
+TEST_F(WorkspaceTest, CalcDoesNothingWithoutInputOrWhileACommandRuns) {
+    load(temp.write("Data/letters.tab", kLetters));
+    EXPECT_FALSE(state.calculate("", "a note").ran);
+    state.procDisable();
+    EXPECT_FALSE(state.calculate("bath", "").ran);
+    state.procEnable();
+    EXPECT_EQ(state.runningTotal(), 0);
+}
+
+TEST_F(WorkspaceTest, AutoAddStoresEachCalculatedWordOrSaysWhyNot) {
+    state.AddWordOnCalc = true;
+    const Calculation withoutTable = state.calculate("bath", "");
+    EXPECT_TRUE(withoutTable.storeTried);
+    EXPECT_FALSE(withoutTable.stored);
+    EXPECT_EQ(withoutTable.storeRefusal, state.whyWordsCannotBeStored());
+
+    load(temp.write("Data/letters.tab", kLetters));
+    const Calculation bath = state.calculate("bath", "a bath");
+    EXPECT_TRUE(bath.stored);
+    EXPECT_TRUE(bath.storeRefusal.isEmpty());
+    ASSERT_EQ(state.Words.lines().size(), 1u);
+    EXPECT_NE(std::string(state.Words.lines()[0]).find("bath"), std::string::npos);
+}
+
+TEST_F(WorkspaceTest, ARunningTotalOverflowKeepsTheRunningTotalAndStoresNothing) {
+    load(temp.write("Data/big.tab", "a=2147483647\r\nb=1\r\n"));
+    state.AddWordOnCalc = true;
+    ASSERT_TRUE(state.calculate("a", "").stored);
+    const Calculation b = state.calculate("b", "");
+    EXPECT_TRUE(b.runningTotalOverflow);
+    EXPECT_EQ(b.total, 1);
+    EXPECT_EQ(state.wordTotal(), 1);
+    EXPECT_EQ(b.runningTotal, 2147483647);
+    EXPECT_EQ(state.runningTotal(), 2147483647);
+    EXPECT_TRUE(b.decisions.empty());
+    EXPECT_FALSE(b.storeTried);
+    EXPECT_EQ(state.Words.lines().size(), 1u);
+    // A word that overflows by itself changes neither total.
+    EXPECT_THROW(state.calculate("ab", ""), IntegerOverflow);
+    EXPECT_EQ(state.wordTotal(), 1);
+    EXPECT_EQ(state.runningTotal(), 2147483647);
+    EXPECT_FALSE(state.Busy);
+}
+
+TEST_F(WorkspaceTest, TheTypedInputIsEvaluatedWithoutRunningTotalOrStoring) {
+    load(temp.write("Data/letters.tab", kLetters));
+    state.AddWordOnCalc = true;
+    DecisionLog log;
+    EXPECT_EQ(state.evaluateTyped("bath", "my note", log), 111);
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(state.runningTotal(), 0);
+    EXPECT_FALSE(state.Words.changed());
 }
 
 }  // namespace
