@@ -175,13 +175,13 @@ void CalculatorWindow::openCompare() {
     window->followCalculator(evaluatedText(typedToBytes(AlphaSource->toPlainText()), {}));
     window->setWords(state.CompareWords);
     ShownCompare = window;
-    connect(window, &CompareWindow::allSystemsChanged, this, [this](bool checked) { state.CompareAllSystems = checked; });
+    connect(window, &CompareWindow::allSystemsChanged, this, [this](bool checked) { state.setCompareAllSystems(checked); });
     connect(window, &CompareWindow::loadingBegins, &state, &Workspace::procDisable);
     connect(window, &CompareWindow::loadingEnds, &state, &Workspace::procEnable);
     connect(window, &CompareWindow::hint, &state, &Workspace::PanelMsg);
     connect(window, &CompareWindow::wordTypedIn, this, [this] { KeypadTypesInCompare = true; });
     connect(window, &QDialog::finished, this, [this, window] {
-        state.CompareWords = window->ownWords();
+        state.keepCompareWords(window->ownWords());
         KeypadTypesInCompare = false;
     });
     connect(window, &CompareWindow::tableChosen, this, [this, window](int index) {

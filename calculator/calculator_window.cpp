@@ -70,6 +70,10 @@ CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Deskt
     });
     connect(&state, &Workspace::tableListsMoved, this, &CalculatorWindow::rebuildSelectTableMenu);
     connect(&state, &Workspace::totalsChanged, this, &CalculatorWindow::showTotals);
+    // With Auto Add, Calc stores: there is no Save button.
+    connect(&state, &Workspace::optionChanged, this, [this](Workspace::Option option) {
+        if (option == Workspace::Option::AutoAdd) btnCAddWord->setVisible(!state.AddWordOnCalc);
+    });
     connect(&state, &Workspace::wordListChanged, this,
             [this](const std::string& file) { CompareIndexes.markChanged(file); });
     // A logout saves as the exit does, and may be kept back by the user
@@ -214,15 +218,12 @@ QFont CalculatorWindow::inputFont() const { return AlphaSource->font(); }
 void CalculatorWindow::setInputFont(const QFont& font) {
     AlphaSource->setFont(font);
     AlphaSource->setMinimumHeight(inputLineHeight());
-    state.InputFontName = font.family();
-    state.InputFontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    state.setInputFont(font.family(), font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize());
 }
 
 bool CalculatorWindow::toolBarVisible() const { return !Toolbar->isHidden(); }
 
 void CalculatorWindow::setToolBarVisible(bool visible) { Toolbar->setVisible(visible); }
-
-void CalculatorWindow::setSaveButtonVisible(bool visible) { btnCAddWord->setVisible(visible); }
 
 void CalculatorWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

@@ -138,7 +138,6 @@ public:
     void setInputFont(const QFont& font) override;
     bool toolBarVisible() const override;
     void setToolBarVisible(bool visible) override;
-    void setSaveButtonVisible(bool visible) override;
     void runAdvancedImport() override { startSivrano(); }
 
     // A command of the tool bar or a menu, run on the calculator, and a

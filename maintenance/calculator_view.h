@@ -21,7 +21,6 @@ public:
     virtual void setInputFont(const QFont& font) = 0;
     virtual bool toolBarVisible() const = 0;
     virtual void setToolBarVisible(bool visible) = 0;
-    virtual void setSaveButtonVisible(bool visible) = 0;
     // Advanced Import: the word list is saved, Sivrano runs on the active
     // table, and the list is read back.
     virtual void runAdvancedImport() = 0;

@@ -44,7 +44,7 @@ OptionsPage::OptionsPage(Workspace& workspace, CalculatorView& calculator, Promp
     fontlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(AutoAdd, &QCheckBox::toggled, this, &OptionsPage::setAutoAdd);
     connect(ShowToolBar, &QCheckBox::toggled, this, &OptionsPage::setToolBarShown);
-    connect(CalcAsYouType, &QCheckBox::toggled, this, [this] { state.CalculateAsYouType = CalcAsYouType->isChecked(); });
+    connect(CalcAsYouType, &QCheckBox::toggled, this, [this] { state.setCalculateAsYouType(CalcAsYouType->isChecked()); });
     connect(Button1, &QPushButton::clicked, this, &OptionsPage::restoreDefaults);
     connect(Button2, &QPushButton::clicked, this, &OptionsPage::chooseInputFont);
     connect(btnHelp, &QPushButton::clicked, this, [this] { this->desktop.showHelp(this, kHelpOptions); });
@@ -55,56 +55,22 @@ void OptionsPage::showState() {
     AutoAdd->setChecked(state.AddWordOnCalc);
     CalcAsYouType->setChecked(state.CalculateAsYouType);
     ShowToolBar->setChecked(calc.toolBarVisible());
-    calc.setSaveButtonVisible(!AutoAdd->isChecked());
 }
 
-void OptionsPage::setAutoAdd() {
-    calc.setSaveButtonVisible(!AutoAdd->isChecked());
-    state.AddWordOnCalc = AutoAdd->isChecked();
-}
+void OptionsPage::setAutoAdd() { state.setAutoAdd(AutoAdd->isChecked()); }
 
 void OptionsPage::setToolBarShown() { calc.setToolBarVisible(ShowToolBar->isChecked()); }
 
 void OptionsPage::restoreDefaults() {
-    calc.calculatorWindow().move(10, 10);
-    calc.calculatorWindow().resize(395, 190);
-    state.AddWordOnCalc = false;
-    state.CalculateAsYouType = false;
-    state.ShowHintsOption = false;
-    state.SortGridsByWord = false;
-    const std::string data = defaultDataPath(state.folders().home);
-    for (const SystemRow& row : systemRows())
-        if (row.restoredTable) state.systemTable(row.system) = findFileNoCase(joinPath(data, row.restoredTable));
-    state.ActiveTable = state.HebrewTable;
-    state.DataPath = folderOf(state.ActiveTable) + "/";
-    state.InputFontName = QStringLiteral("Arial");
-    state.InputFontSize = 12;
+    const CalculatorSettings fresh;
+    calc.calculatorWindow().move(fresh.Left, fresh.Top);
+    calc.calculatorWindow().resize(fresh.Width, fresh.Height);
+    const QRect frame = calc.calculatorWindow().frameGeometry();
+    const WindowBox bounds{frame.left(), frame.top(), calc.calculatorWindow().width(), calc.calculatorWindow().height()};
+    state.restoreDefaults(bounds);
     AutoAdd->setChecked(false);
     CalcAsYouType->setChecked(false);
-    calc.setSaveButtonVisible(true);
     emit defaultsRestored();
-
-    const QRect frame = calc.calculatorWindow().frameGeometry();
-    std::vector<std::pair<std::string, std::string>> values = {
-        {"Top", std::to_string(frame.top())},
-        {"Left", std::to_string(frame.left())},
-        {"Width", std::to_string(calc.calculatorWindow().width())},
-        {"Height", std::to_string(calc.calculatorWindow().height())},
-        {"Add Word on Calc", "0"},
-        {"Calculate as You Type", "0"},
-        {"Show Hints", "0"},
-        {"Sort Grids by Word", "0"},
-    };
-    for (const SystemRow* row : systemsBy(&SystemRow::settingsPlace))
-        if (row->restoredTable) values.emplace_back(row->tableKey, state.systemTable(row->system));
-    const std::vector<std::pair<std::string, std::string>> rest = {
-        {"Last Table", state.ActiveTable},
-        {"Data Path", state.DataPath},
-        {"Input Font Name", "Arial"},
-        {"Input Font Size", "12"},
-    };
-    values.insert(values.end(), rest.begin(), rest.end());
-    state.writeSettingsValues(values);
 }
 
 void OptionsPage::chooseInputFont() {

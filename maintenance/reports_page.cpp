@@ -399,7 +399,7 @@ void ReportsPage::showState() {
 
 void ReportsPage::showSortByWord() { WordSort->setChecked(state.SortGridsByWord); }
 
-void ReportsPage::setSortByWord() { state.SortGridsByWord = WordSort->isChecked(); }
+void ReportsPage::setSortByWord() { state.setSortGridsByWord(WordSort->isChecked()); }
 
 void ReportsPage::showPreviewChoice() { cbPreview->setVisible(cbText->isChecked()); }
 

@@ -87,6 +87,12 @@ CalculatorSettings readCalculatorSettings(const std::map<std::string, std::strin
 std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const CalculatorSettings& settings,
                                                                            const std::string& dataPath);
 
+// The keys Restore Defaults writes at once, in their order: the window's
+// bounds, the options, the restored system tables, the active table, the
+// working folder and the input font.
+std::vector<std::pair<std::string, std::string>> restoredSettingsToWrite(const CalculatorSettings& settings,
+                                                                         const std::string& dataPath);
+
 // An integer as settings files hold them: decimal, or "$" and hexadecimal,
 // within the 32-bit range. Nothing for anything else.
 // The Compare window's words as one settings value and back: each word in

@@ -395,6 +395,41 @@ void Workspace::changeFolder() {
 
 // ---------------------------------------------------------------- settings
 
+bool Workspace::setOption(bool& option, bool on, Option which) {
+    if (option == on) return false;
+    option = on;
+    emit optionChanged(which);
+    return true;
+}
+
+bool Workspace::setInputFont(const QString& name, int points) {
+    if (InputFontName == name && InputFontSize == points) return false;
+    InputFontName = name;
+    InputFontSize = points;
+    emit optionChanged(Option::InputFont);
+    return true;
+}
+
+bool Workspace::restoreDefaults(const WindowBox& bounds) {
+    setAutoAdd(false);
+    setCalculateAsYouType(false);
+    ShowHintsOption = false;
+    setSortGridsByWord(false);
+    const std::string data = defaultDataPath(Folders.home);
+    for (const SystemRow& row : systemRows())
+        if (row.restoredTable) systemTable(row.system) = findFileNoCase(joinPath(data, row.restoredTable));
+    ActiveTable = HebrewTable;
+    DataPath = folderOf(ActiveTable) + "/";
+    const CalculatorSettings fresh;
+    setInputFont(QString::fromStdString(fresh.InputFontName), fresh.InputFontSize);
+    CalculatorSettings s = settingsToWrite();
+    s.Top = bounds.top;
+    s.Left = bounds.left;
+    s.Width = bounds.width;
+    s.Height = bounds.height;
+    return writeSettingsValues(restoredSettingsToWrite(s, DataPath));
+}
+
 CalculatorSettings Workspace::readSettings() const {
     SettingsFile file(SettingsRead);
     CalculatorSettings s = readCalculatorSettings(file.readSection(kSettingsSection), Folders.home);

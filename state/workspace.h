@@ -15,6 +15,7 @@
 #include "core/wordlist.h"
 #include "platform/background_reader.h"
 #include "platform/program_folders.h"
+#include "platform/window_placement.h"
 #include "state/calculator_settings.h"
 #include "state/systems.h"
 
@@ -171,6 +172,21 @@ public:
     CalculatorSettings settingsToWrite() const;
     // Writes every setting; a failure is reported and false comes back.
     bool writeSettings(const CalculatorSettings& settings);
+    // The options the windows set. Each setter says whether the option
+    // changed, and optionChanged follows when it did.
+    enum class Option { AutoAdd, CalculateAsYouType, SortGridsByWord, InputFont, CompareAllSystems };
+    Q_ENUM(Option)
+    bool setAutoAdd(bool on) { return setOption(AddWordOnCalc, on, Option::AutoAdd); }
+    bool setCalculateAsYouType(bool on) { return setOption(CalculateAsYouType, on, Option::CalculateAsYouType); }
+    bool setSortGridsByWord(bool on) { return setOption(SortGridsByWord, on, Option::SortGridsByWord); }
+    bool setCompareAllSystems(bool on) { return setOption(CompareAllSystems, on, Option::CompareAllSystems); }
+    bool setInputFont(const QString& name, int points);
+    // Restore Defaults: the options off, the system tables as shipped, the
+    // Hebrew table active in its folder and the input font Arial 12, written
+    // at once with the window's bounds (there after the window has moved
+    // and resized itself); a failure is reported and false comes back.
+    bool restoreDefaults(const WindowBox& bounds);
+
     // What the Compare and the Search Texts windows show, kept for the next
     // opening and the next run.
     void keepCompareWords(std::vector<std::string> words) { CompareWords = std::move(words); }
@@ -220,6 +236,8 @@ signals:
     void wordListChanged(const std::string& file);
     // A word list read on another thread is now the list.
     void wordListReady();
+    // An option was set to another value.
+    void optionChanged(numerel::Workspace::Option option);
     // The word total or the running total changed.
     void totalsChanged(int32_t wordTotal, int32_t runningTotal);
 
@@ -229,6 +247,7 @@ private:
     void finishWordListLoad(AsideLoad& load);
     void reportUnreadableWordList(const WordList& words);
     void setTotals(int32_t wordTotal, int32_t runningTotal);
+    bool setOption(bool& option, bool on, Option which);
 
     Prompts& prompts;
     QWidget* dialogParent_ = nullptr;

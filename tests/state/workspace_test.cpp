@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "platform/settings_file.h"
 #include "state/stored_finds.h"
 #include "state/workspace.h"
 #include "tests/support/scripted_prompts.h"
@@ -313,6 +314,63 @@ TEST_F(WorkspaceTest, SettingsAreWrittenToTheSettingsFolderAndReadFromThere) {
     EXPECT_TRUE(state.writeSettingsValues({{"Word Sort", "1"}}));
     EXPECT_EQ(state.settingsReadPath(), temp.file("settings/Numerel.ini"));
     EXPECT_NE(readFileBytes(temp.file("settings/Numerel.ini")).bytes.find("Word Sort"), std::string::npos);
+}
+
+TEST_F(WorkspaceTest, AnOptionSetToAnotherValueSaysWhichChanged) {
+    QSignalSpy changed(&state, &Workspace::optionChanged);
+    EXPECT_TRUE(state.setAutoAdd(true));
+    EXPECT_FALSE(state.setAutoAdd(true));  // already on: nothing to tell
+    EXPECT_TRUE(state.setSortGridsByWord(true));
+    EXPECT_TRUE(state.setInputFont(QStringLiteral("DejaVu Sans"), 14));
+    EXPECT_FALSE(state.setInputFont(QStringLiteral("DejaVu Sans"), 14));
+    EXPECT_TRUE(state.setCalculateAsYouType(true));
+    ASSERT_EQ(changed.size(), 4);
+    using Option = Workspace::Option;
+    const std::vector<Option> expected = {Option::AutoAdd, Option::SortGridsByWord, Option::InputFont,
+                                          Option::CalculateAsYouType};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(changed[static_cast<qsizetype>(i)].at(0).value<Option>(), expected[i]) << i;
+    EXPECT_TRUE(state.AddWordOnCalc);
+    EXPECT_TRUE(state.SortGridsByWord);
+    EXPECT_EQ(state.InputFontSize, 14);
+}
+
+TEST_F(WorkspaceTest, RestoreDefaultsResetsTheOptionsAndTablesAndWritesThemAtOnce) {
+    const std::string hebrew = temp.write("program/Data/Hebrew/Hebrew (Keypad).tab", kLetters);
+    const std::string mine = temp.write("Elsewhere/mine.tab", kLetters);
+    std::filesystem::create_directories(temp.file("settings"));
+    state.setAutoAdd(true);
+    state.setSortGridsByWord(true);
+    state.setInputFont(QStringLiteral("DejaVu Sans"), 20);
+    state.HebrewTable = mine;
+    load(mine);
+    ASSERT_TRUE(state.restoreDefaults({20, 30, 400, 200}));
+    EXPECT_FALSE(state.AddWordOnCalc);
+    EXPECT_FALSE(state.SortGridsByWord);
+    EXPECT_FALSE(state.ShowHintsOption);
+    EXPECT_EQ(state.HebrewTable, hebrew);
+    EXPECT_EQ(state.ActiveTable, hebrew);
+    EXPECT_EQ(state.InputFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(state.InputFontSize, 12);
+
+    // No version is written: the file keeps the one the last close wrote.
+    const auto written = SettingsFile(temp.file("settings/Numerel.ini")).readSection(kSettingsSection);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Left", "20"}, {"Top", "30"}, {"Width", "400"}, {"Height", "200"}, {"Add Word on Calc", "0"},
+        {"Sort Grids by Word", "0"}, {"Show Hints", "0"}, {"Input Font Name", "Arial"}, {"Input Font Size", "12"},
+        {"Last Table", hebrew}, {"Hebrew Table", hebrew}};
+    for (const auto& [key, value] : expected) {
+        const auto it = written.find(key);
+        ASSERT_NE(it, written.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
+    EXPECT_EQ(written.count("Version"), 0u);
+}
+
+TEST_F(WorkspaceTest, RestoreDefaultsThatCannotBeWrittenSaysSo) {
+    std::filesystem::create_directories(temp.file("settings/Numerel.ini"));  // a folder where the file would be
+    prompts.expectErrorStartingWith(QStringLiteral("Unable to write to "));
+    EXPECT_FALSE(state.restoreDefaults({10, 10, 395, 190}));
 }
 
 TEST_F(WorkspaceTest, AppliedSettingsComeBackForWritingWithTheActiveTablesFolderAsTheWorkingOne) {
