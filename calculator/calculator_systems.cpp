@@ -46,8 +46,7 @@ void CalculatorWindow::selectTable(const std::string& fileName) {
         runSystem(*system);
         return;
     }
-    state.ActiveTable = joinPath(state.DataPath, fileName);
-    state.procLoadEvalTable();
+    state.chooseTable(joinPath(state.DataPath, fileName));
 }
 
 void CalculatorWindow::setKeypadTable(NumerelSystem system) { state.setKeypadTable(system); }

@@ -201,24 +201,12 @@ void MaintenancePage::deleteTableFiles() {
     const BusyScope busy(state);
     const int position = std::max(flbTSelectActiveTable->currentRow(), 0);
 
-    // The deleted table's own word list goes with it; the words in memory
-    // are dropped only when they are that list (after Restore Defaults the
-    // loaded table can be another one, whose words must stay).
-    const std::string words = replaceExtension(table, ".gdb");
-    std::error_code ignored;
-    if (!table.empty()) {
-        std::filesystem::remove(table, ignored);
-        std::filesystem::remove(words, ignored);
-    }
-    if (state.WordListFile() == words) state.Words = WordList();
-
-    state.rereadTableLists();
+    state.deleteTable(table);
     {
         const QSignalBlocker quiet(flbTSelectActiveTable);
         flbTSelectActiveTable->setCurrentRow(position < flbTSelectActiveTable->count() ? position : -1);
     }
-    state.ActiveTable = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
-    state.procLoadEvalTable();
+    state.chooseTable(flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow()));
 }
 
 // ---------------------------------------------------------------- New Table
@@ -273,8 +261,7 @@ void MaintenancePage::createNewTable() {
         prompts.error(window(), QString::fromLatin1(kEditorCapacityMessage));
     }
 
-    state.ActiveTable = table;
-    state.procLoadEvalTable(Workspace::Reload::Always);
+    state.chooseTable(table, Workspace::Reload::Always);
     if (state.LoadedTable == table) recalculateActiveWordList();
 }
 
@@ -309,8 +296,7 @@ void MaintenancePage::flbTSelectActiveTableChange() {
     if (state.Busy) return;
     const std::string chosen = flbTSelectActiveTable->fullPath(flbTSelectActiveTable->currentRow());
     if (chosen == state.ActiveTable) return;
-    state.ActiveTable = chosen;
-    state.procLoadEvalTable();
+    state.chooseTable(chosen);
 }
 
 void MaintenancePage::advancedImport() { calc.runAdvancedImport(); }

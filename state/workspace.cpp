@@ -324,6 +324,22 @@ std::optional<NumerelSystem> Workspace::systemMatching(const std::string& fileNa
     return std::nullopt;
 }
 
+void Workspace::chooseTable(std::string table, Reload reload) {
+    ActiveTable = std::move(table);
+    procLoadEvalTable(reload);
+}
+
+void Workspace::deleteTable(const std::string& table) {
+    const std::string words = replaceExtension(table, ".gdb");
+    std::error_code ignored;
+    if (!table.empty()) {
+        std::filesystem::remove(table, ignored);
+        std::filesystem::remove(words, ignored);
+    }
+    if (WordListFile() == words) Words = WordList();
+    rereadTableLists();
+}
+
 bool Workspace::switchToSystem(NumerelSystem system) { return switchToTable(systemTable(system)); }
 
 bool Workspace::switchToTable(std::string table) {

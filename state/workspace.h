@@ -121,6 +121,12 @@ public:
     // The system whose table has this file name, English left out: choosing
     // such a table from the Select table menu switches to its system.
     std::optional<NumerelSystem> systemMatching(const std::string& fileName);
+    // Makes a table the active one and loads it (see procLoadEvalTable).
+    void chooseTable(std::string table, Reload reload = Reload::IfOther);
+    // Deletes a table's file and its word list and lists the working
+    // folder's tables again. The words in memory are dropped only when they
+    // are that list: the table loaded can be another one, whose words stay.
+    void deleteTable(const std::string& table);
     // Makes a table the active one with its folder the working folder, as a
     // system switch does; refused, with nothing moved, when the words of the
     // list cannot be saved first.

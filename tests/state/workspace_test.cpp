@@ -316,6 +316,30 @@ TEST_F(WorkspaceTest, SettingsAreWrittenToTheSettingsFolderAndReadFromThere) {
     EXPECT_NE(readFileBytes(temp.file("settings/Numerel.ini")).bytes.find("Word Sort"), std::string::npos);
 }
 
+TEST_F(WorkspaceTest, DeletingATableTakesItsWordListAndDropsTheWordsOnlyWhenTheyAreThatList) {
+    const std::string letters = temp.write("Data/letters.tab", kLetters);
+    temp.write("Data/letters.gdb", "00111=bath |\r\n");
+    const std::string other = temp.write("Data/other.tab", kLetters);
+    temp.write("Data/other.gdb", "00003=ab |\r\n");
+    state.DataPath = temp.file("Data");
+    load(letters);
+    ASSERT_EQ(state.Words.lines().size(), 1u);
+
+    // Another table's files go; the words of the loaded one stay.
+    state.deleteTable(other);
+    EXPECT_FALSE(fileExists(other));
+    EXPECT_FALSE(fileExists(temp.file("Data/other.gdb")));
+    EXPECT_EQ(state.Words.lines().size(), 1u);
+    EXPECT_EQ(state.listedTables(), std::vector<std::string>{"letters.tab"});
+
+    state.deleteTable(letters);
+    EXPECT_FALSE(fileExists(temp.file("Data/letters.gdb")));
+    EXPECT_TRUE(state.Words.lines().empty());
+    EXPECT_TRUE(state.WordListFile().empty());
+    EXPECT_TRUE(state.listedTables().empty());
+    EXPECT_TRUE(saw("lists:" + temp.file("Data")));
+}
+
 TEST_F(WorkspaceTest, AnOptionSetToAnotherValueSaysWhichChanged) {
     QSignalSpy changed(&state, &Workspace::optionChanged);
     EXPECT_TRUE(state.setAutoAdd(true));
