@@ -167,13 +167,13 @@ void CalculatorWindow::openCompare() {
     folders.working = {state.DataPath};
     folders.allSystems = state.workingAndSystemFolders();
     // Not modal: the calculator, its keypads and the utilities stay usable.
-    auto* window = new CompareWindow(prompts, desktop, CompareIndexes, std::move(folders), state.CompareAllSystems, QString(),
+    auto* window = new CompareWindow(prompts, desktop, CompareIndexes, std::move(folders), state.compareAllSystems(), QString(),
                                    state.ActiveTable, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The first word column is what Calc evaluates of the input, and follows
     // it; the words typed in the window last time come after it.
     window->followCalculator(evaluatedText(typedToBytes(AlphaSource->toPlainText()), {}));
-    window->setWords(state.CompareWords);
+    window->setWords(state.compareWords());
     ShownCompare = window;
     connect(window, &CompareWindow::allSystemsChanged, this, [this](bool checked) { state.setCompareAllSystems(checked); });
     connect(window, &CompareWindow::loadingBegins, &state, &Workspace::procDisable);

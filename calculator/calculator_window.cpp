@@ -72,7 +72,7 @@ CalculatorWindow::CalculatorWindow(Workspace& workspace, Prompts& prompts, Deskt
     connect(&state, &Workspace::totalsChanged, this, &CalculatorWindow::showTotals);
     // With Auto Add, Calc stores: there is no Save button.
     connect(&state, &Workspace::optionChanged, this, [this](Workspace::Option option) {
-        if (option == Workspace::Option::AutoAdd) btnCAddWord->setVisible(!state.AddWordOnCalc);
+        if (option == Workspace::Option::AutoAdd) btnCAddWord->setVisible(!state.addWordOnCalc());
     });
     connect(&state, &Workspace::wordListChanged, this,
             [this](const std::string& file) { CompareIndexes.markChanged(file); });
@@ -153,10 +153,10 @@ int CalculatorWindow::inputLineHeight() const {
 }
 
 void CalculatorWindow::applyOptions(bool showTools) {
-    btnCAddWord->setVisible(!state.AddWordOnCalc);
+    btnCAddWord->setVisible(!state.addWordOnCalc());
     Toolbar->setVisible(showTools);
-    QFont font(state.InputFontName);
-    font.setPointSize(state.InputFontSize);
+    QFont font(state.inputFontName());
+    font.setPointSize(state.inputFontSize());
     AlphaSource->setFont(font);
     AlphaSource->setMinimumHeight(inputLineHeight());
 }
@@ -319,7 +319,7 @@ void CalculatorWindow::calculate() {
 }
 
 void CalculatorWindow::calculateAsTyped() {
-    if (!state.CalculateAsYouType || state.Busy) return;
+    if (!state.calculateAsYouType() || state.Busy) return;
     const QString input = AlphaSource->toPlainText();
     if (input.isEmpty()) {
         state.showTypedTotal(0);
@@ -340,7 +340,7 @@ void CalculatorWindow::calculateAsTyped() {
 
 void CalculatorWindow::saveWord() {
     if (state.Busy) return;
-    if (!state.AddWordOnCalc) calculate();
+    if (!state.addWordOnCalc()) calculate();
     bool stored = true;
     {
         const BusyScope busy(state);

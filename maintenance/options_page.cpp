@@ -52,8 +52,8 @@ OptionsPage::OptionsPage(Workspace& workspace, CalculatorView& calculator, Promp
 }
 
 void OptionsPage::showState() {
-    AutoAdd->setChecked(state.AddWordOnCalc);
-    CalcAsYouType->setChecked(state.CalculateAsYouType);
+    AutoAdd->setChecked(state.addWordOnCalc());
+    CalcAsYouType->setChecked(state.calculateAsYouType());
     ShowToolBar->setChecked(calc.toolBarVisible());
 }
 

@@ -342,7 +342,7 @@ void ReportsPage::showGeneratedReport(const GeneratedReport& report) {
     if (!cbText->isChecked()) {
         state.PanelMsg(QStringLiteral("Loading grid..."));
         // Each report has a window of its own, kept until the utilities window goes.
-        auto* grid = new ResultGridWindow(prompts, [this] { return state.SortGridsByWord; }, state.DataPath, window());
+        auto* grid = new ResultGridWindow(prompts, [this] { return state.sortGridsByWord(); }, state.DataPath, window());
         // Beside the utilities window, off the windows already open (earlier grids among them).
         keepBeside(*grid, *window());
         grid->progressDelayMs = reportProgressDelayMs;
@@ -397,7 +397,7 @@ void ReportsPage::showState() {
     showSortByWord();
 }
 
-void ReportsPage::showSortByWord() { WordSort->setChecked(state.SortGridsByWord); }
+void ReportsPage::showSortByWord() { WordSort->setChecked(state.sortGridsByWord()); }
 
 void ReportsPage::setSortByWord() { state.setSortGridsByWord(WordSort->isChecked()); }
 

@@ -187,6 +187,15 @@ public:
     bool setSortGridsByWord(bool on) { return setOption(SortGridsByWord, on, Option::SortGridsByWord); }
     bool setCompareAllSystems(bool on) { return setOption(CompareAllSystems, on, Option::CompareAllSystems); }
     bool setInputFont(const QString& name, int points);
+    bool addWordOnCalc() const { return AddWordOnCalc; }
+    bool calculateAsYouType() const { return CalculateAsYouType; }
+    bool showHints() const { return ShowHintsOption; }
+    bool sortGridsByWord() const { return SortGridsByWord; }
+    const QString& inputFontName() const { return InputFontName; }
+    int inputFontSize() const { return InputFontSize; }
+    bool compareAllSystems() const { return CompareAllSystems; }
+    const std::vector<std::string>& compareWords() const { return CompareWords; }
+    const SearchTextsChoice& searchTexts() const { return SearchTexts; }
     // Restore Defaults: the options off, the system tables as shipped, the
     // Hebrew table active in its folder and the input font Arial 12, written
     // at once with the window's bounds (there after the window has moved
@@ -213,19 +222,6 @@ public:
     std::string DataPath;
     std::string EnglishTable, EnochianTable, GreekTable, HebrewTable, CustomTable;
     bool Busy = false;
-    bool AddWordOnCalc = false;
-    // Every change of the input shows its total and decisions, storing nothing.
-    bool CalculateAsYouType = false;
-    bool ShowHintsOption = true;
-    bool SortGridsByWord = false;
-    QString InputFontName = QStringLiteral("Arial");
-    int InputFontSize = 12;
-    // The Compare window: every system's tables or the working folder's, and
-    // its words, kept while it is closed and across runs.
-    bool CompareAllSystems = false;
-    std::vector<std::string> CompareWords;
-    // The Search Texts window's text, tables and options, kept across runs.
-    SearchTextsChoice SearchTexts;
 
 signals:
     // A busy command begins, or ends (before Busy is cleared).
@@ -263,6 +259,21 @@ private:
     std::string SettingsWrite;
     std::string ListedFolder;
     std::vector<std::string> ListedTables;
+    // The options. Auto Add: Calc stores every word, and there is no Save
+    // button. Calculate as you type: every change of the input shows its
+    // total and decisions, storing nothing. Show Hints is kept and written back.
+    bool AddWordOnCalc = false;
+    bool CalculateAsYouType = false;
+    bool ShowHintsOption = true;
+    bool SortGridsByWord = false;
+    QString InputFontName = QStringLiteral("Arial");
+    int InputFontSize = 12;
+    // The Compare window: every system's tables or the working folder's, and
+    // its words, kept while it is closed and across runs.
+    bool CompareAllSystems = false;
+    std::vector<std::string> CompareWords;
+    // The Search Texts window's text, tables and options, kept across runs.
+    SearchTextsChoice SearchTexts;
     // The last word's total and the sum of the totals since the last clear.
     int32_t WordTotal = 0;
     int32_t RunningTotal = 0;

@@ -43,7 +43,7 @@ SearchTextsWindow::SearchTextsWindow(Workspace& state, Prompts& prompts, Desktop
     runner_ = new TextSearchRunner(this);
     modules_ = listSwordModules();
     buildControls();
-    applyChoice(state.SearchTexts);
+    applyChoice(state.searchTexts());
     connectControls();
     resize(780, 660);
     // The calculator's total is offered, selected, so that typing replaces it.

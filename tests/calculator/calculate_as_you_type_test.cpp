@@ -94,7 +94,7 @@ TEST_F(CalculateAsYouType, AnOverflowIsSaidInTheStatusBar) {
 
 TEST_F(CalculateAsYouType, OffByDefaultAKeyChangesNoTotal) {
     startOn(hebrew());
-    EXPECT_FALSE(state().CalculateAsYouType);
+    EXPECT_FALSE(state().calculateAsYouType());
     QTest::keyClick(&calc(), Qt::Key_F7);
     QWidget* pad = calc().keypadWindow(NumerelSystem::Hebrew);
     ASSERT_NE(pad, nullptr);
@@ -114,7 +114,7 @@ TEST_F(CalculateAsYouType, TheOptionOfTheProgramOptionsIsKeptInTheSettings) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
     box->click();
-    EXPECT_TRUE(state().CalculateAsYouType);
+    EXPECT_TRUE(state().calculateAsYouType());
     QTest::keyClicks(input(), QStringLiteral("bat"));
     EXPECT_EQ(number(), QStringLiteral("103"));
     ASSERT_TRUE(exitProgram());
@@ -123,7 +123,7 @@ TEST_F(CalculateAsYouType, TheOptionOfTheProgramOptionsIsKeptInTheSettings) {
     start();
     action("ProgramOptions1")->trigger();
     EXPECT_TRUE(in<QCheckBox>(utilities(), "CalcAsYouType")->isChecked());
-    EXPECT_TRUE(state().CalculateAsYouType);
+    EXPECT_TRUE(state().calculateAsYouType());
 }
 
 }  // namespace

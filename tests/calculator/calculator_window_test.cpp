@@ -482,10 +482,9 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     calc().move(40, 60);
     calc().resize(420, 230);
     child<QToolBar>("Toolbar")->hide();
-    state().AddWordOnCalc = true;
-    state().SortGridsByWord = true;
-    state().InputFontName = QStringLiteral("DejaVu Serif");
-    state().InputFontSize = 15;
+    state().setAutoAdd(true);
+    state().setSortGridsByWord(true);
+    state().setInputFont(QStringLiteral("DejaVu Serif"), 15);
     child<QSplitter>("Splitter1")->setSizes({40, 200});
     const QPoint place = calc().frameGeometry().topLeft();
     const int inputHeight = input()->height();
@@ -513,9 +512,9 @@ TEST_F(CalculatorTest, FirstRunThanksOnceAndARestartRestoresEverything) {
     EXPECT_EQ(calc().frameGeometry().topLeft(), place);
     EXPECT_EQ(calc().size(), QSize(420, 230));
     EXPECT_TRUE(child<QToolBar>("Toolbar")->isHidden());
-    EXPECT_TRUE(state().AddWordOnCalc);
+    EXPECT_TRUE(state().addWordOnCalc());
     EXPECT_FALSE(child<QPushButton>("btnCAddWord")->isVisible());
-    EXPECT_TRUE(state().SortGridsByWord);
+    EXPECT_TRUE(state().sortGridsByWord());
     EXPECT_EQ(input()->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(input()->font().pointSize(), 15);
     EXPECT_EQ(input()->height(), inputHeight);
@@ -531,8 +530,8 @@ TEST_F(CalculatorTest, AnotherVersionResetsLayoutTablesAndFontButKeepsOptions) {
     start();
     EXPECT_EQ(state().ActiveTable, data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(calc().size(), QSize(395, 190));
-    EXPECT_TRUE(state().AddWordOnCalc);
-    EXPECT_EQ(state().InputFontName, QStringLiteral("Arial"));
+    EXPECT_TRUE(state().addWordOnCalc());
+    EXPECT_EQ(state().inputFontName(), QStringLiteral("Arial"));
     EXPECT_EQ(input()->height(), 36);
 }
 
@@ -545,7 +544,7 @@ TEST_F(CalculatorTest, GarbledSettingsTakeTheirDefaults) {
     start();
     EXPECT_EQ(state().ActiveTable, data("Test/letters.tab"));
     EXPECT_EQ(calc().size(), QSize(395, 190));
-    EXPECT_EQ(state().InputFontSize, 12);
+    EXPECT_EQ(state().inputFontSize(), 12);
     // The default height, or one line of the input font when that is more.
     EXPECT_EQ(input()->height(), std::max(24, input()->minimumHeight()));
     EXPECT_FALSE(child<QToolBar>("Toolbar")->isHidden());

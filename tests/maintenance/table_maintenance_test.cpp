@@ -617,11 +617,11 @@ TEST_F(TableMaintenanceTest, WithoutATableSaveSaysWhyAndNewTableGoesToTheWorking
     const QString why = QStringLiteral("No active table: words cannot be stored.  Select or create a table first");
     storeWord("bath");
     EXPECT_EQ(message(), why);
-    state().AddWordOnCalc = true;
+    state().setAutoAdd(true);
     enter(QStringLiteral("bath"));
     click("btnCCalculate");
     EXPECT_EQ(message(), why);
-    state().AddWordOnCalc = false;
+    state().setAutoAdd(false);
     EXPECT_TRUE(state().Words.lines().empty());
     EXPECT_FALSE(state().Words.changed());
 

@@ -90,7 +90,7 @@ TEST_F(UtilitiesTest, AutoAddAndShowToolBarActOnTheCalculator) {
     startOn(calcTable);
     action("ProgramOptions1")->trigger();
     box("AutoAdd")->click();
-    EXPECT_TRUE(state().AddWordOnCalc);
+    EXPECT_TRUE(state().addWordOnCalc());
     EXPECT_FALSE(child<QPushButton>("btnCAddWord")->isVisible());
     enter(QStringLiteral("bath"));
     click("btnCCalculate");
@@ -107,12 +107,12 @@ TEST_F(UtilitiesTest, SortByWordFollowsItsBoxAndTableTitleDoesNotChangeIt) {
     startOn(data("Test/letters.tab"));
     action("CreateReports1")->trigger();
     box("WordSort")->click();
-    EXPECT_TRUE(state().SortGridsByWord);
+    EXPECT_TRUE(state().sortGridsByWord());
     box("TableTitle")->click();
-    EXPECT_TRUE(state().SortGridsByWord);
+    EXPECT_TRUE(state().sortGridsByWord());
     box("WordSort")->click();
     box("TableTitle")->click();
-    EXPECT_FALSE(state().SortGridsByWord);
+    EXPECT_FALSE(state().sortGridsByWord());
 
     // Preview shows only with a hard copy, and keeps its state.
     box("cbPreview")->click();
@@ -135,7 +135,7 @@ TEST_F(UtilitiesTest, RestoreDefaultsWritesAtOnceAndLeavesTheLoadedTable) {
     EXPECT_EQ(calc().windowTitle(), QStringLiteral("Numerel [Greek (Keypad).tab]"));
     EXPECT_FALSE(box("AutoAdd")->isChecked());
     EXPECT_TRUE(child<QPushButton>("btnCAddWord")->isVisible());
-    EXPECT_FALSE(state().AddWordOnCalc);
+    EXPECT_FALSE(state().addWordOnCalc());
     const auto written = SettingsFile(settingsPath()).readSection(kSettingsSection);
     EXPECT_EQ(written.at("Last Table"), data("Hebrew/Hebrew (Keypad).tab"));
     EXPECT_EQ(written.at("Data Path"), data("Hebrew/"));
@@ -163,7 +163,7 @@ TEST_F(UtilitiesTest, SetInputFontTakesTheChosenFontAndCancelChangesNothing) {
     QTest::mouseClick(in<QPushButton>(utilities(), "Button2"), Qt::LeftButton);
     EXPECT_EQ(label->text(), QStringLiteral("DejaVu Serif 16"));
     EXPECT_EQ(input()->font().family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(state().InputFontSize, 16);
+    EXPECT_EQ(state().inputFontSize(), 16);
     // The dialog offers the font last confirmed in it.
     prompts.expectFont(std::nullopt);
     QTest::mouseClick(in<QPushButton>(utilities(), "Button2"), Qt::LeftButton);

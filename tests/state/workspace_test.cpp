@@ -354,9 +354,9 @@ TEST_F(WorkspaceTest, AnOptionSetToAnotherValueSaysWhichChanged) {
                                           Option::CalculateAsYouType};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(changed[static_cast<qsizetype>(i)].at(0).value<Option>(), expected[i]) << i;
-    EXPECT_TRUE(state.AddWordOnCalc);
-    EXPECT_TRUE(state.SortGridsByWord);
-    EXPECT_EQ(state.InputFontSize, 14);
+    EXPECT_TRUE(state.addWordOnCalc());
+    EXPECT_TRUE(state.sortGridsByWord());
+    EXPECT_EQ(state.inputFontSize(), 14);
 }
 
 TEST_F(WorkspaceTest, RestoreDefaultsResetsTheOptionsAndTablesAndWritesThemAtOnce) {
@@ -369,13 +369,13 @@ TEST_F(WorkspaceTest, RestoreDefaultsResetsTheOptionsAndTablesAndWritesThemAtOnc
     state.HebrewTable = mine;
     load(mine);
     ASSERT_TRUE(state.restoreDefaults({20, 30, 400, 200}));
-    EXPECT_FALSE(state.AddWordOnCalc);
-    EXPECT_FALSE(state.SortGridsByWord);
-    EXPECT_FALSE(state.ShowHintsOption);
+    EXPECT_FALSE(state.addWordOnCalc());
+    EXPECT_FALSE(state.sortGridsByWord());
+    EXPECT_FALSE(state.showHints());
     EXPECT_EQ(state.HebrewTable, hebrew);
     EXPECT_EQ(state.ActiveTable, hebrew);
-    EXPECT_EQ(state.InputFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(state.InputFontSize, 12);
+    EXPECT_EQ(state.inputFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(state.inputFontSize(), 12);
 
     // No version is written: the file keeps the one the last close wrote.
     const auto written = SettingsFile(temp.file("settings/Numerel.ini")).readSection(kSettingsSection);
@@ -410,9 +410,9 @@ TEST_F(WorkspaceTest, AppliedSettingsComeBackForWritingWithTheActiveTablesFolder
     state.applySettings(state.readSettings());
     EXPECT_EQ(state.ActiveTable, other);
     EXPECT_EQ(state.DataPath, temp.file("Elsewhere"));
-    EXPECT_TRUE(state.AddWordOnCalc);
-    EXPECT_TRUE(state.SortGridsByWord);
-    EXPECT_EQ(state.InputFontName, QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(state.addWordOnCalc());
+    EXPECT_TRUE(state.sortGridsByWord());
+    EXPECT_EQ(state.inputFontName(), QStringLiteral("DejaVu Sans"));
 
     const CalculatorSettings written = state.settingsToWrite();
     EXPECT_EQ(written.LastTable, other);
@@ -609,7 +609,7 @@ TEST_F(WorkspaceTest, CalcDoesNothingWithoutInputOrWhileACommandRuns) {
 }
 
 TEST_F(WorkspaceTest, AutoAddStoresEachCalculatedWordOrSaysWhyNot) {
-    state.AddWordOnCalc = true;
+    state.setAutoAdd(true);
     const Calculation withoutTable = state.calculate("bath", "");
     EXPECT_TRUE(withoutTable.storeTried);
     EXPECT_FALSE(withoutTable.stored);
@@ -625,7 +625,7 @@ TEST_F(WorkspaceTest, AutoAddStoresEachCalculatedWordOrSaysWhyNot) {
 
 TEST_F(WorkspaceTest, ARunningTotalOverflowKeepsTheRunningTotalAndStoresNothing) {
     load(temp.write("Data/big.tab", "a=2147483647\r\nb=1\r\n"));
-    state.AddWordOnCalc = true;
+    state.setAutoAdd(true);
     ASSERT_TRUE(state.calculate("a", "").stored);
     const Calculation b = state.calculate("b", "");
     EXPECT_TRUE(b.runningTotalOverflow);
@@ -645,7 +645,7 @@ TEST_F(WorkspaceTest, ARunningTotalOverflowKeepsTheRunningTotalAndStoresNothing)
 
 TEST_F(WorkspaceTest, TheTypedInputIsEvaluatedWithoutRunningTotalOrStoring) {
     load(temp.write("Data/letters.tab", kLetters));
-    state.AddWordOnCalc = true;
+    state.setAutoAdd(true);
     DecisionLog log;
     EXPECT_EQ(state.evaluateTyped("bath", "my note", log), 111);
     EXPECT_FALSE(log.empty());
