@@ -23,7 +23,7 @@ struct ProgramFolders {
     bool installed = false;
     std::string programs;  // the running program's folder, where sivrano lies beside numerel
     std::string shipped;   // help/, sample.map and the shipped Data/ tree
-    std::string home;      // the folder whose Data/ is the default "Data Path", and of saved reports
+    std::string home;      // the folder whose Data/ is the default working folder, and of saved reports
     std::string settings;  // the folder of Numerel.ini and sivrano.INI
 
     std::string shippedData() const;

@@ -58,8 +58,8 @@ struct ColumnWidthInputs {
     int gridLineWidth = 0;
 };
 
-// Which column holds the values for the rule: the third when "Sort Grids by
-// Word" is set now, else the first (0-based 2 or 0).
+// Which column holds the values for the rule: the third when the reports'
+// Sort by Word option is on now, else the first (0-based 2 or 0).
 int gridValueColumnForWidths(bool sortGridsByWord);
 
 // Widths of the four columns, left to right. A window too narrow for the

@@ -52,8 +52,8 @@ private:
 class ResultGridWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // sortGridsByWord reads the calculator's "Sort Grids by Word" flag as it
-    // is at each resize; workingFolder is where Export's dialog opens.
+    // sortGridsByWord reads the reports' Sort by Word option as it is at
+    // each resize; workingFolder is where Export's dialog opens.
     ResultGridWindow(Prompts& prompts, std::function<bool()> sortGridsByWord, std::string workingFolder,
              QWidget* parent = nullptr);
 
