@@ -176,6 +176,14 @@ void CalculatorWindow::openCompare() {
     window->setWords(state.compareWords());
     ShownCompare = window;
     connect(window, &CompareWindow::allSystemsChanged, this, [this](bool checked) { state.setCompareAllSystems(checked); });
+    // Another system or folder: its tables are the ones compared.
+    connect(&state, &Workspace::tableListsMoved, window, [this, window](const std::string& folder) {
+        CompareFolders moved;
+        moved.working = {folder};
+        moved.allSystems = state.workingAndSystemFolders();
+        window->setFolders(std::move(moved));
+    });
+    connect(&state, &Workspace::tableLoaded, window, [this, window] { window->setActiveTable(state.ActiveTable); });
     connect(window, &CompareWindow::loadingBegins, &state, &Workspace::procDisable);
     connect(window, &CompareWindow::loadingEnds, &state, &Workspace::procEnable);
     connect(window, &CompareWindow::hint, &state, &Workspace::PanelMsg);

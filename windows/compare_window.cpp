@@ -236,6 +236,14 @@ bool CompareWindow::allSystems() const { return chkAllSystems->isChecked(); }
 
 const std::vector<std::string>& CompareWindow::storedWords() const { return pnlStoredWords->records(); }
 
+void CompareWindow::setFolders(CompareFolders folders) {
+    const bool same = folders.working == folders_.working && folders.allSystems == folders_.allSystems;
+    folders_ = std::move(folders);
+    if (same || allSystems()) return;
+    loadTables();
+    startReadingLists();
+}
+
 void CompareWindow::loadTables() {
     stopReadingLists();
     loaded_ = loadComparedTables(allSystems() ? folders_.allSystems : folders_.working);

@@ -73,6 +73,9 @@ public:
     void exportCsv();
     // Marks the table of this path as the active one.
     void setActiveTable(const std::string& path);
+    // The folders compared after the working folder moved: the working
+    // folder's tables are listed anew; All systems lists every folder already.
+    void setFolders(CompareFolders folders);
     // Puts these words in the first row, replacing those typed there (the
     // calculator's word stays first while the window follows it).
     void setWords(std::vector<std::string> words);

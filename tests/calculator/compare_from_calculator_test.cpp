@@ -232,6 +232,23 @@ TEST_F(CompareFromCalculator, AStoredWordIsCalculatedOnItsOwnTableWithUnsavedWor
     EXPECT_TRUE(grid(window)->item(1, 0)->font().bold());
 }
 
+TEST_F(CompareFromCalculator, AnotherSystemWhileTheWindowIsOpenBringsItsTables) {
+    startOn(data("Test/letters.tab"));
+    CompareWindow& window = openCompare([&] { action("Compare1")->trigger(); });
+    ASSERT_FALSE(window.allSystems());
+    QTest::keyClick(&calc(), Qt::Key_F6);  // Greek
+    ASSERT_EQ(state().DataPath, data("Greek"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.loading(); }, 20000));
+    ASSERT_FALSE(window.tables().tables.empty());
+    for (const auto& table : window.tables().tables) EXPECT_EQ(folderOf(table.path), data("Greek")) << table.path;
+    EXPECT_EQ(grid(window)->rowCount(), 1 + static_cast<int>(window.tables().tables.size()));
+    // The active table is the bold row.
+    for (size_t i = 0; i < window.tables().tables.size(); ++i)
+        EXPECT_EQ(grid(window)->item(static_cast<int>(i) + 1, 0)->font().bold(),
+                  window.tables().tables[i].path == state().ActiveTable)
+            << window.tables().tables[i].path;
+}
+
 TEST_F(CompareFromCalculator, AllSystemsIsRememberedAndItsRowsMoveTheWorkingFolder) {
     temp.write("Numerel program/Data/Custom/extra.tab", kDoubled);
     startOn(data("Test/letters.tab"));
