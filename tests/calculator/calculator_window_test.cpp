@@ -26,7 +26,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -1018,8 +1020,10 @@ TEST_F(CalculatorTest, AMessageLongerThanThePanelIsGivenWholeInItsTip) {
 
 TEST_F(CalculatorTest, WhileTheAddOnRunsTheWindowAnswersButTakesNoInput) {
     startOn(data("Test/letters.tab"));
+    // The add-on ends when the test writes a line into this pipe.
     const std::string go = temp.file("go");
-    writeBytesAtomic(programFolder + "/sivrano", "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\nexit 0\n");
+    ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
+    writeBytesAtomic(programFolder + "/sivrano", "#!/bin/sh\nread line < '" + go + "'\nexit 0\n");
     ::chmod((programFolder + "/sivrano").c_str(), 0755);
     enter(QStringLiteral("bath"));
     bool seenWhileRunning = false;
@@ -1034,7 +1038,11 @@ TEST_F(CalculatorTest, WhileTheAddOnRunsTheWindowAnswersButTakesNoInput) {
         input()->setFocus();
         QTest::keyClicks(input(), QStringLiteral("xyz"));
         QTest::mouseClick(child<QPushButton>("btbCClear"), Qt::LeftButton);
-        writeBytesAtomic(go, "");
+        // Opening the pipe waits for the add-on to read it.
+        const int pipe = ::open(go.c_str(), O_WRONLY);
+        ASSERT_GE(pipe, 0);
+        ASSERT_EQ(::write(pipe, "\n", 1), 1);
+        ::close(pipe);
     });
     action("Sivrano1")->trigger();
     EXPECT_TRUE(seenWhileRunning);
