@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 #include "core/lines.h"
 #include "core/paths.h"
@@ -193,31 +194,6 @@ CalculatorSettings readCalculatorSettings(const Values& values, const std::strin
     return s;
 }
 
-std::vector<std::pair<std::string, std::string>> restoredSettingsToWrite(const CalculatorSettings& s,
-                                                                         const std::string& dataPath) {
-    const auto flagText = [](bool on) { return std::string(on ? "1" : "0"); };
-    std::vector<std::pair<std::string, std::string>> values = {
-        {"Top", std::to_string(s.Top)},
-        {"Left", std::to_string(s.Left)},
-        {"Width", std::to_string(s.Width)},
-        {"Height", std::to_string(s.Height)},
-        {"Add Word on Calc", flagText(s.AddWordOnCalc)},
-        {"Calculate as You Type", flagText(s.CalculateAsYouType)},
-        {"Show Hints", flagText(s.ShowHints)},
-        {"Sort Grids by Word", flagText(s.SortGridsByWord)},
-    };
-    for (const SystemRow* row : systemsBy(&SystemRow::settingsPlace))
-        if (row->restoredTable) values.emplace_back(row->tableKey, s.systemTable(row->system));
-    const std::vector<std::pair<std::string, std::string>> rest = {
-        {"Last Table", s.LastTable},
-        {"Data Path", dataPath},
-        {"Input Font Name", s.InputFontName},
-        {"Input Font Size", std::to_string(s.InputFontSize)},
-    };
-    values.insert(values.end(), rest.begin(), rest.end());
-    return values;
-}
-
 std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const CalculatorSettings& s,
                                                                            const std::string& dataPath) {
     const auto flagText = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -251,6 +227,24 @@ std::vector<std::pair<std::string, std::string>> calculatorSettingsToWrite(const
         {"Calculate as You Type", flagText(s.CalculateAsYouType)},
     };
     values.insert(values.end(), rest.begin(), rest.end());
+    return values;
+}
+
+std::vector<std::pair<std::string, std::string>> restoredSettingsToWrite(const CalculatorSettings& s,
+                                                                         const std::string& dataPath) {
+    // What Restore Defaults sets, as a close writes it: not the tool bar, the
+    // version, the windows' kept choices, nor the systems' tables it keeps.
+    static const std::set<std::string> kept = {
+        "Show Tools",    "Version",          "Input Window Size", "Compare All Systems",  "Compare Words",
+        "Search Texts",  "Search Tables",    "Search Min Words",  "Search Max Words",     "Search Across Verses",
+        "Search Whole Verses"};
+    std::vector<std::pair<std::string, std::string>> values = calculatorSettingsToWrite(s, dataPath);
+    std::erase_if(values, [](const std::pair<std::string, std::string>& value) {
+        if (kept.count(value.first)) return true;
+        for (const SystemRow& row : systemRows())
+            if (row.tableKey == value.first) return !row.restoredTable;
+        return false;
+    });
     return values;
 }
 
