@@ -279,10 +279,18 @@ void SearchTextsWindow::tableSearched(const TableSummary& summary) {
 
 void SearchTextsWindow::searchEnded(const QString& message) {
     showBusy(false);
-    lblStatus->setText(!message.isEmpty() ? message
-                                          : QStringLiteral("%1 finds for %2.")
-                                                .arg(model_->findCount())
-                                                .arg(shownText(searchQueryText(typedToBytes(query_), options()))));
+    if (!message.isEmpty()) {
+        lblStatus->setText(message);
+        return;
+    }
+    // A word of a right-to-left script is isolated, so that the quotes and
+    // the lengths after it stay where the sentence puts them.
+    QString query = shownText(searchQueryText(typedToBytes(query_), options()));
+    const QString word = query_.trimmed();
+    if (!word.isEmpty())
+        query.replace(QLatin1Char('"') + word + QLatin1Char('"'),
+                      QLatin1Char('"') + QChar(0x2068) + word + QChar(0x2069) + QLatin1Char('"'));
+    lblStatus->setText(QStringLiteral("%1 finds for %2.").arg(model_->findCount()).arg(query));
 }
 
 std::vector<int> SearchTextsWindow::selectedRows() const {

@@ -17,6 +17,7 @@
 
 #include "core/sha256.h"
 #include "platform/qt_desktop.h"
+#include "tests/support/type_text.h"
 #include "tests/support/numerel_program_fixture.h"
 #include "tests/support/pointer_events.h"
 #include "tests/support/scoped_environment.h"
@@ -278,6 +279,24 @@ TEST_F(SearchTextsFromCalculator, HebrewWordsLieRightToLeftAndTheirReferencesLef
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(number(), QStringLiteral("913"));
     EXPECT_EQ(input()->toPlainText(), model.data(model.index(0, TextFindsModel::WordsColumn), Qt::DisplayRole).toString());
+}
+
+TEST_F(SearchTextsFromCalculator, AHebrewWordSoughtStaysInsideItsQuotesInTheStatus) {
+    const std::string textFile = temp.write(
+        "texts/hebrew.txt", "Ge1:1 \xD7\x91\xD6\xBC\xD6\xB0\xD7\xA8\xD6\xB5\xD7\x90\xD7\xA9\xD7\x81\xD6\xB4\xD7\x99\xD7\xAA\n");
+    startOn(data("Hebrew/Hebrew Letters.tab"));
+    SearchTextsWindow& window = openWindow();
+    openText(window, textFile);
+    const QString word = QStringLiteral("\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA");
+    QLineEdit* field = in<QLineEdit>(window, "edtValue");
+    field->selectAll();
+    typeText(field, word);
+    QTRY_COMPARE_WITH_TIMEOUT(window.finds().rowCount(), 1, 10000);
+    waitIdle(window);
+    // Isolated, the word cannot carry the quote and the lengths after it
+    // to its side of the sentence.
+    EXPECT_EQ(in<QLabel>(window, "lblStatus")->text(),
+              QStringLiteral("1 finds for like \"\u2068") + word + QStringLiteral("\u2069\", 1-12 words."));
 }
 
 TEST_F(SearchTextsFromCalculator, AnInstalledBibleModuleIsOfferedWithItsVersionAndNamedSoInTheExport) {
